@@ -372,13 +372,16 @@ CString FormatFileErrorMessage(UINT formatId, const wchar_t* first, const wchar_
 
 } // namespace
 
+std::wstring FileErrorText(int cause, const wchar_t* operation, const wchar_t* role)
+{
+    if (cause == 0)
+        return L"Some kind of unknown file error";
+    return (const wchar_t*)FormatFileErrorMessage(IDS_FILE_ERROR, operation, role, cause);
+}
+
 void ShowFileError(int cause, const wchar_t* operation, const wchar_t* role)
 {
-    if (cause == 0) {
-        ShowMessage(L"Some kind of unknown file error", MB_ICONERROR);
-        return;
-    }
-    ShowMessage(FormatFileErrorMessage(IDS_FILE_ERROR, operation, role, cause), MB_ICONERROR);
+    ShowMessage(FileErrorText(cause, operation, role).c_str(), MB_ICONERROR);
 }
 
 void ShowFileErrorWithId(int cause, UINT textId, const wchar_t* fileName)

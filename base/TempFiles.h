@@ -150,6 +150,8 @@ int GetCurrentDirectoryString(CString& text, BOOL backslash);
 // Message 6232 with the operation, the file role and the cause (0: a fixed
 // text for an unknown error). The sign of the cause is dropped.
 void ShowFileError(int cause, const wchar_t* operation, const wchar_t* role);
+// The text ShowFileError shows.
+std::wstring FileErrorText(int cause, const wchar_t* operation, const wchar_t* role);
 // Message 6233 with the text of string `textId`, the file name and the
 // cause; a cause of 0 shows nothing.
 void ShowFileErrorWithId(int cause, UINT textId, const wchar_t* fileName);

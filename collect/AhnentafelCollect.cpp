@@ -15,7 +15,6 @@
 #include "media/MediaItems.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <new>
@@ -65,7 +64,7 @@ bool OverLimit(UINT captionId)
         pages += Collection().lineCounter / (GetBookOptions().halfLinesPerPage / 2 - 2);
     if (pages + (int64_t)AhnentafelBook().entries.size() <= kBookPageLimit)
         return false;
-    ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_TOO_LARGE, captionId, MB_ICONEXCLAMATION);
+    RunMessage(Collection().host, IDS_AHN_TOO_LARGE, captionId, MB_ICONEXCLAMATION);
     MarkBookCollectionFailed();
     return true;
 }
@@ -436,7 +435,7 @@ namespace {
 
 int CollectAhnentafelBook(const BookOptions& options)
 {
-    const BookCollectionRun run;
+    const BookCollectionRun run(options.host);
     AhnBook().highestRin = 0;
     AhnBook().confidential = 0;
     AhnBook().notes = BookNotesFilter();

@@ -10,7 +10,6 @@
 #include "collect/Footnotes.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <new>
@@ -27,10 +26,9 @@ const CollectStart kPlacementFileStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, I
 
 } // namespace
 
-BookCollectionRun::BookCollectionRun()
+BookCollectionRun::BookCollectionRun(ICollectHost* host)
 {
-    Collection().FreeAll();
-    ResetTempWriteError();
+    Collection().Begin(host);
 }
 
 void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
@@ -101,7 +99,7 @@ bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t
 {
     std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(kCollectorBook));
     if (!e) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_NO_MEMORY, BookCollection().messageCaption, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, IDS_AHN_NO_MEMORY, BookCollection().messageCaption, MB_ICONEXCLAMATION);
         BookCollection().failed = true;
         return false;
     }
@@ -180,7 +178,7 @@ void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& ne
     const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
     const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
     if (firstRows <= 0 || rowsPerPage <= 0) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, BookCollection().messageCaption, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, IDS_BOOK_SHORT_PAGE, BookCollection().messageCaption, MB_ICONEXCLAMATION);
         return;
     }
     if (!newPage(0, true))

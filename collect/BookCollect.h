@@ -22,6 +22,7 @@
 #ifndef KYV_COLLECT_BOOKCOLLECT_H
 #define KYV_COLLECT_BOOKCOLLECT_H
 
+#include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
 #include "collect/EntryText.h"
 #include "collect/FamilyGroupCollect.h"
@@ -97,15 +98,17 @@ struct BookCollectionState : CCollectorPart {
     bool indexWanted = false;     // the name index is collected (BookIndex.h)
     CollectStart indexStart{};    // its file's start texts
     int32_t indexHighest = 0;     // the highest RIN it takes
+    BookIndexEntry indexEntry;    // the entry GetBookIndexEntry gave last
+    bookprogress::Pacing pacing;  // BookLayout.h
 };
 // The books' part of the active collection.
 BookCollectionState& BookCollection();
 // What a book collection holds while it runs: the book fonts and the
 // entry settings read once; made first, it frees all its run's collection holds
-// and forgets the last temp-file error.
+// and begins the collection with the run's host.
 class BookCollectionRun {
 public:
-    BookCollectionRun();
+    explicit BookCollectionRun(ICollectHost* host);
     BookCollectionRun(const BookCollectionRun&) = delete;
     BookCollectionRun& operator=(const BookCollectionRun&) = delete;
 

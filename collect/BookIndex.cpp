@@ -73,7 +73,6 @@ int CompareBookIndexRecords(const void* a, const void* b)
 
 const BookIndexEntry* GetBookIndexEntry(int32_t n)
 {
-    static BookIndexEntry s_entry;
     if (n < 0 || n >= Collection().lineCounter || !Collection().indexFile.IsOpen())
         return nullptr;
     if (!BookCollection().indexSorted) {
@@ -88,8 +87,9 @@ const BookIndexEntry* GetBookIndexEntry(int32_t n)
     uint8_t rec[12];
     if (!Collection().indexFile.ReadAt((int64_t)n * 12, rec, 12))
         return nullptr;
-    s_entry.rin = (int32_t)GetU32LE(rec);
-    s_entry.position = (int32_t)GetU32LE(rec + 4);
-    s_entry.entryIndex = (int32_t)GetU32LE(rec + 8);
-    return &s_entry;
+    BookIndexEntry& entry = BookCollection().indexEntry;
+    entry.rin = (int32_t)GetU32LE(rec);
+    entry.position = (int32_t)GetU32LE(rec + 4);
+    entry.entryIndex = (int32_t)GetU32LE(rec + 8);
+    return &entry;
 }

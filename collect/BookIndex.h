@@ -54,7 +54,8 @@ void CloseBookIndex();
 // above the highest RIN is skipped.
 void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uint32_t number, uint32_t fifth);
 // Entry n of the sorted index (sorting first when not sorted yet), or null
-// when n is not below the record count. Points to a static copy.
+// when n is not below the record count. Points to the collection's copy,
+// which the next call overwrites.
 const BookIndexEntry* GetBookIndexEntry(int32_t n);
 // Keys in the program's collation, then the big-endian RIN, number and flag.
 int CompareBookIndexRecords(const void* a, const void* b);

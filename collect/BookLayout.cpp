@@ -102,45 +102,41 @@ int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newP
 }
 
 namespace bookprogress {
-namespace {
-// When each was last done and the chances let pass since.
-struct Clock {
-    ULONGLONG at = 0;
-    int passed = 0;
-    bool Due(bool busy)
-    {
-        if (busy || ++passed >= kBookSliceEntries || GetTickCount64() - at >= kBookSliceMs) {
-            at = GetTickCount64();
-            passed = 0;
-            return true;
-        }
-        return false;
+
+bool Clock::Due(bool busy)
+{
+    if (busy || ++passed >= kBookSliceEntries || GetTickCount64() - at >= kBookSliceMs) {
+        at = GetTickCount64();
+        passed = 0;
+        return true;
     }
-};
-Clock g_slice, g_pump, g_counter;
-bool g_busy = false;   // the last pump found messages
-}   // namespace
+    return false;
+}
 
 void BeginSlice()
 {
-    g_slice.at = GetTickCount64();
-    g_slice.passed = 0;
+    Pacing& p = BookCollection().pacing;
+    p.slice.at = GetTickCount64();
+    p.slice.passed = 0;
 }
 
 bool SliceOver()
 {
-    return g_slice.Due(g_busy);
+    Pacing& p = BookCollection().pacing;
+    return p.slice.Due(p.busy);
 }
 
 void Pump(ICollectProgress* progress)
 {
-    if (g_pump.Due(g_busy))
-        g_busy = ServiceProgress(progress) != FALSE;
+    Pacing& p = BookCollection().pacing;
+    if (p.pump.Due(p.busy))
+        p.busy = ServiceProgress(progress) != FALSE;
 }
 
 void Counter(ICollectProgress* progress, int value, bool always)
 {
-    if (g_counter.Due(g_busy || always))
+    Pacing& p = BookCollection().pacing;
+    if (p.counter.Due(p.busy || always))
         SetCollectCounter(progress, value);
 }
 }   // namespace bookprogress

@@ -107,6 +107,20 @@ int FlowBookText(const wchar_t* text, BookTextFlow& flow, const BookNewPageFn& n
 namespace bookprogress {
 constexpr unsigned kBookSliceMs = 20;
 constexpr int kBookSliceEntries = 8;
+// When one step of a book collection was last done and the chances let
+// pass since.
+struct Clock {
+    unsigned long long at = 0;
+    int passed = 0;
+    // True (and the clock set again) when the step is due.
+    bool Due(bool busy);
+};
+// The pacing of a book collection (BookCollectionState::pacing): its
+// slices, its looks at the progress and its counter.
+struct Pacing {
+    Clock slice, pump, counter;
+    bool busy = false;   // the last look at the progress found messages
+};
 // Begins a stretch of work between two continuations.
 void BeginSlice();
 // True when the work should post its continuation and return to the

@@ -13,7 +13,6 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "ui/CalendarLayout.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +77,7 @@ bool AddToSort(const CalendarRecord& r)
     uint8_t buf[kCalendarRecordSize];
     PutCalendarRecord(buf, r);
     if (DiskSortAdd(buf, 0) != 1) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_CALENDAR_SORT_FAILED, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, IDS_CALENDAR_SORT_FAILED, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
         return false;
     }
     ++Cal().sorted;
@@ -304,8 +303,7 @@ int CompareCalendarKeys(const void* a, const void* b)
 int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines,
                          ICollectHost* host)
 {
-    Collection().FreeAll();
-    ResetTempWriteError();
+    Collection().Begin(host);
     Cal() = CalendarState();
     Cal().settings = settings;
     Cal().lines = lines;

@@ -326,8 +326,7 @@ private:
 int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, int rowsFirst, int rowsLater,
                  int chartKind, ICollectHost* host)
 {
-    Collection().FreeAll();
-    ResetTempWriteError();
+    Collection().Begin(host);
     Chart().legend = 0;
     Chart().failed = false;
     Chart().descendancy = descendancy;

@@ -1,6 +1,7 @@
 // collect/CollectProtocol.cpp
 // See CollectProtocol.h. Keeps its invariants (1)-(5).
 #include "collect/CollectProtocol.h"
+#include "reports/framework/CollectDialog.h"
 
 #include "afx/ByteOrder.h"
 #include "base/BitArray.h"
@@ -11,10 +12,8 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/registerbook.h"
-#include "ui/KyvDialog.h"
-#include "ui/MessageBox.h"
-#include "ui/WindowPaths.h"
 #include "text/Unicode.h"
+#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +57,13 @@ void CCollection::FreeAll()
     indexFile.Close();
 }
 
+void CCollection::Begin(ICollectHost* runHost)
+{
+    FreeAll();
+    host = runHost;
+    writeErrorTold = false;
+}
+
 CCollection& Collection()
 {
     if (CRunCollection* active = ActiveRunCollection())
@@ -89,7 +95,6 @@ int CountPageEntries(int collector)
 namespace {
 
 CollectFolderChooser g_folderChooser = nullptr;
-bool g_writeErrorTold = false;
 
 void SplitFixedName(const wchar_t* fixedName, std::wstring& stem, std::wstring& ext)
 {
@@ -241,7 +246,7 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
     const DWORD free = g_folderChooser ? g_folderChooser(folder, MAX_PATH, required)
                                        : ChooseTempFolder(folder, MAX_PATH, required);
     if (free < required) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_COLLECT_NO_ROOM, start.captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, IDS_COLLECT_NO_ROOM, start.captionId, MB_ICONEXCLAMATION);
         return false;
     }
     DWORD error = file.Create(folder, fixedName);
@@ -249,8 +254,8 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
         error = file.PreSize(highest, recordSize);
     if (error != 0) {
         file.Close();
-        ShowFileError(CauseOfError(error), LoadStringText(start.reportNameId).c_str(),
-                      LoadStringText(start.roleId).c_str());
+        RunFileError(Collection().host, CauseOfError(error), LoadStringText(start.reportNameId).c_str(),
+                     LoadStringText(start.roleId).c_str());
         return false;
     }
     return true;
@@ -258,16 +263,12 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
 
 void ReportTempWriteError(const CollectStart& start, DWORD error)
 {
-    if (g_writeErrorTold)
+    CCollection& c = Collection();
+    if (c.writeErrorTold)
         return;
-    g_writeErrorTold = true;
-    ShowFileError(CauseOfError(error ? error : ERROR_WRITE_FAULT), LoadStringText(start.reportNameId).c_str(),
-                  LoadStringText(start.roleId).c_str());
-}
-
-void ResetTempWriteError()
-{
-    g_writeErrorTold = false;
+    c.writeErrorTold = true;
+    RunFileError(c.host, CauseOfError(error ? error : ERROR_WRITE_FAULT), LoadStringText(start.reportNameId).c_str(),
+                 LoadStringText(start.roleId).c_str());
 }
 
 // ---- Name indexes ----------------------------------------------------------------------
@@ -306,7 +307,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
     const size_t rowSize = (size_t)layout.rowSize, tail = rowSize - (size_t)layout.tailOffset;
     std::vector<uint8_t> all((size_t)std::max(rows, 0) * rowSize);
     if (rows > 0 && !file.ReadAt(0, all.data(), (DWORD)all.size())) {
-        ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
         return false;
     }
     std::vector<uint8_t> tails;
@@ -320,7 +321,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
     };
     const int capacity = rows > 0 ? DiskSortInit(layout.rowSize, kDiskSortSlotHinted, layout.compare) : 0;
     if (capacity < 0) {
-        ShowMessageBoxIds(GetActiveWindow(), layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
         unsorted();
     } else if (rows > 0) {
         bool ok = true;
@@ -343,186 +344,53 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
         }
         DiskSortCleanup();
         if (!ok) {
-            ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+            RunMessage(Collection().host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
             unsorted();
         }
     }
     return tails.empty() || file.WriteAt(0, tails.data(), (DWORD)tails.size());
 }
 
-// ---- The progress dialog --------------------------------------------------------------
-
-namespace {
-
-// The counter value the progress window shows; forgotten when a progress
-// window comes or goes, so that a new window with an old one's handle is
-// never thought to show it.
-struct CounterShown {
-    HWND dlg = nullptr;
-    int value = 0;
-} g_counterShown;
-
-// Writes a number into the counter (control 1075) as "%d".
-void ShowCounter(HWND dlg, int value)
+int RunMessageOf(ICollectHost* host, const std::wstring& text, UINT captionId, UINT type)
 {
-    // A counter that already shows the value is left alone: collectors set
-    // it for every record they take, and a window text costs far more than
-    // the record.
-    if (dlg && dlg == g_counterShown.dlg && value == g_counterShown.value)
-        return;
-    g_counterShown = {dlg, value};
-    wchar_t text[16];
-    swprintf(text, 16, L"%d", value);
-    SetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text);
-}
-
-// The progress of a collection shown in the dialog: the only place that
-// takes messages off the queue while the work runs.
-class DialogProgress : public ICollectProgress {
-public:
-    explicit DialogProgress(HWND dlg) : m_dlg(dlg) {}
-    // Cancel pressed: the work sees it at its next look (keeps (2)).
-    void Cancel() { m_cancelled = true; }
-    bool Cancelled() const override { return m_cancelled; }
-    void SetCounter(int value) override { ShowCounter(m_dlg, value); }
-    void SetTexts(const std::wstring& status, const std::wstring& label) override
-    {
-        SetDlgItemTextW(m_dlg, IDC_COLLECT_STATUS, status.c_str());
-        SetDlgItemTextW(m_dlg, IDC_COLLECT_LABEL, label.c_str());
-    }
-    // Takes every waiting message of the dialog and of its controls off
-    // the queue and dispatches it (a peek filtered on the dialog alone
-    // would leave the Cancel button unpainted and deaf to the mouse).
-    bool Service() override
-    {
-        std::vector<HWND> windows{m_dlg};
-        for (HWND child = GetWindow(m_dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            windows.push_back(child);
-        MSG msg;
-        bool got = false;
-        for (HWND w : windows) {
-            while (PeekMessageW(&msg, w, 0, 0, PM_REMOVE)) {
-                got = true;
-                if (msg.message == WM_QUIT) {   // for the main loop, after the dialog
-                    PostQuitMessage((int)msg.wParam);
-                    return got;
-                }
-                if (!IsDialogMessageW(m_dlg, &msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageW(&msg);
-                }
-            }
-        }
-        return got;
-    }
-    bool RequestContinue() override { return !m_cancelled && PostMessageW(m_dlg, kMsgReportContinue, 0, 0); }
-    void Finish(int first, int second) override
-    {
-        PostMessageW(m_dlg, kMsgReportDone, (WPARAM)(first & 0xFFFF), (LPARAM)second);
-    }
-    int Message(UINT textId, UINT captionId, UINT type) override
-    {
-        return ShowMessageBoxIds(m_dlg, textId, captionId, type);
-    }
-
-private:
-    HWND m_dlg;
-    bool m_cancelled = false;
-};
-
-struct DialogRun {
-    ICollectWorker* worker;
-    UINT captionId;
-    int counterStart;
-    bool cancellable;
-    CFont font;
-    HFONT previousFont = nullptr;
-    bool started = false;         // the worker has been started (once per dialog)
-    std::unique_ptr<DialogProgress> progress;
-};
-
-INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    DialogRun* run = reinterpret_cast<DialogRun*>(GetWindowLongPtrW(dlg, DWLP_USER));
-    switch (msg) {
-    case WM_INITDIALOG: {
-        run = reinterpret_cast<DialogRun*>(lParam);
-        SetWindowLongPtrW(dlg, DWLP_USER, (LONG_PTR)run);
-        run->progress = std::make_unique<DialogProgress>(dlg);
-        CWnd wnd;
-        wnd.Attach(dlg);
-        run->previousFont = ApplyDialogFont(&wnd, &run->font);
-        wnd.Detach();
-        CenterWindowOnParent(dlg);
-        SetWindowTextW(dlg, LoadStringText(run->captionId).c_str());
-        g_counterShown = CounterShown();
-        ShowCounter(dlg, run->counterStart);
-        if (!run->cancellable)
-            ShowWindow(GetDlgItem(dlg, IDCANCEL), SW_HIDE);
-        PostMessageW(dlg, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (!run)
-            return FALSE;
-        if (LOWORD(wParam) == IDOK) {
-            // The dialog starts its worker itself; an Enter key pumped
-            // through the dialog while the worker runs must not start it
-            // again inside itself.
-            if (run->started)
-                return TRUE;
-            run->started = true;
-            if (run->worker->Start(run->progress.get()) && !run->progress->Cancelled())
-                EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            if (!run->cancellable)
-                return TRUE;
-            // Keeps (2): the worker below the pump unwinds; the caller frees.
-            run->progress->Cancel();
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
-    case kMsgReportContinue:
-        if (run && !run->progress->Cancelled() && run->worker->Continue(run->progress.get()) &&
-            !run->progress->Cancelled())
-            EndDialog(dlg, IDOK);
-        return TRUE;
-    case kMsgReportDone:
-        if (run) {
-            run->worker->Done((int)LOWORD(wParam), (int)lParam);
-            if (!run->progress->Cancelled())
-                EndDialog(dlg, IDOK);
-        }
-        return TRUE;
-    case WM_DESTROY:
-        g_counterShown = CounterShown();
-        if (run && run->previousFont)
-            SendMessageW(dlg, WM_SETFONT, (WPARAM)run->previousFont, TRUE);
-        return FALSE;
-    }
-    return FALSE;
-}
-
-} // namespace
-
-bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable)
-{
-    DialogRun run{&worker, captionId, counterStart, cancellable};
-    HWND owner = GetActiveWindow();
-    if (!owner)
-        owner = GetMessageBoxOwner();
-    const INT_PTR result = DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDD_COLLECT_PROGRESS), owner,
-                                           CollectDialogProc, (LPARAM)&run);
-    return result == IDOK && run.progress && !run.progress->Cancelled();
+    CDialogCollectHost dialog;
+    return (host ? *host : dialog).Message(text, captionId, type);
 }
 
 bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable)
 {
-    return host ? host->Run(worker, captionId, counterStart, cancellable)
-                : RunCollectDialog(worker, captionId, counterStart, cancellable);
+    CDialogCollectHost dialog;
+    return (host ? *host : dialog).Run(worker, captionId, counterStart, cancellable);
+}
+
+int RunMessage(ICollectHost* host, UINT textId, UINT captionId, UINT type)
+{
+    return RunMessageOf(host, LoadStringText(textId), captionId, type);
+}
+
+std::wstring FormattedString(UINT textId, std::initializer_list<std::wstring> inserts)
+{
+    std::vector<const wchar_t*> p;
+    for (const std::wstring& s : inserts)
+        p.push_back(s.c_str());
+    CString text;
+    AfxFormatStrings(text, CString(LoadStringText(textId).c_str()), p.data(), (int)p.size());
+    return std::wstring((const wchar_t*)text);
+}
+
+int RunMessageText(ICollectHost* host, UINT textId, std::initializer_list<std::wstring> inserts, UINT captionId,
+                   UINT type)
+{
+    return RunMessageOf(host, FormattedString(textId, inserts), captionId, type);
+}
+
+void RunFileError(ICollectHost* host, int cause, const wchar_t* operation, const wchar_t* role)
+{
+    // The progress dialog's run shows it as every file error is shown.
+    if (!host)
+        ShowFileError(cause, operation, role);
+    else
+        host->Message(FileErrorText(cause, operation, role), 0, MB_ICONERROR);
 }
 
 namespace {
@@ -547,10 +415,9 @@ public:
         results[0] = first & 0xFFFF;   // as the dialog's message carries it
         results[1] = second;
     }
-    int Message(UINT textId, UINT, UINT) override
+    int Message(UINT textId, UINT captionId, UINT type) override
     {
-        m_host.messages.push_back(textId);
-        return IDOK;
+        return m_host.Message(LoadStringText(textId), captionId, type);
     }
     bool continuation = false;
     bool finished = false;
@@ -561,6 +428,12 @@ private:
 };
 
 } // namespace
+
+int CHeadlessCollectHost::Message(const std::wstring& text, UINT, UINT type)
+{
+    messages.push_back(text);
+    return MessageBoxDefaultButton(type);
+}
 
 bool CHeadlessCollectHost::Run(ICollectWorker& worker, UINT, int counterStart, bool)
 {
@@ -608,8 +481,7 @@ void FinishCollect(ICollectProgress* progress, int first, int second)
 
 int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type)
 {
-    return progress ? progress->Message(textId, captionId, type)
-                    : ShowMessageBoxIds(GetActiveWindow(), textId, captionId, type);
+    return progress ? progress->Message(textId, captionId, type) : RunMessage(Collection().host, textId, captionId, type);
 }
 
 bool WalkSelectionSlice(ICollectProgress* progress, const CBitArray& selection, int32_t& next, int perSlice,

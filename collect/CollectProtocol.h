@@ -1,17 +1,18 @@
 // collect/CollectProtocol.h
 // What every report data collector shares: the collection a run owns
 // (the page index the renderers draw from, counters, the per-record temp
-// files), the free-space check, the progress dialog (template 456) in
-// which the work runs, and the messages of a failed start.
+// files), the free-space check, the run's host (the progress dialog of
+// reports/framework/CollectDialog.h when the run has none) in which the
+// work runs and to which the collectors' messages go.
 //
 // A collection is in one of four states; each transition has one owner:
 //   Idle       nothing collected, no temp file open;
-//   Collecting inside the progress dialog: Begin... of the collector, then
-//              RunCollectDialog; the work reports through ICollectProgress;
+//   Collecting inside the run's host: Begin... of the collector, then
+//              RunCollection; the work reports through ICollectProgress;
 //   Collected  page entries and temp files held; the renderer reads them in
 //              any order, any number of times;
 //   Cancelled  Cancel was pressed (the progress tells it); the collector
-//              frees after the dialog has ended and returns 0.
+//              frees after the host's run has ended and returns 0.
 //   Collected/Cancelled -- the collector's Free function --> Idle.
 // Invariants:
 //  (1) a collection belongs to one run (CCollection, made active by the
@@ -20,7 +21,7 @@
 //      times and does nothing when nothing is held;
 //  (2) Cancel never frees anything: the progress remembers it; the worker
 //      still on the stack below the pump sees it and unwinds, and the
-//      collector frees once the dialog has ended;
+//      collector frees once the host's run has ended;
 //  (3) a temp file's name is the collector's fixed name with a unique
 //      counter (never an existing file: created new, not shared), and the
 //      file is deleted when its handle closes, also when the program ends
@@ -30,7 +31,7 @@
 //      blocks of 50 zero records; record k lies at byte k x record size and
 //      slot 0 is never used; accessors refuse numbers outside the file.
 // Calls: the K5_ functions (record counts), the temp-folder chooser, the
-// program's message box, the language library (template 456, captions).
+// progress dialog, the program's file error text, the language library.
 #ifndef KYV_COLLECT_COLLECTPROTOCOL_H
 #define KYV_COLLECT_COLLECTPROTOCOL_H
 
@@ -38,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,10 +127,13 @@ enum CollectorPartSlot {
     kPartRegister,
     kPartCalendar,
     kPartCustom,
+    kPartCustomRows,      // the custom report's row records and key strings (CustomReportColumns.cpp)
     kPartBook,            // the two books' common state (BookCollect.h)
     kPartAhnentafelEntries,   // the Ahnentafel book's entries (AhnentafelCollect.h)
     kPartRegisterEntries,     // the register book's entries and counters (RegisterCollect.h)
     kPartFootnotes,       // the citation numbering in use (Footnotes.h)
+    kPartEntrySettings,   // the Web settings the entry builders keep while a run lasts (EntryText.cpp)
+    kPartWebSettings,     // the Web settings a web site's generation keeps (web/WebSettings.cpp)
     kPartCount
 };
 
@@ -154,7 +159,13 @@ public:
     // before it starts: each part in slot order, then the page entries and
     // the temp files left.
     void FreeAll();
+    // A collector's start: everything freed, the run's host kept for the
+    // collector's messages (null: the progress dialog's) and a failed temp
+    // file write not yet told.
+    void Begin(ICollectHost* runHost);
 
+    ICollectHost* host = nullptr;     // the run's host while it collects; null: the dialog's
+    bool writeErrorTold = false;      // a failed temp file write was told (ReportTempWriteError)
     // One entry per printed page in page order; the element count is the page count.
     std::vector<std::unique_ptr<CollectPageEntry>> pageIndex;
     int32_t nextPage = 1;             // number of the next page entry
@@ -218,9 +229,9 @@ uint64_t PerRecordFileSize(int32_t highest, int recordSize);
 // system error.
 int CauseOfError(DWORD error);
 // Tells a failed write of a temp file once per collection (file error with
-// the report name and role); later calls of the same collection are silent.
+// the report name and role, to the collection's host); later calls of the
+// same collection are silent until its next Begin.
 void ReportTempWriteError(const CollectStart& start, DWORD error);
-void ResetTempWriteError();
 
 // ---- Name indexes ----------------------------------------------------------------------
 
@@ -255,22 +266,35 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
 // ICollectProgress, ICollectWorker and ICollectHost are in
 // reports/framework/CollectRun.h: a report's run carries its host.
 
-// Runs the modal dialog over the active window: caption, counter 1075 at
-// its start value, Cancel hidden when the work cannot be cancelled; a press
-// of Cancel is told to the work through its progress. True when the work
-// ended complete; false when cancelled (keeps (2)) or the dialog failed.
-bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
-// Runs the work with the run's host, in the progress dialog when it has none.
+// Runs the work with the run's host, in the progress dialog of
+// reports/framework/CollectDialog.h when it has none (keeps (2)).
 bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
 
+// A collector's message to its run's host, or for a run that has none to
+// the progress dialog's (CDialogCollectHost of
+// reports/framework/CollectDialog.h), keeps (6) of CollectRun.h; the button
+// pressed. RunMessageOf gives the text; RunMessage string textId;
+// RunMessageText the string with %1, %2 ... replaced by the inserts;
+// RunFileError the program's file error message (6232) with the cause,
+// the operation and the file's role.
+int RunMessageOf(ICollectHost* host, const std::wstring& text, UINT captionId, UINT type);
+int RunMessage(ICollectHost* host, UINT textId, UINT captionId, UINT type);
+int RunMessageText(ICollectHost* host, UINT textId, std::initializer_list<std::wstring> inserts, UINT captionId,
+                   UINT type);
+void RunFileError(ICollectHost* host, int cause, const wchar_t* operation, const wchar_t* role);
+// String textId with %1, %2 ... replaced by the inserts.
+std::wstring FormattedString(UINT textId, std::initializer_list<std::wstring> inserts);
+
 // A host without a window: the work runs to its end in the caller's own
-// time, continuation after continuation, and a message is kept, not shown
-// (the work goes on as after OK). Nobody is there to cancel it.
+// time, continuation after continuation, and a message is kept, not shown,
+// answered with its default button (the work goes on as after that
+// button). Nobody is there to cancel it.
 class CHeadlessCollectHost : public ICollectHost {
 public:
     bool Run(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable) override;
     IProgress* WritingProgress() override { return &m_writing; }
-    std::vector<UINT> messages;   // text ids of the messages the work gave, in order
+    int Message(const std::wstring& text, UINT captionId, UINT type) override;
+    std::vector<std::wstring> messages;   // the texts of the messages the run gave, in order
     int runs = 0;                 // collections run
     int lastCounter = 0;          // the counter's last value
 
@@ -293,8 +317,8 @@ void SetCollectCounter(ICollectProgress* progress, int value);
 BOOL ServiceProgress(ICollectProgress* progress);
 bool RequestCollectContinue(ICollectProgress* progress);
 void FinishCollect(ICollectProgress* progress, int first, int second);
-// The message through the progress, or the program's message box over the
-// active window when there is none; the button pressed.
+// The message through the progress, or to the collection's host when there
+// is none; the button pressed.
 int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type);
 // Walks the set bits of a selection from `next` on (advancing it), calling
 // visit for each RIN; visit's false ends the walk. After a multiple of

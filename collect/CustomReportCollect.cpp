@@ -24,6 +24,26 @@ namespace {
 const CollectStart kStart{IDS_CUSTOM_REPORT, IDS_CUSTOM_REPORT, IDS_COLLECT_TEMP_FILE};
 const int kIndividualsPerSlice = 50;
 
+// The order of the name and text keys, worked out once before the sort:
+// each distinct key of a sort key's slot gets its rank among the others by
+// the collated comparison of its text, so that the sort compares two
+// numbers where it would build and collate two texts. Equal texts share a
+// rank, so every comparison gives what the texts give.
+struct KeySlot {
+    uint8_t bytes[2 * kCustomKeyUnits];
+    bool operator==(const KeySlot& o) const { return memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+};
+struct KeySlotHash {
+    size_t operator()(const KeySlot& s) const
+    {
+        uint64_t h = 1469598103934665603ull;   // FNV-1a
+        for (uint8_t b : s.bytes)
+            h = (h ^ b) * 1099511628211ull;
+        return (size_t)h;
+    }
+};
+using KeyRanks = std::unordered_map<KeySlot, uint32_t, KeySlotHash>;
+
 struct CustomState : CCollectorPart {
     static const int kSlot = kPartCustom;
     const CBitArray* selection = nullptr;
@@ -39,6 +59,9 @@ struct CustomState : CCollectorPart {
     int pages = 0;
     bool failed = false;
     bool held = false;
+    // The ranks by sort key while the rows are sorted; empty ones are
+    // compared by their texts.
+    std::vector<KeyRanks> keyRanks;
 };
 
 // The collector's part of the active collection.
@@ -88,26 +111,6 @@ std::wstring CollatedKeyText(const std::wstring& key, uint8_t kind)
     return kind == kKeyName ? JoinedPositions(key) : TextOnly(key);
 }
 
-// The order of the name and text keys, worked out once before the sort:
-// each distinct key of a sort key's slot gets its rank among the others by
-// the collated comparison of its text, so that the sort compares two
-// numbers where it would build and collate two texts. Equal texts share a
-// rank, so every comparison gives what the texts give.
-struct KeySlot {
-    uint8_t bytes[2 * kCustomKeyUnits];
-    bool operator==(const KeySlot& o) const { return memcmp(bytes, o.bytes, sizeof bytes) == 0; }
-};
-struct KeySlotHash {
-    size_t operator()(const KeySlot& s) const
-    {
-        uint64_t h = 1469598103934665603ull;   // FNV-1a
-        for (uint8_t b : s.bytes)
-            h = (h ^ b) * 1099511628211ull;
-        return (size_t)h;
-    }
-};
-using KeyRanks = std::unordered_map<KeySlot, uint32_t, KeySlotHash>;
-std::vector<KeyRanks> g_keyRanks;   // by sort key; empty ones are compared by their texts
 
 const uint8_t* SlotOf(const uint8_t* row, int k) { return row + 8 + 34 * k; }
 
@@ -123,7 +126,8 @@ uint32_t RankOf(const KeyRanks& ranks, const uint8_t* row, int k)
 // temp file; false when a row could not be read.
 bool RankKeys()
 {
-    g_keyRanks.assign(Custom().keys.size(), KeyRanks());
+    std::vector<KeyRanks>& keyRanks = Custom().keyRanks;
+    keyRanks.assign(Custom().keys.size(), KeyRanks());
     std::vector<uint8_t> row((size_t)Custom().rowSize);
     for (int32_t r = 0; r < Custom().rows; ++r) {
         if (!Collection().tempFile.ReadAt((int64_t)r * Custom().rowSize, row.data(), (DWORD)row.size()))
@@ -134,11 +138,11 @@ bool RankKeys()
                 continue;
             KeySlot slot;
             memcpy(slot.bytes, SlotOf(row.data(), (int)k), sizeof slot.bytes);
-            g_keyRanks[k].emplace(slot, 0);
+            keyRanks[k].emplace(slot, 0);
         }
     }
     for (size_t k = 0; k < Custom().keys.size(); ++k) {
-        KeyRanks& ranks = g_keyRanks[k];
+        KeyRanks& ranks = keyRanks[k];
         if (ranks.empty())
             continue;
         std::vector<std::pair<std::wstring, uint32_t*>> texts;
@@ -162,9 +166,11 @@ bool RankKeys()
 
 int CompareKey(const uint8_t* a, const uint8_t* b, int k)
 {
-    const CustomFieldRef& f = Custom().keys[(size_t)k];
-    if ((size_t)k < g_keyRanks.size() && !g_keyRanks[(size_t)k].empty()) {
-        const uint32_t x = RankOf(g_keyRanks[(size_t)k], a, k), y = RankOf(g_keyRanks[(size_t)k], b, k);
+    const CustomState& custom = Custom();
+    const CustomFieldRef& f = custom.keys[(size_t)k];
+    const std::vector<KeyRanks>& keyRanks = custom.keyRanks;
+    if ((size_t)k < keyRanks.size() && !keyRanks[(size_t)k].empty()) {
+        const uint32_t x = RankOf(keyRanks[(size_t)k], a, k), y = RankOf(keyRanks[(size_t)k], b, k);
         return x < y ? -1 : x > y ? 1 : 0;
     }
     const std::wstring ka = KeyText(a, k), kb = KeyText(b, k);
@@ -270,7 +276,7 @@ bool SortRows()
     if (Custom().keys.empty() || Custom().rows < 2)
         return true;
     struct RanksGuard {
-        ~RanksGuard() { g_keyRanks.clear(); }
+        ~RanksGuard() { Custom().keyRanks.clear(); }
     } ranksGuard;
     if (!RankKeys() || DiskSortInit(Custom().rowSize, kDiskSortPlain, CompareCustomReportRecords) < 0)
         return false;
@@ -314,8 +320,7 @@ int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& l
                         ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    Collection().FreeAll();
-    ResetTempWriteError();
+    Collection().Begin(host);
     Custom() = CustomState();
     Custom().selection = &selection;
     Custom().layout = layout;

@@ -31,13 +31,25 @@
 
 namespace {
 
-CIndividual g_rowIndividual;
-CMarriage g_rowMarriage;
-bool g_individualHeld = false;
-bool g_marriageHeld = false;
+// The row records and key strings of the active collection's custom report.
+struct CustomRowState : CCollectorPart {
+    static const int kSlot = kPartCustomRows;
+    void Free() override
+    {
+        strings.clear();
+        positions.clear();
+        individualHeld = marriageHeld = false;
+    }
+    CIndividual individual;             // the record of the row being built or read
+    CMarriage marriage;
+    bool individualHeld = false;
+    bool marriageHeld = false;
+    std::vector<std::wstring> strings;  // key string position k at [k - 1]
+    std::map<std::wstring, int32_t> positions;
+};
 
-std::vector<std::wstring> g_strings;             // position k at [k - 1]
-std::map<std::wstring, int32_t> g_stringPositions;
+CustomRowState& Rows() { return Collection().Part<CustomRowState>(); }
+
 
 const size_t kMaxText = 255;
 
@@ -239,26 +251,25 @@ std::wstring LinkLetter(const CIndividual& ind, int which)
 
 int32_t AddCustomKeyString(const std::wstring& text)
 {
-    auto it = g_stringPositions.find(text);
-    if (it != g_stringPositions.end())
+    CustomRowState& rows = Rows();
+    auto it = rows.positions.find(text);
+    if (it != rows.positions.end())
         return it->second;
-    g_strings.push_back(text);
-    const int32_t pos = (int32_t)g_strings.size();
-    g_stringPositions.emplace(text, pos);
+    rows.strings.push_back(text);
+    const int32_t pos = (int32_t)rows.strings.size();
+    rows.positions.emplace(text, pos);
     return pos;
 }
 
 std::wstring CustomKeyString(int32_t position)
 {
-    return position >= 1 && position <= (int32_t)g_strings.size() ? g_strings[(size_t)position - 1]
-                                                                   : std::wstring();
+    const std::vector<std::wstring>& strings = Rows().strings;
+    return position >= 1 && position <= (int32_t)strings.size() ? strings[(size_t)position - 1] : std::wstring();
 }
 
 void ClearCustomKeyStrings()
 {
-    g_strings.clear();
-    g_stringPositions.clear();
-    g_individualHeld = g_marriageHeld = false;
+    Rows().Free();
 }
 
 // ---- Rows ------------------------------------------------------------------------------
@@ -285,28 +296,30 @@ CustomFieldRef CustomFieldRef::Of(const CustomReportSortKey& k)
 
 bool LoadCustomRowIndividual(int32_t rin)
 {
-    if (g_individualHeld && g_rowIndividual.GetRecordNumber() == rin)
+    CustomRowState& rows = Rows();
+    if (rows.individualHeld && rows.individual.GetRecordNumber() == rin)
         return true;
-    g_individualHeld = rin > 0 && K5_GetRecord(rin, kKindIndividual, RecordRef(&g_rowIndividual), 1, kNavExact) == 1;
-    return g_individualHeld;
+    rows.individualHeld = rin > 0 && K5_GetRecord(rin, kKindIndividual, RecordRef(&rows.individual), 1, kNavExact) == 1;
+    return rows.individualHeld;
 }
 
 bool LoadCustomRowMarriage(int32_t mrin)
 {
-    if (g_marriageHeld && g_rowMarriage.GetRecordNumber() == mrin)
+    CustomRowState& rows = Rows();
+    if (rows.marriageHeld && rows.marriage.GetRecordNumber() == mrin)
         return true;
-    g_marriageHeld = mrin > 0 && K5_GetRecord(mrin, kKindMarriage, RecordRef(&g_rowMarriage), 1, kNavExact) == 1;
-    return g_marriageHeld;
+    rows.marriageHeld = mrin > 0 && K5_GetRecord(mrin, kKindMarriage, RecordRef(&rows.marriage), 1, kNavExact) == 1;
+    return rows.marriageHeld;
 }
 
 CIndividual& CustomRowIndividual()
 {
-    return g_rowIndividual;
+    return Rows().individual;
 }
 
 CMarriage& CustomRowMarriage()
 {
-    return g_rowMarriage;
+    return Rows().marriage;
 }
 
 std::wstring YesNoText(int code)
@@ -347,8 +360,10 @@ bool ParseSortDateKey(const wchar_t* key, CDate& out)
 
 std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, int32_t rin)
 {
-    CIndividual& ind = g_rowIndividual;
-    CMarriage& mar = g_rowMarriage;
+    CustomRowState& rows = Rows();
+    CIndividual& ind = rows.individual;
+    CMarriage& mar = rows.marriage;
+    const bool marriageHeld = rows.marriageHeld;
     const int32_t self = ind.GetRecordNumber();
     switch (f.fieldId) {
     case 6000:
@@ -380,18 +395,18 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
                             [&] { return PlaceColumn(ind.GetChristening(), sortMode); }, sortMode);
     case 6013: return DateColumn(ind.GetChristening().GetDate(), sortMode);
     case 6014: return PlaceColumn(ind.GetChristening(), sortMode);
-    case 6015: return g_marriageHeld ? Number(mar.GetRecordNumber()) : std::wstring();
+    case 6015: return marriageHeld ? Number(mar.GetRecordNumber()) : std::wstring();
     case 6016:
-        if (!g_marriageHeld)
+        if (!marriageHeld)
             return std::wstring();
         return mar.m_cStatus == 'M'   ? Letter(IDS_CUSTOM_MARRIED)
                : mar.m_cStatus == 'D' ? Letter(IDS_CUSTOM_DIVORCED)
                : mar.m_cStatus == 'N' ? Letter(IDS_CUSTOM_NEVER_MARRIED)
                                       : std::wstring();
-    case 6017: return g_marriageHeld ? DateColumn(mar.GetMarriageEvent().GetDate(), sortMode) : std::wstring();
-    case 6018: return g_marriageHeld ? PlaceColumn(mar.GetMarriageEvent(), sortMode) : std::wstring();
+    case 6017: return marriageHeld ? DateColumn(mar.GetMarriageEvent().GetDate(), sortMode) : std::wstring();
+    case 6018: return marriageHeld ? PlaceColumn(mar.GetMarriageEvent(), sortMode) : std::wstring();
     case 6019: {
-        if (!g_marriageHeld)
+        if (!marriageHeld)
             return std::wstring();
         const int32_t row = rin ? rin : self;
         return PersonColumn(mar.m_nHusband == row ? mar.m_nWife : mar.m_nHusband, sortMode);
@@ -417,14 +432,14 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
         return Number((long)marriages.size());
     }
     case 6029: {
-        if (!g_marriageHeld)
+        if (!marriageHeld)
             return std::wstring();
         std::vector<int32_t> children;
         const int n = GetChildren(mar.GetRecordNumber(), children);
         return Number(n < 0 ? 0 : n);
     }
     case 6030: {
-        if (!g_marriageHeld)
+        if (!marriageHeld)
             return std::wstring();
         CIndividual person;
         const int32_t row = rin ? rin : self;
@@ -443,12 +458,12 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
     case 6035: return TempleColumn(ind.GetEndowment(), false);
     case 6036: return DateColumn(ind.GetSealingToParents().GetDate(), sortMode);
     case 6037: return TempleColumn(ind.GetSealingToParents(), false);
-    case 6038: return g_marriageHeld ? DateColumn(mar.GetSealingToSpouse().GetDate(), sortMode) : std::wstring();
-    case 6039: return g_marriageHeld ? TempleColumn(mar.GetSealingToSpouse(), false) : std::wstring();
+    case 6038: return marriageHeld ? DateColumn(mar.GetSealingToSpouse().GetDate(), sortMode) : std::wstring();
+    case 6039: return marriageHeld ? TempleColumn(mar.GetSealingToSpouse(), false) : std::wstring();
     case 6040: return StatusYesNo(self, 0, kOrdinanceEndowment);
     case 6041: return StatusYesNo(self, ind.m_nParentsMarriage, kOrdinanceSealingToParents);
     case 6042:
-        return g_marriageHeld ? StatusYesNo(rin ? rin : self, mar.GetRecordNumber(), kOrdinanceSealingToSpouse)
+        return marriageHeld ? StatusYesNo(rin ? rin : self, mar.GetRecordNumber(), kOrdinanceSealingToSpouse)
                               : std::wstring();
     case 6043: return YesNoText(ind.GetBaptism().GetHasTemple() ? 2 : 0);
     case 6044: return YesNoText(AnyCitation(ind) ? 0 : 2);

@@ -157,7 +157,7 @@ int CustomReportTextExport(const wchar_t* path, const CBitArray* selection, cons
     bool complete = file.Sink().Write(bom, 2) && WriteLine(run, captions);
     if (complete) {
         ExportWorker worker(run);
-        complete = RunCollectDialog(worker, IDS_CUSTOM_EXPORTING, 0, true) && !run.failed;
+        complete = RunCollection(nullptr, worker, IDS_CUSTOM_EXPORTING, 0, true) && !run.failed;
     }
     FreeCustomReportCollection();
     if (complete && file.Commit() == 0)

@@ -9,6 +9,7 @@
 //   MARRIED, and the person's sex ('F' or any other).
 #include "collect/EntryText.h"
 
+#include "collect/CollectProtocol.h"
 #include "collect/EntrySentence.h"
 #include "collect/Footnotes.h"
 #include "collect/HtmlEscape.h"
@@ -30,47 +31,55 @@ namespace {
 
 using texthelp::Str;
 
-// The section Web settings kept while a builder call or a collection run
-// lasts (EntrySettingsRun; they nest): read at their first use, read again
-// after any settings write (the profile's write count moved), so a long run
-// reads the profile once, not per person.
-struct WebSettingsCache {
+// The section Web settings the active collection keeps while a builder
+// call or a collection run lasts (EntrySettingsRun; they nest): read at
+// their first use, read again after any settings write (the profile's
+// write count moved), so a long run reads the profile once, not per
+// person. Freeing the collection forgets what was read, not the runs.
+struct WebSettingsCache : CCollectorPart {
+    static const int kSlot = kPartEntrySettings;
+    void Free() override { haveDoName = havePrefix = false; }
     int depth = 0;
     unsigned long writes = 0;                      // the profile's write count when read
     bool haveDoName = false, havePrefix = false;   // read since the run began
     int doName = 0;
     std::wstring prefix;
 };
-WebSettingsCache g_web;
 
-// False outside a run; inside one, forgets what was read before a write.
-bool KeepWebSettings()
+WebSettingsCache& WebCache() { return Collection().Part<WebSettingsCache>(); }
+
+// The cache while a run lasts, null outside one; inside one, what was
+// read before a write is forgotten.
+WebSettingsCache* KeptWebSettings()
 {
-    if (!g_web.depth)
-        return false;
-    if (g_web.writes != ProfileWriteCount()) {
-        g_web.writes = ProfileWriteCount();
-        g_web.haveDoName = g_web.havePrefix = false;
+    WebSettingsCache& web = WebCache();
+    if (!web.depth)
+        return nullptr;
+    if (web.writes != ProfileWriteCount()) {
+        web.writes = ProfileWriteCount();
+        web.haveDoName = web.havePrefix = false;
     }
-    return true;
+    return &web;
 }
 
 int DoName()
 {
-    if (!KeepWebSettings())
+    WebSettingsCache* web = KeptWebSettings();
+    if (!web)
         return GetWebDoName();
-    if (!g_web.haveDoName)
-        g_web.doName = GetWebDoName(), g_web.haveDoName = true;
-    return g_web.doName;
+    if (!web->haveDoName)
+        web->doName = GetWebDoName(), web->haveDoName = true;
+    return web->doName;
 }
 
 std::wstring FilePrefix()
 {
-    if (!KeepWebSettings())
+    WebSettingsCache* web = KeptWebSettings();
+    if (!web)
         return GetWebFilePrefix();
-    if (!g_web.havePrefix)
-        g_web.prefix = GetWebFilePrefix(), g_web.havePrefix = true;
-    return g_web.prefix;
+    if (!web->havePrefix)
+        web->prefix = GetWebFilePrefix(), web->havePrefix = true;
+    return web->prefix;
 }
 
 enum VitalEvent { kVitalBirth, kVitalChristening, kVitalDeath, kVitalBurial };
@@ -838,13 +847,14 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
     out += html ? L"</SUP>" : L"</S>";
 }
 
-EntrySettingsRun::EntrySettingsRun()
+EntrySettingsRun::EntrySettingsRun() : m_collection(Collection())
 {
-    if (g_web.depth++ == 0)
-        g_web.haveDoName = g_web.havePrefix = false;
+    WebSettingsCache& web = m_collection.Part<WebSettingsCache>();
+    if (web.depth++ == 0)
+        web.haveDoName = web.havePrefix = false;
 }
 
-EntrySettingsRun::~EntrySettingsRun() { --g_web.depth; }
+EntrySettingsRun::~EntrySettingsRun() { --m_collection.Part<WebSettingsCache>().depth; }
 
 int GetWebDoName()
 {

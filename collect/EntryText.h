@@ -120,16 +120,20 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
 int GetWebDoName();
 std::wstring GetWebFilePrefix();
 
-// While one lives (they nest), the builders read the section Web settings
-// once and keep them, reading again only after a settings write; a
-// collection run holds one over all its persons. Outside, every builder
-// call reads them once.
+// While one lives (they nest), the builders working on the collection
+// active at its making read the section Web settings once and keep them,
+// reading again only after a settings write; a collection run holds one
+// over all its persons. Outside, every builder call reads them once.
+class CCollection;
 class EntrySettingsRun {
 public:
     EntrySettingsRun();
     ~EntrySettingsRun();
     EntrySettingsRun(const EntrySettingsRun&) = delete;
     EntrySettingsRun& operator=(const EntrySettingsRun&) = delete;
+
+private:
+    CCollection& m_collection;   // the cache's collection, kept for the end
 };
 
 // Every template id the builders and the ordinance sentences use, for the

@@ -350,7 +350,7 @@ int CollectFamilyContactList(int32_t start)
         return 0;
     }
     ContactWalk walk(start);
-    if (!RunCollectDialog(walk, IDS_CONTACT_TITLE, 0, true))
+    if (!RunCollection(nullptr, walk, IDS_CONTACT_TITLE, 0, true))
         return 0;   // (3)
     std::stable_sort(walk.m_entries.begin(), walk.m_entries.end(), [](const ContactEntry& a, const ContactEntry& b) {
         return CompareCollatedN(a.key.c_str(), kKeyUnits, b.key.c_str(), kKeyUnits, 0) < 0;   // (2)

@@ -15,7 +15,6 @@
 #include "media/MediaItems.h"
 #include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <climits>
@@ -746,8 +745,7 @@ int ParseNumberList(int& pos, int& kind, int32_t& first, int32_t& last, const st
 
 int CollectFamilyGroupReport(const FamilyGroupOptions& options)
 {
-    Collection().FreeAll();
-    ResetTempWriteError();
+    Collection().Begin(options.host);
     Fgr() = FgrState();
     Fgr().o = options;
     Collection().nextPage = 1;

@@ -30,10 +30,7 @@ namespace {
 
 const CollectStart kListWriteStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE};
 
-uint8_t g_recordBuffer[8];     // ReadListRecord's buffer
 const size_t kPendingBytes = 65536;
-int16_t g_switchSub = 1;       // IsOrdinanceIncomplete's switches
-int16_t g_switchComplete = 0;
 
 } // namespace
 
@@ -50,10 +47,9 @@ void FreeSortedListCollection()
     ListCollection().records = 0;
 }
 
-void BeginListCollection(int32_t linesPerPage, int32_t recordSize)
+void BeginListCollection(int32_t linesPerPage, int32_t recordSize, ICollectHost* host)
 {
-    Collection().FreeAll();   // keeps (4)
-    ResetTempWriteError();
+    Collection().Begin(host);   // keeps (4)
     ListCollection() = ListCollectionState();
     ListCollection().linesPerPage = std::max(linesPerPage, 1);
     ListCollection().recordSize = std::min(std::max(recordSize, 4), 8);
@@ -66,10 +62,11 @@ const uint8_t* ReadListRecord(int32_t i)
     const int32_t size = ListCollection().recordSize;
     if (i < 0 || i >= ListCollection().records || !Collection().tempFile.IsOpen() || !FlushListRecords())   // keeps (1)
         return nullptr;
-    std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
-    if (!Collection().tempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
+    uint8_t* buffer = ListCollection().readBuffer;
+    std::memset(buffer, 0, sizeof ListCollection().readBuffer);
+    if (!Collection().tempFile.ReadAt((int64_t)i * size, buffer, (DWORD)size))
         return nullptr;
-    return g_recordBuffer;
+    return buffer;
 }
 
 int32_t ReadListRinRecord(int32_t i)
@@ -205,18 +202,12 @@ int HasNoParents(const CIndividual& individual)
     return parents.m_nHusband == 0 && parents.m_nWife == 0 ? 1 : 0;
 }
 
-int IsOrdinanceIncomplete(const CKyvEvent& ordinance)
+int IsOrdinanceIncomplete(const CKyvEvent& ordinance, const OrdinanceFilter& filter)
 {
     switch (ordinance.GetOrdinanceState()) {
     case 0: return 1;
-    case 2: return ordinance.IsCompletedStatus() && g_switchComplete ? 1 : 0;
-    case 3: return g_switchSub ? 1 : 0;
+    case 2: return ordinance.IsCompletedStatus() && filter.complete ? 1 : 0;
+    case 3: return filter.sub ? 1 : 0;
     default: return 0;
     }
-}
-
-void SetOrdinanceIncompleteSwitches(int sub, int complete)
-{
-    g_switchSub = (int16_t)sub;
-    g_switchComplete = (int16_t)complete;
 }

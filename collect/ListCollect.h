@@ -81,13 +81,15 @@ struct ListCollectionState : CCollectorPart {
     // FlushListRecords: one write per block instead of one per record.
     std::vector<uint8_t> pending;
     int64_t pendingAt = 0;          // file offset of the first pending byte
+    uint8_t readBuffer[8] = {};     // the record ReadListRecord gave last
+    int unreadEvents = 0;           // events the possible-problems checks passed over
 };
 // The lists' part of the active collection.
 ListCollectionState& ListCollection();
 
 // ---- Slices of a walk ------------------------------------------------------------------
-// How much of its walk a collector does between two looks at its progress
-// dialog: at least `least` records, then more until 40 ms have passed, so
+// How much of its walk a collector does between two looks at its progress:
+// at least `least` records, then more until 40 ms have passed, so
 // Cancel is seen at once while the dialog's messages do not slow the walk.
 class ListSlice {
 public:
@@ -106,8 +108,9 @@ void FreeListCollection();
 // Closes (deletes) the temp file only.
 void FreeSortedListCollection();
 // Starts a collection's records: the previous collection freed, the state
-// reset with L and the record size. The temp file is opened by the caller.
-void BeginListCollection(int32_t linesPerPage, int32_t recordSize);
+// reset with L and the record size, the run's host kept for the messages.
+// The temp file is opened by the caller.
+void BeginListCollection(int32_t linesPerPage, int32_t recordSize, ICollectHost* host);
 // Record i (the collection's record size, at most 8 bytes) into a module
 // buffer the next call overwrites; null outside (1) or without a file.
 const uint8_t* ReadListRecord(int32_t i);
@@ -165,9 +168,6 @@ int HasNoParents(const CIndividual& individual);
 // 1 when the ordinance counts as incomplete under the filter's Sub and
 // Complete switches (state 0 always; done only when completed and Complete
 // is set; cleared or submitted when Sub is set; not needed never).
-int IsOrdinanceIncomplete(const CKyvEvent& ordinance);
-// Sets the two switches IsOrdinanceIncomplete reads (the custom filter and
-// the custom report set both to 0).
-void SetOrdinanceIncompleteSwitches(int sub, int complete);
+int IsOrdinanceIncomplete(const CKyvEvent& ordinance, const OrdinanceFilter& filter);
 
 #endif

@@ -16,7 +16,6 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/listcollect.h"
 #include "maint/MergeOptionsDlg.h"
-#include "ui/MessageBox.h"
 #include "ui/Options.h"
 
 #include <algorithm>
@@ -513,7 +512,7 @@ private:
     {
         const CKyvEvent* ordinances[3] = {&person.GetBaptism(), &person.GetEndowment(), &person.GetSealingToParents()};
         for (int kind = 0; kind < 3; ++kind) {
-            if (!IsOrdinanceIncomplete(*ordinances[kind]))
+            if (!IsOrdinanceIncomplete(*ordinances[kind], m_f))
                 continue;
             if (m_f.temple == 2)
                 return true;
@@ -555,7 +554,7 @@ private:
             return;
         if (OutsideYears(EventYear(marriage.GetMarriageEvent()), m_f))
             return;
-        if (!IsOrdinanceIncomplete(marriage.GetSealingToSpouse()))
+        if (!IsOrdinanceIncomplete(marriage.GetSealingToSpouse(), m_f))
             return;
         if (m_f.temple != 2) {
             const int32_t person = marriage.m_nHusband > 0 ? marriage.m_nHusband : marriage.m_nWife;
@@ -595,7 +594,7 @@ DuplicateMatchSettings DuplicateMatchSettingsFromOptions()
 
 int CollectDuplicatesList(const DuplicateMatchSettings& settings, int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 8);
+    BeginListCollection(linesPerPage, 8, host);
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (highest < 2 || Live(kKindIndividual) < 2) {
         FreeListCollection();
@@ -607,7 +606,7 @@ int CollectDuplicatesList(const DuplicateMatchSettings& settings, int32_t linesP
 
 int CollectSortedRinList(int32_t firstRin, int32_t lastRin, int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4);
+    BeginListCollection(linesPerPage, 4, host);
     const int64_t span = (int64_t)lastRin - std::max(firstRin, 1) + 1;
     if (span <= 0 || Live(kKindIndividual) == 0) {
         FreeSortedListCollection();
@@ -619,7 +618,7 @@ int CollectSortedRinList(int32_t firstRin, int32_t lastRin, int32_t linesPerPage
 
 int CollectAlphaList(const wchar_t* fromName, const wchar_t* toName, int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4);
+    BeginListCollection(linesPerPage, 4, host);
     const int32_t first = fromName && *fromName ? K5_GetRIN(fromName, kRinByName, kNavThisOrNext)
                                                 : K5_GetRIN(1, kRinAlphaPosition, kNavThisOrNext);
     const int32_t last = toName && *toName ? K5_GetRIN(toName, kRinByName, kNavThisOrPrevious)
@@ -636,7 +635,7 @@ int CollectAlphaList(const wchar_t* fromName, const wchar_t* toName, int32_t lin
 int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wchar_t* fromName, const wchar_t* toName,
                         int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4);
+    BeginListCollection(linesPerPage, 4, host);
     ListCollection().mode = mode;
     const int32_t live = Live(kKindMarriage);
     if (mode == 1 || mode == 2) {
@@ -658,7 +657,7 @@ int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wch
 
 int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4);
+    BeginListCollection(linesPerPage, 4, host);
     ListCollection().mode = type;
     const int32_t live = Live(kKindIndividual);
     if (live == 0 || (type == 1 && (startRin <= 0 || K5_GetRIN(startRin, kRinIndividual, kNavExact) != startRin))) {
@@ -671,7 +670,7 @@ int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, IColl
 
 int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4);
+    BeginListCollection(linesPerPage, 4, host);
     Collection().lineCounter = ListCollection().linesPerPage + 1;
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
@@ -685,9 +684,8 @@ int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host)
 int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter& filter, const wchar_t* fromName,
                                     const wchar_t* toName, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4);
+    BeginListCollection(linesPerPage, 4, host);
     ListCollection().filter = filter;
-    SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
         FreeListCollection();
@@ -700,9 +698,8 @@ int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter&
 int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& filter, int32_t firstMrin, int32_t lastMrin,
                                   ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4);
+    BeginListCollection(linesPerPage, 4, host);
     ListCollection().filter = filter;
-    SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindMarriage);
     const int32_t last = lastMrin <= 0 ? highest : std::min(lastMrin, highest);
     if (Live(kKindMarriage) == 0 || last < std::max(firstMrin, 1)) {

@@ -12,7 +12,6 @@
 #include "media/MediaItems.h"
 #include "text/Collate.h"
 #include "text/Unicode.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <deque>
@@ -34,6 +33,7 @@ struct PedigreeState : CCollectorPart {
     PedigreeOptions options;
     int32_t highestRin = 0;
     int32_t nextChart = 0;        // the next continuation chart number
+    unsigned assigned = 0;        // people placed, for the progress's messages
     bool indexWanted = false;
     bool sorted = false;
     bool indexFailed = false;     // a row could not be written: told once (3)
@@ -87,7 +87,7 @@ void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
         return;
     }
     Ped().indexFailed = true;
-    ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_WRITE, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+    RunMessage(Collection().host, IDS_PEDINDEX_WRITE, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
 }
 
 int32_t ContinuationNumber(int32_t chart, int32_t position)
@@ -107,8 +107,7 @@ int32_t ContinuationNumber(int32_t chart, int32_t position)
 void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position, int depth, ICollectProgress* progress)
 {
     // The dialog's messages every 32 people: it stays alive and Cancel is seen at once.
-    static unsigned s_assigned = 0;
-    if (progress && (++s_assigned & 31) == 0) {
+    if (progress && (++Ped().assigned & 31) == 0) {
         ServiceProgress(progress);
     }
     if (CollectCancelled(progress))
@@ -250,15 +249,15 @@ int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64
 
 int CollectPedigreeChart(const PedigreeOptions& options)
 {
-    Collection().FreeAll();
+    Collection().Begin(options.host);
     if (options.mode == 0)
         return 1;
     if (options.generationsPerChart < 2) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_GENS_PER_CHART, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+        RunMessage(options.host, IDS_PEDIGREE_GENS_PER_CHART, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
         return 0;
     }
     if (options.indexWanted && options.indexRowsPerPage < 1) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_INDEX_ROWS, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+        RunMessage(options.host, IDS_PEDIGREE_INDEX_ROWS, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
         return 0;
     }
     Ped() = PedigreeState();
@@ -332,7 +331,7 @@ int CollectPedigreeChart(const PedigreeOptions& options)
         // keeps (5): the whole collection again with sequential numbers,
         // which the user is told once.
         FreePedigreeCollection();
-        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_FORMULA_OVERFLOW, IDS_PEDIGREE_CHART, MB_ICONINFORMATION);
+        RunMessage(options.host, IDS_PEDIGREE_FORMULA_OVERFLOW, IDS_PEDIGREE_CHART, MB_ICONINFORMATION);
         PedigreeOptions sequential = options;
         sequential.numbering = 1;
         return CollectPedigreeChart(sequential);

@@ -16,7 +16,6 @@
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listcollect.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,12 +92,10 @@ int Order(const Ymd& a, const Ymd& b)
 bool Valued(const CDate& d) { return d.HasValue(); }
 bool Plain(const CDate& d) { return d.HasValue() && !d.HasStatus(); }
 
-const wchar_t* TempleCodeOf(const CKyvEvent& ordinance)
+CString TempleCodeOf(const CKyvEvent& ordinance)
 {
     const CTemple* t = ordinance.GetTemple();
-    static CString code;
-    code = t && ordinance.GetHasTemple() ? t->GetCode() : CString();
-    return code;
+    return t && ordinance.GetHasTemple() ? t->GetCode() : CString();
 }
 
 // Whole years between two dates on their Gregorian days, either order.
@@ -159,17 +156,6 @@ bool LoadProblemPerson(int32_t rin, CIndividual& out)
 
 std::wstring Number(int n) { return std::to_wstring(n); }
 
-std::wstring Formatted(UINT id, std::initializer_list<std::wstring> inserts)
-{
-    std::vector<const wchar_t*> p;
-    for (const std::wstring& s : inserts)
-        p.push_back(s.c_str());
-    CString out;
-    AfxFormatStrings(out, CString(LoadStringText(id).c_str()), p.data(), (int)p.size());
-    return std::wstring((const wchar_t*)out);
-}
-
-int g_unreadEvents = 0;   // of the last collection, (4)
 
 } // namespace
 
@@ -390,14 +376,14 @@ std::vector<std::wstring> ProblemLinesOf(const ProblemFindings& f, const Problem
             continue;
         std::wstring text;
         if (i == 25)
-            text = Formatted(kSlotText[i], {Number(f.low), Number(f.high)});
+            text = FormattedString(kSlotText[i], {Number(f.low), Number(f.high)});
         else if (i == 26 || (i >= 27 && i <= 29))
-            text = Formatted(kSlotText[i], {Number(s.hwSpan)});
+            text = FormattedString(kSlotText[i], {Number(s.hwSpan)});
         else
             text = LoadStringText(kSlotText[i]);
         WrapProblemText(lines, text);
         if (ListsFamilies(i))
-            WrapProblemText(lines, Formatted(IDS_PRB_FAMILIES, {f.families[i]}));
+            WrapProblemText(lines, FormattedString(IDS_PRB_FAMILIES, {f.families[i]}));
     }
     return lines;
 }
@@ -408,7 +394,7 @@ int CheckIndividualProblems(int32_t rin, const ProblemSettings& settings, Proble
     if (rin == 0 && !individual)
         return 0;
     const ProblemFindings f = FindIndividualProblems(rin, settings, individual);
-    g_unreadEvents += f.unreadEvents;
+    ListCollection().unreadEvents += f.unreadEvents;
     const std::vector<std::wstring> lines = ProblemLinesOf(f, settings);
     for (size_t i = (size_t)std::max(firstLine - 1, 0); out && i < lines.size(); ++i, out = out->next) {
         wcsncpy(out->text, lines[i].c_str(), kProblemLineChars);
@@ -492,8 +478,7 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
                                 ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    BeginListCollection(linesPerPage, 8);
-    g_unreadEvents = 0;
+    BeginListCollection(linesPerPage, 8, host);
     int pages = 0;
     const int64_t span = (int64_t)last - std::max(first, 1) + 1;
     if (span > 0) {
@@ -509,13 +494,13 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
     if (pages == 0)
         FreeListCollection();
     SetCursor(previous);
-    if (g_unreadEvents > 0)
-        ShowMessageBox(GetMessageBoxOwner(), Formatted(IDS_PRB_EVENTS_UNREAD, {Number(g_unreadEvents)}).c_str(),
-                       LoadStringText(IDS_PRB_TITLE).c_str(), MB_ICONEXCLAMATION);
+    if (ListCollection().unreadEvents > 0)
+        RunMessageText(host, IDS_PRB_EVENTS_UNREAD, {Number(ListCollection().unreadEvents)}, IDS_PRB_TITLE,
+                       MB_ICONEXCLAMATION);
     return pages;
 }
 
 int GetProblemUnreadEvents()
 {
-    return g_unreadEvents;
+    return ListCollection().unreadEvents;
 }

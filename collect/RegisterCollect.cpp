@@ -3,6 +3,7 @@
 #include "collect/RegisterCollect.h"
 
 #include "afx/ByteOrder.h"
+#include "base/CoreServices.h"
 #include "base/ScopedHandles.h"
 #include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
@@ -17,7 +18,6 @@
 #include "media/MediaItems.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <string>
@@ -73,7 +73,7 @@ std::vector<int32_t> RelationList(int32_t number, Relation relation, int count)
 void Fail(UINT textId, UINT captionId)
 {
     if (!Reg().failed)
-        ShowMessageBoxIds(GetActiveWindow(), textId, captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, textId, captionId, MB_ICONEXCLAMATION);
     Reg().failed = true;
 }
 
@@ -83,7 +83,7 @@ void ReadError(int32_t rin)
         return;
     CString text;
     text.FormatMessage(LoadStringText(IDS_MR_READ_ERROR).c_str(), (int)rin);
-    ShowMessageBox(GetActiveWindow(), text, LoadStringText(IDS_MR_BOOK).c_str(), MB_ICONEXCLAMATION);
+    RunMessageOf(Collection().host, (const wchar_t*)text, IDS_MR_BOOK, MB_ICONEXCLAMATION);
     Reg().failed = true;
 }
 
@@ -968,7 +968,7 @@ void AppendIndexPages()
 
 int CollectModifiedRegisterBook(const BookOptions& options)
 {
-    const BookCollectionRun run;
+    const BookCollectionRun run(options.host);
     Reg() = RegisterState();
     Reg().options = options;
     BookOptions& o = Reg().options;

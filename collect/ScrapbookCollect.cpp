@@ -104,8 +104,7 @@ public:
 
 int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection, ICollectHost* host)
 {
-    Collection().FreeAll();
-    ResetTempWriteError();
+    Collection().Begin(host);
     Scrap() = ScrapState();
     Scrap().rin = rin;
     Scrap().perPage = picturesPerPage > 0 ? picturesPerPage : 1;

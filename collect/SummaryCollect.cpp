@@ -364,7 +364,7 @@ SummarySettings ReadSummarySettings()
 
 int CollectIndividualSummary(const SummaryOptions& options)
 {
-    Collection().FreeAll();
+    Collection().Begin(options.host);
     Sum() = SummaryState();
     Sum().o = options;
     if (!options.dc)

@@ -42,6 +42,15 @@ std::vector<UINT> ShownButtons(UINT type)
 
 } // namespace
 
+int MessageBoxDefaultButton(UINT type)
+{
+    const std::vector<UINT> shown = ShownButtons(type);
+    size_t index = (type & 0x0F00) >> 8;
+    if (index >= shown.size())
+        index = 0;
+    return (int)shown[index];
+}
+
 // A test's hook is the capture of base/MessageCapture.h: the route that
 // start-up installed stays, only the showing is replaced.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return SetAppMessageCapture(hook); }
@@ -216,11 +225,9 @@ BOOL CMessageBoxDlg::OnInitDialog()
     }
 
     // 9. Default button.
-    size_t index = (m_nType & 0x0F00) >> 8;
-    if (index >= shown.size())
-        index = 0;
-    SetDefID(shown[index]);
-    ::SetFocus(::GetDlgItem(m_hWnd, shown[index]));
+    const UINT defaultId = (UINT)MessageBoxDefaultButton(m_nType);
+    SetDefID(defaultId);
+    ::SetFocus(::GetDlgItem(m_hWnd, defaultId));
 
     // 10. Centre and sound.
     CenterWindow();

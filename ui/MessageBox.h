@@ -25,6 +25,9 @@ int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT
 int ShowMessageBoxDialog(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 // Both strings from the language library; caption id 0 = the application's name.
 int ShowMessageBoxIds(HWND owner, UINT textId, UINT captionId, UINT type);
+// The button the box of these type bits has as its default (the first of
+// its buttons when the default bits name none of them): what Enter answers.
+int MessageBoxDefaultButton(UINT type);
 // ShowMessage, ShowMessageId, GetMessageBoxOwner and PumpMessages are the
 // lower layers' own (base/CoreServices.h).
 // Routes the class library's own messages (data exchange) through

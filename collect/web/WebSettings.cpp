@@ -3,6 +3,7 @@
 #include "collect/web/WebSettings.h"
 
 #include "base/CoreServices.h"
+#include "collect/CollectProtocol.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
 #include "ui/Profile.h"
@@ -14,38 +15,48 @@ namespace {
 
 const wchar_t kSection[] = L"Web";
 
-// The values read during a run, keeps (4).
-struct RunValues {
+// The values the active collection read during a run, keeps (4). Freeing
+// the collection forgets them, not the runs.
+struct RunValues : CCollectorPart {
+    static const int kSlot = kPartWebSettings;
+    void Free() override
+    {
+        ints.clear();
+        texts.clear();
+    }
     int depth = 0;
     std::map<std::wstring, int> ints;
     std::map<std::wstring, std::wstring> texts;
 };
-RunValues g_run;
+
+RunValues& Kept() { return Collection().Part<RunValues>(); }
 
 int CheckedInt(const wchar_t* key, int def, int lowest, int highest)
 {
-    if (g_run.depth) {
-        const auto kept = g_run.ints.find(key);
-        if (kept != g_run.ints.end())
+    RunValues& run = Kept();
+    if (run.depth) {
+        const auto kept = run.ints.find(key);
+        if (kept != run.ints.end())
             return kept->second;
     }
     int v = Profile().GetInt(kSection, key, def);
     v = v >= lowest && v <= highest ? v : def;   // keeps (1)
-    if (g_run.depth)
-        g_run.ints[key] = v;
+    if (run.depth)
+        run.ints[key] = v;
     return v;
 }
 
 std::wstring Text(const wchar_t* key, const std::wstring& def = std::wstring())
 {
-    if (g_run.depth) {
-        const auto kept = g_run.texts.find(key);
-        if (kept != g_run.texts.end())
+    RunValues& run = Kept();
+    if (run.depth) {
+        const auto kept = run.texts.find(key);
+        if (kept != run.texts.end())
             return kept->second;
     }
     std::wstring v = Profile().GetString(kSection, key, def.c_str());
-    if (g_run.depth)
-        g_run.texts[key] = v;
+    if (run.depth)
+        run.texts[key] = v;
     return v;
 }
 
@@ -82,20 +93,25 @@ std::wstring GetWebDescPrefix() { return Text(L"DescPrefix", Trimmed(IDS_DESC_TI
 std::wstring GetWebDescSuffix() { return Text(L"DescSuffix", Trimmed(IDS_DESC_TITLE_SUFFIX, false)); }
 std::wstring GetWebCustPrefix() { return Text(L"CustPrefix", LoadStringText(IDS_WEB_CUSTOM_PREFIX)); }
 
-WebSettingsRun::WebSettingsRun() { ++g_run.depth; }
+WebSettingsRun::WebSettingsRun() : m_collection(Collection())
+{
+    ++m_collection.Part<RunValues>().depth;
+}
 
 WebSettingsRun::~WebSettingsRun()
 {
-    if (--g_run.depth == 0)
-        g_run = RunValues();
+    RunValues& kept = m_collection.Part<RunValues>();
+    if (--kept.depth == 0)
+        kept.Free();
 }
 
 std::wstring GetWebRunFilePrefix()
 {
-    if (!g_run.depth)
+    RunValues& run = Kept();
+    if (!run.depth)
         return GetWebFilePrefix();
-    const auto kept = g_run.texts.find(L"\nFilePrefix");   // the checked prefix, apart from the stored text
-    if (kept != g_run.texts.end())
+    const auto kept = run.texts.find(L"\nFilePrefix");   // the checked prefix, apart from the stored text
+    if (kept != run.texts.end())
         return kept->second;
-    return g_run.texts[L"\nFilePrefix"] = GetWebFilePrefix();
+    return run.texts[L"\nFilePrefix"] = GetWebFilePrefix();
 }

@@ -16,7 +16,11 @@
 //  (3) Done receives what Finish was handed, after the work has returned;
 //  (4) Cancel is told to the work only through its progress (Cancelled);
 //  (5) a scope makes its collection active for its own lifetime and then
-//      gives back the one active before it, so scopes nest.
+//      gives back the one active before it, so scopes nest;
+//  (6) what a collector tells the user goes to its run's host (while the
+//      work runs, through the host's progress): the host decides whether a
+//      box is shown or the message kept, so a run without a window never
+//      makes one.
 // Calls: nothing.
 #ifndef KYV_REPORTS_FRAMEWORK_COLLECTRUN_H
 #define KYV_REPORTS_FRAMEWORK_COLLECTRUN_H
@@ -72,6 +76,9 @@ public:
     virtual bool Run(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable) = 0;
     // The progress of writing the run's file; null: a progress window.
     virtual IProgress* WritingProgress() { return nullptr; }
+    // Tells the user a message (the text, the caption's string id or 0 for
+    // the program's name, MB_ flags) and gives the button pressed, keeps (6).
+    virtual int Message(const std::wstring& text, UINT captionId, UINT type) = 0;
 };
 
 // What one run has collected: page entries, temp files and every

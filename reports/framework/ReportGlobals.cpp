@@ -6,10 +6,14 @@
 
 #include <memory>
 
-std::wstring g_ReportRecordList;
-
 namespace {
 std::unique_ptr<CReportDialogState> g_savedSelection;   // keeps (1)
+}
+
+std::wstring& ReportFamilyList()
+{
+    static std::wstring s_list;
+    return s_list;
 }
 
 CReportDialogState* GetReportDialogState() { return g_savedSelection.get(); }

@@ -15,9 +15,10 @@
 #include <string>
 
 // The family list of the family group record's list option (typed record
-// numbers), kept by the program between runs; the family group tab hands
-// it to the run.
-extern std::wstring g_ReportRecordList;
+// numbers), kept by the program between runs of the Reports dialog: the
+// family group tab edits it and hands a copy to each run
+// (ReportRunParams::familyGroup.recordList), which reads only its copy.
+std::wstring& ReportFamilyList();
 
 // ---- The saved start selection -----------------------------------------------------
 struct CReportDialogState {

@@ -357,7 +357,7 @@ void CFamilyGroupReportPage::OnOwnMarriage()
 void CFamilyGroupReportPage::OnChoose()
 {
     if (IsChecked(IDC_FGR_LIST_OPT)) {
-        RunRecordListDialog(this, 0, g_ReportRecordList, CString(), CString());
+        RunRecordListDialog(this, 0, ReportFamilyList(), CString(), CString());
         return;
     }
     CRecordNumberDlg dlg(this);
@@ -390,7 +390,7 @@ void CFamilyGroupReportPage::OnListOpt()
         ::SetDlgItemTextW(m_hWnd, IDC_FGR_NAME2, L"");
         ::SetDlgItemTextW(m_hWnd, IDC_FGR_CHOOSE, LoadStringText(IDS_RPT_EDIT_LIST).c_str());
         ApplyType();
-        RunRecordListDialog(this, 0, g_ReportRecordList, CString(), CString());
+        RunRecordListDialog(this, 0, ReportFamilyList(), CString(), CString());
         return;
     }
     ::SetDlgItemTextW(m_hWnd, IDC_FGR_CHOOSE, LoadStringText(IDS_RPT_CHOOSE).c_str());
@@ -440,5 +440,5 @@ void CFamilyGroupReportPage::FillDispatchValues(ReportTabValues& v)
     v.fgrAsChild = m_start[kAsChild];
     v.fgrSourceNotes = m_nSourceNotes;
     v.fgrOtherMarr = Flag(IDC_FGR_OTHER_MARR);
-    v.fgrRecordList = g_ReportRecordList;
+    v.fgrRecordList = ReportFamilyList();
 }

@@ -7,9 +7,11 @@
 // file is the one the same run writes with the progress dialog.
 #include <gtest/gtest.h>
 
+#include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
 #include "reports/framework/CustomReportLayout.h"
 #include "reports/sheet/CustomReportPage.h"
 #include "reports/framework/Report.h"
@@ -24,6 +26,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using collecttest::CollectFamily;
 using namespace rendertest;
@@ -177,7 +180,7 @@ TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
         // summary collect without a worker; the others once, with the host.
         EXPECT_EQ(host.runs, c.key == kReportPedigreeChart || c.key == kReportFamilyOrdinanceSummary ? 0 : 1)
             << "the collection ran with the run's host";
-        EXPECT_TRUE(host.messages.empty()) << "message " << (host.messages.empty() ? 0 : host.messages[0]);
+        EXPECT_EQ(host.messages, std::vector<std::wstring>()) << "no message";
         EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
         ASSERT_EQ(alone.rtf.rfind("{\\rtf1", 0), 0u) << "an RTF file";
         EXPECT_FALSE(alone.held) << "the run's collection is freed when the run ends";
@@ -338,4 +341,78 @@ TEST(HeadlessRun, SummaryWithoutAStartPersonCollectsNothing)
     EXPECT_EQ(w.pages, 0);
     EXPECT_EQ(host.runs, 0) << "a collection ran for nobody";
     EXPECT_FALSE(w.held) << "nothing is held after the run";
+}
+
+namespace {
+
+// A temp folder as the test sets it: its path and its free bytes.
+std::wstring g_folder;
+DWORD g_free = 0;
+
+DWORD ChooseTestFolder(wchar_t* out, int capacity, DWORD)
+{
+    wcsncpy(out, g_folder.c_str(), (size_t)capacity - 1);
+    out[capacity - 1] = 0;
+    return g_free;
+}
+
+} // namespace
+
+// A collector that must warn asks its run's host. Without a window the
+// host keeps the warning and the run makes no window and shows no box;
+// with the progress dialog the same text is the one box shown.
+TEST(HeadlessRun, ACollectorsMessageGoesToTheRunsHost)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    const CollectFolderChooser old = SetCollectFolderChooser(ChooseTestFolder);
+    const int32_t marriages = K5_GetMaxRIN(kKindMarriage);
+    const struct Case {
+        const char* what;
+        ReportClassKey key;
+        int32_t start, end;
+        const wchar_t* folder;         // under the scratch folder
+        DWORD free;
+        const wchar_t* names;          // a part of the message, empty: the space message itself
+    } cases[] = {
+        {"register book, no room for its temp file", kReportModifiedRegisterBook, 1, 0, L"", 10, L""},
+        {"marriage list, a temp folder that is not there", kReportMarriageList, 1, marriages, L"missing\\",
+         1u << 30, L"Temp File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_folder = f.dir.Path() + L"\\" + c.folder;
+        g_free = c.free;
+        DispatchPlan plan;
+        plan.key = c.key;
+        ReportRunParams run;
+        run.startRIN = c.start;
+        run.endRIN = c.end;
+        const size_t boxes = f.boxes.Boxes().size();
+
+        CHeadlessCollectHost host;
+        Written alone;
+        {
+            WindowsMade made;
+            ASSERT_TRUE(made.Watching());
+            alone = WriteReport(plan, run, &host, f.dir.File(L"warned.rtf"));
+            EXPECT_EQ(made.Count(), 0) << "a window was made";
+        }
+        EXPECT_EQ(alone.pages, 0) << "nothing is written without its temp file";
+        EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "a message box was shown";
+        ASSERT_EQ(host.messages.size(), 1u) << "the warning is told once, to the host";
+        if (*c.names)
+            EXPECT_NE(host.messages[0].find(c.names), std::wstring::npos);
+        else
+            EXPECT_EQ(host.messages[0], LoadStringText(IDS_COLLECT_NO_ROOM));
+
+        // The same run with the progress dialog shows that text in a box.
+        const Written shown = WriteReport(plan, run, nullptr, f.dir.File(L"warned.rtf"));
+        EXPECT_EQ(shown.pages, 0);
+        ASSERT_GE(f.boxes.Boxes().size(), boxes + 1);
+        EXPECT_EQ(f.boxes.Boxes()[boxes].text, host.messages[0]);
+    }
+    SetCollectFolderChooser(old);
 }

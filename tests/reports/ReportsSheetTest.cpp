@@ -519,7 +519,7 @@ TEST_F(ReportsSheet, FamilyGroupListOfFamilies)
         dlg.m_nChosenMRIN = 2;
         return IDOK;
     });
-    g_ReportRecordList = L"1,";
+    ReportFamilyList() = L"1,";
     WhenSheetOpen([&](HWND) {
         HWND page = ShowPage(1);
         uitest::RunSoon([] {
@@ -540,7 +540,7 @@ TEST_F(ReportsSheet, FamilyGroupListOfFamilies)
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
     CMarriageListDlg::SetRunner(installed);
-    EXPECT_EQ(g_ReportRecordList, L"1,2");
+    EXPECT_EQ(ReportFamilyList(), L"1,2");
 }
 
 TEST_F(ReportsSheet, OptionDialogs)
