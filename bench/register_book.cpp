@@ -7,12 +7,15 @@
 // descendants numbered for the web pages, and the printed book numbered and
 // laid out on the default printer's context (the PDF printer here) with the
 // notes at the end and the name index. Aim: the printed book under 5 s.
+// KYV_PROFILE samples the printed book without notes and index
+// (bench/BenchSampler.h).
 #include <windows.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchSampler.h"
 #include "collect/RegisterCollect.h"
 #include "db/engine/K5.h"
 
@@ -101,9 +104,13 @@ int main(int argc, char** argv)
                pages, RegisterBook().childLines, Seconds(t0, t1, f), cpu);
         FreeRegisterBook();
         o.otherNotes = o.index = 0;
+        int plain = 0;
         QueryPerformanceCounter(&t0);
         cpu0 = benchfamily::ProcessSeconds();
-        const int plain = CollectModifiedRegisterBook(o);
+        {
+            benchsampler::Profile profile("plain");
+            plain = CollectModifiedRegisterBook(o);
+        }
         QueryPerformanceCounter(&t1);
         cpu = benchfamily::ProcessSeconds() - cpu0;
         printf("the same without notes and index: %d pages %.3f s, cpu %.3f s\n", plain, Seconds(t0, t1, f), cpu);

@@ -31,7 +31,6 @@
 #include "reports/framework/ReportTabRules.h"
 #include "db/model/MediaItem.h"
 #include "text/NumberWords.h"
-#include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
 
@@ -495,7 +494,7 @@ private:
         if (!m_failed) {
             CString text;
             text.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(m_caption).c_str());
-            ShowMessageBox(GetActiveWindow(), text, LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+            RunMessageOf(Collection().host, (const wchar_t*)text, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
         }
         m_failed = true;
         m_file.Close();
@@ -712,7 +711,7 @@ public:
             return true;
         CString msg;
         msg.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(IDS_WEB_NAME_INDEX).c_str());
-        ShowMessageBox(GetActiveWindow(), msg, LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        RunMessageOf(Collection().host, (const wchar_t*)msg, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
         m_names.Close();
         m_surnames.Close();
         return false;
@@ -741,7 +740,7 @@ public:
             return true;
         CString msg;
         msg.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(IDS_WEB_NAME_INDEX).c_str());
-        ShowMessageBox(GetActiveWindow(), msg, LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        RunMessageOf(Collection().host, (const wchar_t*)msg, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
         return false;
     }
 
