@@ -69,16 +69,16 @@ inline ULONGLONG FileSize(const std::wstring& path)
 }
 
 // When the environment variable KYV_BENCH_KEEP names a folder, copies an
-// output file there under the run's name (blanks and commas as '_'), so
-// that the outputs of two builds can be compared byte for byte.
-inline void KeepOutput(const std::wstring& path, const std::string& run)
+// output file there under the run's name (blanks and commas as '_') and the
+// extension, so that the outputs of two builds can be compared byte for byte.
+inline void KeepOutput(const std::wstring& path, const std::string& run, const wchar_t* extension = L".ged")
 {
     const char* folder = getenv("KYV_BENCH_KEEP");
     if (!folder || !*folder) return;
     std::wstring target(folder, folder + strlen(folder));
     target += L"\\";
     for (char c : run) target += (c == ' ' || c == ',') ? L'_' : (wchar_t)(unsigned char)c;
-    target += L".ged";
+    target += extension;
     CopyFileW(path.c_str(), target.c_str(), FALSE);
 }
 
@@ -153,6 +153,42 @@ inline LONG AddIndividual(long i, const LONG sources[2], char sex = 0, int year 
     }
     return n;
 }
+
+// A few possible problems planted in the open family file while the object
+// lives: every `every`-th individual dies ten years before its birth. The
+// deaths are put back when it goes, so the rows after it read the family
+// as it was.
+class PlantedProblems {
+public:
+    explicit PlantedProblems(LONG every = 500)
+    {
+        const LONG highest = K5_GetMaxRIN(kKindIndividual);
+        for (LONG rin = every; rin <= highest; rin += every) {
+            CIndividual ind;
+            if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) continue;
+            const CDate& birth = ind.GetBirth().GetDate();
+            if (birth.GetYear() <= 0) continue;
+            const CDate death = ind.GetDeath().GetDate();
+            ind.GetDeath().GetDate() = CDate(birth.GetYear() - 10, birth.GetMonth() ? birth.GetMonth() : 1, 1);
+            if (K5_UpdateRecord(rin, kKindIndividual, &ind, 0) == 1) m_deaths.emplace_back(rin, death);
+        }
+    }
+    ~PlantedProblems()
+    {
+        for (const auto& d : m_deaths) {
+            CIndividual ind;
+            if (!K5_GetRecord(d.first, kKindIndividual, &ind, 0, kNavExact)) continue;
+            ind.GetDeath().GetDate() = d.second;
+            K5_UpdateRecord(d.first, kKindIndividual, &ind, 0);
+        }
+    }
+    PlantedProblems(const PlantedProblems&) = delete;
+    PlantedProblems& operator=(const PlantedProblems&) = delete;
+    size_t Count() const { return m_deaths.size(); }
+
+private:
+    std::vector<std::pair<LONG, CDate>> m_deaths;
+};
 
 // Adds the individuals (in one batch) to the open family file; their
 // record numbers.

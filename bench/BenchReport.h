@@ -177,6 +177,7 @@ inline int RunReport(const char* what, const std::function<std::unique_ptr<CPrin
             if (CReport* r = dynamic_cast<CReport*>(report.get()))
                 done(*r);
     }
+    benchfamily::KeepOutput(path, what, L".rtf");
     DeleteFileW(path.c_str());
     const PageSpread w = Spread(wall), c = Spread(cpu);
     printf("%s (least of %d runs)\n"

@@ -89,11 +89,17 @@ int main(int argc, char** argv)
     report("incomplete sealings (deceased)", CollectIncompleteSealingsList(L, filter, 1, 0), "pages", "");
     FreeListCollection();
 
-    ProblemSettings problems;
-    t0.Reset();
-    report("possible problems, every individual", CollectPossibleProblemsList(1, highestRin, problems, L), "pages",
-           " (aim < 30 s)");
-    FreeListCollection();
+    {
+        // The sample family has no problems of its own: a few planted ones
+        // give the list pages to collect.
+        benchfamily::PlantedProblems planted;
+        printf("(%zu individuals die before their birth)\n", planted.Count());
+        ProblemSettings problems;
+        t0.Reset();
+        report("possible problems, every individual", CollectPossibleProblemsList(1, highestRin, problems, L), "pages",
+               " (aim < 30 s)");
+        FreeListCollection();
+    }
 
     CBitArray everybody;
     everybody.Init(highestRin + 1);

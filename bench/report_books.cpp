@@ -16,6 +16,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchReport.h"
+#include "bench/BenchSampler.h"
 #include "db/engine/K5.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
                             [&] { return benchapp::MadeFor(run, std::make_unique<CAhnentafelBookReport>()); }, 5);
         SetBook(L"Gens", 10);
         run.startRIN = root;
+        benchsampler::Profile profile("register");
         benchapp::RunReport("register book, 10 generations, notes, source notes, index",
                             [&] { return benchapp::MadeFor(run, std::make_unique<CModifiedRegisterBookReport>()); }, 5);
     });

@@ -35,8 +35,15 @@ int main(int argc, char** argv)
         }
         everyone.startRIN = 1;
         everyone.endRIN = K5_GetMaxRIN(kKindIndividual);
-        benchapp::RunReport("possible problems of everyone",
-                            [&] { return benchapp::MadeFor(everyone, std::make_unique<CPossibleProblemsListReport>()); }, 10, 30);
+        {
+            // A few planted problems (the sample family has none), put back
+            // before the place list.
+            benchfamily::PlantedProblems planted;
+            printf("(%zu individuals die before their birth)\n", planted.Count());
+            benchapp::RunReport("possible problems of everyone",
+                                [&] { return benchapp::MadeFor(everyone, std::make_unique<CPossibleProblemsListReport>()); },
+                                10, 30);
+        }
         benchsampler::Profile profile("places");
         benchapp::RunReport("place list of everyone", [] { return std::make_unique<CTabbedEntryListReport>(); }, 5,
                             30, nullptr, 1);

@@ -18,7 +18,24 @@ void DropFootnoteScope()
 {
     CitationScope().numbered.reset();
     CitationScope().sources.reset();
+    CitationScope().alike.clear();
 }
+
+namespace {
+
+// The texts two citations that read as one footnote share (IsSameFootnote
+// compares these and the date).
+std::wstring AlikeKey(const CitationRecord& c)
+{
+    std::wstring key = std::to_wstring(c.m_nSource);
+    for (const CString* text : {&c.m_text, &c.m_actualText, &c.m_comments}) {
+        key += L'\x1F';
+        key.append(text->GetString(), (size_t)text->GetLength());
+    }
+    return key;
+}
+
+} // namespace
 
 bool IsSameFootnote(int32_t a, int32_t b)
 {
@@ -49,6 +66,8 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
         CitationScope().numbered.reset(new std::vector<int32_t>);
     if (!CitationScope().sources)
         CitationScope().sources.reset(new std::vector<int32_t>);
+    if (CitationScope().numbered->empty())
+        CitationScope().alike.clear();
     int32_t scope = 0;
     if (entryIndex > 1 && scopeStarts && (size_t)(entryIndex - 2) < scopeStarts->size())
         scope = (*scopeStarts)[(size_t)(entryIndex - 2)];
@@ -56,7 +75,8 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
 
     CitationRecord record;
     int32_t number = citation, source = 0;
-    if (K5_GetRecord(citation, kKindCitation, RecordRef(&record)) == 1) {
+    const bool loaded = K5_GetRecord(citation, kKindCitation, RecordRef(&record)) == 1;
+    if (loaded) {
         if (record.m_nRecord > 0)
             number = record.m_nRecord;
         source = record.m_nSource;
@@ -65,11 +85,30 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
     for (size_t p = (size_t)scope; p < numbered.size(); ++p)
         if (numbered[p] == number)
             return (int)(p - (size_t)scope) + 1;
-    for (size_t p = (size_t)scope; p < numbered.size(); ++p)
-        if (IsSameFootnote(numbered[p], number))
-            return (int)(p - (size_t)scope) + 1;
+    // Only a footnote of the same texts can read the same: the first of
+    // them in the scope that does, as a walk over every footnote finds it.
+    CitationRecord other;
+    const CitationRecord* own = nullptr;
+    if (loaded && number == citation)
+        own = &record;
+    else if (K5_GetRecord(number, kKindCitation, RecordRef(&other)) == 1)
+        own = &other;
+    const bool known = own != nullptr;   // else it reads the same as none
+    std::wstring key;
+    if (known) {
+        key = AlikeKey(*own);
+        const auto alike = CitationScope().alike.find(key);
+        if (alike != CitationScope().alike.end()) {
+            const std::vector<size_t>& at = alike->second;
+            for (auto p = std::lower_bound(at.begin(), at.end(), (size_t)scope); p != at.end(); ++p)
+                if (IsSameFootnote(numbered[*p], number))
+                    return (int)(*p - (size_t)scope) + 1;
+        }
+    }
 
     footnotes.push_back(number);
+    if (known)
+        CitationScope().alike[key].push_back(numbered.size());
     CitationScope().numbered->push_back(number);
     auto& sources = *CitationScope().sources;
     const bool repeat = source > 0 && std::find(sources.begin(), sources.end(), source) != sources.end();

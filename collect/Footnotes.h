@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "collect/CollectProtocol.h"
@@ -30,6 +31,11 @@ struct FootnoteScope : CCollectorPart {
     std::unique_ptr<std::vector<int32_t>> numbered;
     // Every source cited in the scope; null between scopes.
     std::unique_ptr<std::vector<int32_t>> sources;
+    // The positions in numbered of the citations that read alike (the same
+    // source, page, actual text and comments), by those texts: a citation is
+    // compared only with the few it may read the same as, not with every
+    // footnote of the scope. Emptied with the scope.
+    std::unordered_map<std::wstring, std::vector<size_t>> alike;
 };
 // The footnote scope of the active collection.
 FootnoteScope& CitationScope();

@@ -177,6 +177,7 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
 {
     m_refused = false;
     m_packed = false;
+    m_spreadRows = 0;
     m_wallEntries.clear();
     m_wallLines.clear();
     m_sheetOfPage.clear();
@@ -280,6 +281,7 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
             last = std::max(last, e.row);
         int local = 0;
         m_pageRows = PageRowOfRow(last, local) + 1;
+        m_spreadRows = m_pageRows == 1 ? last + (m_desc ? 1 : 2) : 0;
     }
     if (!ConfirmSheets()) {
         FreeChartCollection();
@@ -1181,6 +1183,11 @@ bool CAncestryChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
     }
     out.rows = f.first ? m_rowsFirst : m_rowsLater;
     out.step = f.boxed && style.halfSlots ? m_pitch / 2 : m_pitch;
+    // A boxed chart shorter than its one sheet uses the sheet: its rows
+    // stand farther apart, the last box still ending above the sheet's
+    // bottom (a box fits in its rows).
+    if (m_packed && m_spreadRows > 0 && m_spreadRows < out.rows)
+        out.step = (int)((long long)out.step * out.rows / m_spreadRows);
     out.textH = FontPoints(3) * U / 72;
     // The picture sample: the widest name line a box is sized for.
     if (m_wall && m_settings.photoOpt) {

@@ -198,6 +198,10 @@ protected:
     std::vector<WallEntry> m_wallEntries;
     std::vector<WallLine> m_wallLines;
     bool m_packed = false;       // a boxed wall chart laid out whole
+    // The rows a packed chart of one sheet row fills (its last box's rows
+    // included), spread over the whole sheet's height when fewer than the
+    // sheet holds; 0 for a chart of several sheet rows.
+    int m_spreadRows = 0;
     int m_gensPg = 1;            // generations on a sheet (GensPg, more on wide paper)
     int m_columnWidth = 1;       // a generation's column, chart units
     std::vector<int> m_sheetOfPage;   // printed page n - 1 -> sheet (page of (3)) - 1

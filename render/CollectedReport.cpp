@@ -2,7 +2,10 @@
 // The collected reports' title and end of output (see CollectedReport.h).
 #include "render/CollectedReport.h"
 
+#include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
+#include "lang/ids/summary.h"
+#include "render/ReportSelection.h"
 
 #include <algorithm>
 
@@ -46,3 +49,15 @@ void CCollectedReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
     FreeData();
     WriteRtfFileAndOpen(pDC, pInfo);
 }
+
+int CPersonOrListReport::ShouldCancel()
+{
+    // A run for the list without one would print nothing: say so.
+    if (ForList() && !ChosenIndividuals()) {
+        ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
+        return 1;
+    }
+    return 0;
+}
+
+const CBitArray* CPersonOrListReport::ChosenIndividuals() const { return GetReportSelection(); }

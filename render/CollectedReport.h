@@ -8,7 +8,8 @@
 // an RTF file, when one was asked for, written and opened. The report base
 // does not end the output when a preview closes for a print started in it,
 // so that print draws from the same collection.
-// The report fonts these reports share come with ReportFonts.h.
+// CPersonOrListReport adds the choice between the start person and the
+// search list. The report fonts these reports share come with ReportFonts.h.
 #ifndef KYV_RENDER_COLLECTEDREPORT_H
 #define KYV_RENDER_COLLECTEDREPORT_H
 
@@ -16,6 +17,8 @@
 #include "reports/framework/Report.h"
 
 #include <functional>
+
+class CBitArray;
 
 class CCollectedReport : public CReport {
 public:
@@ -43,6 +46,24 @@ protected:
     void RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT titleFont, const std::function<void(int page)>& draw);
 
     UINT m_titleId;
+};
+
+// The collected reports that run for the start person or, with their
+// ListOpt setting, for the search list (the individual summary, the
+// scrapbook): a run for the list without one is refused with a message
+// before anything is collected.
+class CPersonOrListReport : public CCollectedReport {
+public:
+    using CCollectedReport::CCollectedReport;
+
+    int ShouldCancel() final;
+    // The individuals a run for the list covers: the active document's
+    // selection, null without one or when it is empty.
+    virtual const CBitArray* ChosenIndividuals() const;
+
+protected:
+    // Whether the run is for the list (the report's ListOpt setting).
+    virtual bool ForList() const = 0;
 };
 
 #endif

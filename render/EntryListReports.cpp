@@ -47,11 +47,11 @@ CString ListDisplayName(const CIndividual& person, int width, CDC* pDC)
     return person.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, width, measure.Get());
 }
 
-// "SURNAME, Given" fitted, with "-RIN" when the program shows record numbers.
-CString SurnameFirstName(const CIndividual& person, int width, CDC* pDC)
+// "SURNAME, Given" fitted by the measure, with "-RIN" when the program
+// shows record numbers.
+CString SurnameFirstName(const CIndividual& person, int width, const ITextWidth* measure)
 {
-    const CDcTextWidth measure(pDC ? pDC->m_hDC : nullptr);
-    CString name = person.FormatNameSurnameFirst(kNameChars, width, measure.Get());
+    CString name = person.FormatNameSurnameFirst(kNameChars, width, measure);
     if (GetOptions().m_nAppendVal) {
         CString number;
         number.Format(L"-%d", (int)person.GetRecordNumber());
@@ -463,7 +463,7 @@ CObject* CEntryListReport::NextEntry() { return m_bSorted ? m_paged->GetNext() :
 LONGLONG CEntryListReport::EntryPosition() { return m_bSorted ? m_paged->GetPosition() : m_store.GetPosition(); }
 
 std::vector<CEntryListReport::EntryLine> CEntryListReport::LayOut(CDC* pDC, const CKyvListReportObject& entry,
-                                                                  bool groupStarts, int L, int R)
+                                                                  bool groupStarts, int L, int R, bool withTexts)
 {
     std::vector<EntryRow> rows;
     entry.Rows(rows, groupStarts);
@@ -490,7 +490,7 @@ std::vector<CEntryListReport::EntryLine> CEntryListReport::LayOut(CDC* pDC, cons
         const int columns = (int)m_layoutColumns[(size_t)row.layout].size();
         font = row.font;
         ::SelectObject(dc, FontOf(row.font));
-        const int least = std::abs((int)GetStringExtent(pDC, CString(L" ")).cy);
+        const int least = (int)measure(L" ").cy;   // a blank's height, the least a line takes
         // Each column's text wrapped in its column; the row takes as many
         // lines as its longest column.
         std::vector<std::vector<LinePiece>> pieces((size_t)columns);
@@ -512,11 +512,13 @@ std::vector<CEntryListReport::EntryLine> CEntryListReport::LayOut(CDC* pDC, cons
             line.font = row.font;
             line.layout = row.layout;
             line.height = least;
-            line.pieces.resize((size_t)columns);
+            if (withTexts)
+                line.pieces.resize((size_t)columns);
             for (size_t c = 0; c < (size_t)columns; ++c) {
                 if (i >= pieces[c].size())
                     continue;
-                line.pieces[c] = pieces[c][i].text.c_str();
+                if (withTexts)
+                    line.pieces[c] = pieces[c][i].text.c_str();
                 line.height = std::max(line.height, (int)pieces[c][i].size.cy);
             }
             lines.push_back(std::move(line));
@@ -534,6 +536,7 @@ int CEntryListReport::Collect()
     const HDC dc = pDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     ForgetMeasures();
+    ForgetPageWidths();
     m_measureFonts[0].Reset(ListFont(GetFontListBody()));
     m_measureFonts[1].Reset(ListFont(GetFontListHead()));
     // The walk and the page starts run as one collection: its progress
@@ -564,6 +567,7 @@ int CEntryListReport::Collect()
     m_measureFonts[0].Reset();
     m_measureFonts[1].Reset();
     ForgetMeasures();
+    ForgetPageWidths();   // its fonts are gone
     return complete ? walk.pages : 0;
 }
 
@@ -579,16 +583,24 @@ int CEntryListReport::Paginate(CDC* pDC, ICollectProgress* progress)
     int used = 0;            // of the current page, 0.001 inch
     CString group;           // the group of the entry before
     LONGLONG position = -1;  // the entry's position in its file
+    // The counter shows the pages found at the first page, then at most
+    // every 40 ms and at the end, not for every page: a window text costs
+    // more than laying out a page's entries.
+    DWORD counterShown = ::GetTickCount() - 40;
     auto newPage = [&](int line) {
         m_pages.push_back(PageStart{position, line, group});
         used = 0;
-        SetCollectCounter(progress, (int)m_pages.size());
+        const DWORD now = ::GetTickCount();
+        if (now - counterShown >= 40) {
+            counterShown = now;
+            SetCollectCounter(progress, (int)m_pages.size());
+        }
     };
     for (CObject* o = FirstEntry(-1); o; o = NextEntry()) {
         std::unique_ptr<CObject> keep(o);
         if (const auto* entry = dynamic_cast<const CKyvListReportObject*>(o)) {
             const CString key = entry->GroupKey();
-            const std::vector<EntryLine> lines = LayOut(pDC, *entry, key != group, 0, m_width);
+            const std::vector<EntryLine> lines = LayOut(pDC, *entry, key != group, 0, m_width, false);
             int total = 0;
             for (const EntryLine& line : lines)
                 total += line.height;
@@ -607,6 +619,7 @@ int CEntryListReport::Paginate(CDC* pDC, ICollectProgress* progress)
             return 0;
         position = EntryPosition();
     }
+    SetCollectCounter(progress, (int)m_pages.size());
     return (int)m_pages.size();
 }
 
@@ -693,6 +706,8 @@ CTabbedEntryListReport::CTabbedEntryListReport()
 bool CTabbedEntryListReport::CollectEntries(CDC* pDC, ICollectProgress* progress)
 {
     m_seenMarriages.clear();
+    m_labels.clear();   // loaded once a run, in the run's language
+    m_reversed.clear();
     const LONG n = K5_GetHighestRecordNumber(kKindIndividual);
     for (LONG rin = 1; rin <= n; ++rin) {
         CIndividual person;
@@ -706,10 +721,30 @@ bool CTabbedEntryListReport::CollectEntries(CDC* pDC, ICollectProgress* progress
 
 void CTabbedEntryListReport::AddEventEntry(const CString& name, UINT labelId, const CKyvEvent& event, int context)
 {
-    const CString place = ReversePlaceLevels(event.GetPlace().GetText());
+    const CString& place = Reversed(event.GetPlace().GetText());
     if (place.IsEmpty())
         return;
-    AddSortedEntry(new CPlaceNameObject(name, Str(labelId), event.FormatDate(), context, place));
+    AddSortedEntry(new CPlaceNameObject(name, Label(labelId), event.FormatDate(), context, place));
+}
+
+const CString& CTabbedEntryListReport::Reversed(const CString& place)
+{
+    // Places repeat over a file: each reversed once a run.
+    std::wstring key(place.GetString(), (size_t)place.GetLength());
+    const auto known = m_reversed.find(key);
+    if (known != m_reversed.end())
+        return known->second;
+    if (m_reversed.size() > 100000)
+        m_reversed.clear();
+    return m_reversed.emplace(std::move(key), ReversePlaceLevels(place)).first->second;
+}
+
+const CString& CTabbedEntryListReport::Label(UINT id)
+{
+    const auto known = m_labels.find(id);
+    if (known != m_labels.end())
+        return known->second;
+    return m_labels.emplace(id, Str(id)).first->second;
 }
 
 void CTabbedEntryListReport::AddUserEventEntries(const CString& name, LONG owner, char ownerLetter)
@@ -720,7 +755,7 @@ void CTabbedEntryListReport::AddUserEventEntries(const CString& name, LONG owner
         CUserEvent event;
         if (!event.Load(number))
             continue;
-        const CString place = ReversePlaceLevels(event.GetPlace().GetText());
+        const CString place = Reversed(event.GetPlace().GetText());
         if (place.IsEmpty())
             continue;
         bool hasDate = false;
@@ -732,7 +767,11 @@ void CTabbedEntryListReport::AddUserEventEntries(const CString& name, LONG owner
 void CTabbedEntryListReport::AddIndividualEntries(CDC* pDC, CIndividual& person)
 {
     const int width = ColumnRight(0, 2, 0, AreaWidth()) - ColumnLeft(0, 2, 0, AreaWidth());
-    const CString name = SurnameFirstName(person, width, pDC);
+    // Names share their surnames and given names: each part measured once
+    // in the collection's font.
+    const HDC dc = pDC->m_hDC;
+    const ITextWidth* measure = PageWidths(dc, (HFONT)::GetCurrentObject(dc, OBJ_FONT));
+    const CString name = SurnameFirstName(person, width, measure);
     AddEventEntry(name, IDS_EVENT_BIRTH, person.GetBirth(), 0);
     AddEventEntry(name, IDS_EVENT_CHRISTENING, person.GetChristening(), 0);
     AddEventEntry(name, IDS_EVENT_DEATH, person.GetDeath(), 5);
@@ -740,21 +779,26 @@ void CTabbedEntryListReport::AddIndividualEntries(CDC* pDC, CIndividual& person)
     if (person.GetBaptism().GetHasTemple() == 0)
         AddEventEntry(name, IDS_EVENT_BAPTISM, person.GetBaptism(), 1);
     for (int32_t mrin : MarriagesOf(person.GetRecordNumber())) {
-        CMarriage marriage;
-        if (mrin <= 0 || !K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact))
+        if (mrin <= 0)
             continue;
-        const auto seen = m_seenMarriages.find(mrin);   // keeps (5)
+        // keeps (5): a marriage met again (its other spouse) is not read again.
+        const auto seen = m_seenMarriages.find(mrin);
         if (seen != m_seenMarriages.end()) {
             m_seenMarriages.erase(seen);
             continue;
         }
+        CMarriage marriage;
+        if (!K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact))
+            continue;
         m_seenMarriages[mrin] = 1;
         CString couple;
         for (LONG spouse : {(LONG)marriage.m_nHusband, (LONG)marriage.m_nWife}) {
             CIndividual s;
             CString one;
-            if (spouse > 0 && K5_GetRecord(spouse, kKindIndividual, &s, 0, kNavExact))
-                one = SurnameFirstName(s, (int)(0.45 * width), pDC);
+            if (spouse > 0 && spouse == person.GetRecordNumber())
+                one = SurnameFirstName(person, (int)(0.45 * width), measure);   // already read
+            else if (spouse > 0 && K5_GetRecord(spouse, kKindIndividual, &s, 0, kNavExact))
+                one = SurnameFirstName(s, (int)(0.45 * width), measure);
             couple += one;
             if (spouse == marriage.m_nHusband)
                 couple += L"/";

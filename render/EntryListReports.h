@@ -230,8 +230,10 @@ private:
         std::vector<CString> pieces;    // one per column of the layout
     };
     // The entry's printed lines on the context (its fonts selected in turn)
-    // for an area from L to R.
-    std::vector<EntryLine> LayOut(CDC* pDC, const CKyvListReportObject& entry, bool groupStarts, int L, int R);
+    // for an area from L to R; without texts only their fonts, layouts and
+    // heights (what the page starts need).
+    std::vector<EntryLine> LayOut(CDC* pDC, const CKyvListReportObject& entry, bool groupStarts, int L, int R,
+                                  bool withTexts = true);
     CObject* FirstEntry(LONGLONG position);
     CObject* NextEntry();
     LONGLONG EntryPosition();
@@ -273,7 +275,14 @@ protected:
 private:
     void AddEventEntry(const CString& name, UINT labelId, const CKyvEvent& event, int context);
     void AddUserEventEntries(const CString& name, LONG owner, char ownerLetter);
+    // An event's label, loaded once a run.
+    const CString& Label(UINT id);
+    // ReversePlaceLevels of a place, worked out once a run; the reference
+    // holds until the next call.
+    const CString& Reversed(const CString& place);
     std::map<LONG, WORD> m_seenMarriages;
+    std::unordered_map<UINT, CString> m_labels;
+    std::unordered_map<std::wstring, CString> m_reversed;
 };
 
 // List kind 9: the individuals with notes.

@@ -383,7 +383,24 @@ void CListReport::Cell(CDC* pDC, int column, int x, int y, const CString& text)
 
 void CListReport::RightCell(CDC* pDC, int column, int right, int y, const CString& text)
 {
-    OutputColumnText(column, pDC, right - GetStringExtent(pDC, text).cx, y, text);
+    OutputColumnText(column, pDC, right - CellWidth(pDC, text), y, text);
+}
+
+int CListReport::CellWidth(CDC* pDC, const CString& text)
+{
+    if (text.IsEmpty())
+        return 0;
+    const HDC dc = pDC->m_hDC;
+    return PageWidths(dc, (HFONT)::GetCurrentObject(dc, OBJ_FONT))->Measure(text.GetString(), text.GetLength());
+}
+
+CString CListReport::FitCell(CDC* pDC, const CString& text, int width)
+{
+    // A text that fits (its width known from the page's plan) is kept
+    // without a second measure; only a cut one is measured by parts.
+    if (text.IsEmpty() || CellWidth(pDC, text) <= width)
+        return text;
+    return FitTextWithEllipsis(pDC, text, width, true);
 }
 
 void CListReport::Fill(CDC* pDC, int left, int top, int right, int bottom)
@@ -452,6 +469,8 @@ const ITextWidth* CListReport::PageWidths(HDC dc, HFONT font)
         widths = std::make_unique<CPageTextWidths>(dc);
     return widths.get();
 }
+
+void CListReport::ForgetPageWidths() { m_pageWidths.clear(); }
 
 int CListReport::TextWidthIn(CDC* pDC, HFONT font, const CString& text)
 {
@@ -582,10 +601,15 @@ CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
     return FitTextWithEllipsis(pDC, DeathText(person), width);
 }
 
+const ITextWidth* CListReport::NameWidths(CDC* pDC)
+{
+    const HDC dc = AttribDC(pDC);
+    return PageWidths(dc, (HFONT)::GetCurrentObject(dc, OBJ_FONT));
+}
+
 CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)
 {
-    CDcTextWidth measure(AttribDC(pDC));
-    return person.FormatNameSurnameFirst(80, std::max(0, width), measure.Get());
+    return person.FormatNameSurnameFirst(80, std::max(0, width), NameWidths(pDC));
 }
 
 CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
@@ -593,8 +617,7 @@ CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
     CIndividual person;
     if (!LoadListIndividual(rin, person))
         return CString();
-    CDcTextWidth measure(AttribDC(pDC));
-    return person.FormatDisplayName(GetOptions().m_nAppendVal, 80, std::max(0, width), measure.Get());
+    return person.FormatDisplayName(GetOptions().m_nAppendVal, 80, std::max(0, width), NameWidths(pDC));
 }
 
 namespace {

@@ -226,6 +226,12 @@ protected:
     void HeadingText(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y, const CString& text);
     void Cell(CDC* pDC, int column, int x, int y, const CString& text);
     void RightCell(CDC* pDC, int column, int right, int y, const CString& text);
+    // A text's width in the selected font, measured once a page (the
+    // page's plan measured most of the texts its rows draw).
+    int CellWidth(CDC* pDC, const CString& text);
+    // The text as a cell of that width shows it: whole when it fits, else
+    // cut with "..." (FitTextWithEllipsis).
+    CString FitCell(CDC* pDC, const CString& text, int width);
     // Closes a row: one RTF line of tab-separated cells.
     void EndRow(CDC* pDC) { OutputRtfColumnRow(pDC, 0); }
     // Column 0 of a person row: the CVN at L, or the record number
@@ -251,6 +257,8 @@ protected:
     // The widths of texts in a font on a context, each text measured once a
     // page (a page's rows share surnames, given names and dates).
     const ITextWidth* PageWidths(HDC dc, HFONT font);
+    // Forgets every width PageWidths measured (its context or fonts go).
+    void ForgetPageWidths();
     // The width of a text in a font on the context (the selected font put back).
     int TextWidthIn(CDC* pDC, HFONT font, const CString& text);
     // The least width at which a name form shows the individual's whole
@@ -285,9 +293,11 @@ protected:
     // after the part kept (the room for "..." taken first), so that a cut
     // date never reads as another date; a text that fits stays whole.
     CString DeathCell(CDC* pDC, const CIndividual& person, int width);
-    // The surname-first or display name fitted to a width on the context.
+    // The surname-first or display name fitted to a width on the context,
+    // its parts measured in the selected font through the page's widths.
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);
+    const ITextWidth* NameWidths(CDC* pDC);
     // A person row of the duplicates and sorted lists: its number, then
     // name, birth, death and the related person (columns 1 to 6) from the
     // planned cells; an individual that could not be read shows its number

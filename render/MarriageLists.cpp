@@ -219,7 +219,7 @@ void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g
     const CListColumnPlan& cols = g.cols;
     const int X0 = cols.Left(kMarHusband), X2 = cols.Left(kMarWife), Rdt = cols.Right(kMarDate);
     const int Rd = cols.Left(kMarPlace);
-    CDcTextWidth measure(AttribDC(pDC));
+    const ITextWidth* measure = NameWidths(pDC);   // the places' parts as the plan measured them
     MarriageRows(pDC, g, PageRecords(page, g), cols.Right(kMarNumber), [&](int32_t mrin, const CMarriage& marriage,
                                                                            int y) {
         if (marriage.m_nHusband)
@@ -227,15 +227,15 @@ void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g
         const CKyvEvent& event = marriage.GetMarriageEvent();
         const CString date = DateText(&event);
         if (!event.GetPlace().IsEmpty())
-            Cell(pDC, 6, Rd, y, FormatPlaceFitted(&event, 80, L",", measure.Get(), g.R - Rd));
+            Cell(pDC, 6, Rd, y, FormatPlaceFitted(&event, 80, L",", measure, g.R - Rd));
         if (marriage.m_nWife) {
-            const int w = date.IsEmpty() ? 0 : GetStringExtent(pDC, date).cx;
+            const int w = CellWidth(pDC, date);
             const bool year = event.GetDate().GetYear() != 0 && !event.GetDate().HasStatus();
             const int width = date.IsEmpty() ? Rdt - X2 - 200 : year ? Rdt - X2 - w - 50 : Rdt - X2 - w - 400;
             Cell(pDC, 3, X2, y, DisplayName(pDC, marriage.m_nWife, width));
         }
         if (!date.IsEmpty())
-            RightCell(pDC, 4, Rdt, y, FitTextWithEllipsis(pDC, date, cols.Width(kMarDate) - 50));
+            RightCell(pDC, 4, Rdt, y, FitCell(pDC, date, cols.Width(kMarDate) - 50));
         const CString status = StatusText(marriage);
         if (!status.IsEmpty())
             Cell(pDC, 5, cols.X(kMarStatus, m.Rd - 295), y, status);
@@ -363,13 +363,11 @@ void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const List
     const int X1 = cols.Left(kOrdName), Rb = cols.Right(kOrdBorn);
     // A text is cut with "..." only where its column is full (a page too
     // narrow for every column's text).
-    auto fitted = [&](int column, const CString& text, int gap) {
-        return FitTextWithEllipsis(pDC, text, cols.Width(column) - gap);
-    };
+    auto fitted = [&](int column, const CString& text, int gap) { return FitCell(pDC, text, cols.Width(column) - gap); };
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
         const CString born = Year(DatedOf(person.GetBirth(), person.GetChristening()));
-        const int width = born.IsEmpty() ? (Rb - X1) - 200 : (Rb - X1) - GetStringExtent(pDC, born).cx - 120;
+        const int width = born.IsEmpty() ? (Rb - X1) - 200 : (Rb - X1) - CellWidth(pDC, born) - 120;
         Cell(pDC, 1, X1, y, SurnameFirst(pDC, person, width));
         if (!born.IsEmpty())
             RightCell(pDC, 2, Rb, y, born);
@@ -489,6 +487,6 @@ void CIncompleteORVSealingsListReport::DrawRows(CDC* pDC, int page, const ListPa
             Cell(pDC, 4, cols.Left(kSeaStatus), y, status);
         const CString sealing = DateText(&marriage.GetSealingToSpouse());
         if (!sealing.IsEmpty())
-            RightCell(pDC, 5, g.R, y, FitTextWithEllipsis(pDC, sealing, cols.Width(kSeaSealing) - 100));
+            RightCell(pDC, 5, g.R, y, FitCell(pDC, sealing, cols.Width(kSeaSealing) - 100));
     });
 }

@@ -131,7 +131,7 @@ void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPage
         Cell(pDC, 1, X1, y, SurnameFirst(pDC, person, cols.Right(kUnlName) + 100 - X1));
         const CString birth = BirthText(person);
         if (!birth.IsEmpty())
-            RightCell(pDC, 2, cols.Right(kUnlBorn), y, FitTextWithEllipsis(pDC, birth, cols.Width(kUnlBorn) - 100));
+            RightCell(pDC, 2, cols.Right(kUnlBorn), y, FitCell(pDC, birth, cols.Width(kUnlBorn) - 100));
         const CString death = DeathCell(pDC, person, cols.Width(kUnlDied) - 10);
         if (!death.IsEmpty())
             RightCell(pDC, 3, cols.Right(kUnlDied), y, death);
@@ -298,7 +298,7 @@ void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeo
             }
             // A message longer than its column is cut with "...", so a cut
             // one never reads as whole.
-            Cell(pDC, 2, R - 4900, y, FitTextWithEllipsis(pDC, text.c_str(), 4900));
+            Cell(pDC, 2, R - 4900, y, FitCell(pDC, text.c_str(), 4900));
             EndRow(pDC);
         }
     }

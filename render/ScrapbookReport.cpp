@@ -19,7 +19,6 @@
 #include "media/MediaItems.h"
 #include "media/ScrapbookItems.h"
 #include "render/ChartBox.h"
-#include "render/ReportSelection.h"
 #include "render/SummaryDrawing.h"
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
@@ -105,7 +104,7 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 
 // ---- Protocol ------------------------------------------------------------------------------
 
-CScrapbookReport::CScrapbookReport() : CCollectedReport(IDS_SCRAP_REPORT_TITLE)
+CScrapbookReport::CScrapbookReport() : CPersonOrListReport(IDS_SCRAP_REPORT_TITLE)
 {
     m_bRtfFlow = true;   // captions flow with their pictures in table cells (AddRtfGridRow)
     LoadMargins();
@@ -118,21 +117,14 @@ void CScrapbookReport::LoadMargins()
     LoadPageMargins(m_margins, GetScrapRptPageLM, GetScrapRptPageTM, GetScrapRptPageRM, GetScrapRptPageBM);
 }
 
-int CScrapbookReport::ShouldCancel()
-{
-    if (GetScrapRptListOpt() && !GetReportSelection()) {
-        ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
-        return 1;
-    }
-    return 0;
-}
+bool CScrapbookReport::ForList() const { return GetScrapRptListOpt() != 0; }
 
 void CScrapbookReport::FreeData() { FreeScrapbookCollection(); }
 
 int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 {
-    const bool list = GetScrapRptListOpt() != 0;
-    const CBitArray* set = list ? GetReportSelection() : nullptr;
+    const bool list = ForList();
+    const CBitArray* set = list ? ChosenIndividuals() : nullptr;
     const int32_t rin = list ? 0 : Run().startRIN;
     if (list ? !set : rin <= 0)
         return 0;

@@ -39,13 +39,12 @@ struct ScrapbookPage {
     int measured = 0, fileNameLine = 0, captionLines = 0, descriptionLines = 0;
 };
 
-class CScrapbookReport : public CCollectedReport {
+class CScrapbookReport : public CPersonOrListReport {
 public:
     CScrapbookReport();
     ~CScrapbookReport() override;
 
     void LoadMargins() override;
-    int ShouldCancel() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
@@ -72,6 +71,9 @@ public:
 
     // The person's scrapbook pictures in list order.
     static std::vector<std::unique_ptr<CMediaItem>> LoadScrapbookPictures(int32_t rin);
+
+protected:
+    bool ForList() const override;
 
 private:
     int m_caption = 1, m_descr = 1, m_fn = 0, m_photoUse = 1, m_capPos = 1, m_photoX = 1000, m_photoY = 1000;

@@ -12,7 +12,6 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/summary.h"
-#include "render/ReportSelection.h"
 #include "render/SummaryDrawing.h"
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
@@ -37,7 +36,7 @@ int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendRes
 
 CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; }
 
-CIndividualSummaryReport::CIndividualSummaryReport() : CCollectedReport(IDS_RPT_TITLE_SUMMARY)
+CIndividualSummaryReport::CIndividualSummaryReport() : CPersonOrListReport(IDS_RPT_TITLE_SUMMARY)
 {
     LoadMargins();
     m_bRtfFlow = true;   // body text: flows as paragraphs in the RTF file
@@ -50,17 +49,7 @@ void CIndividualSummaryReport::LoadMargins()
     LoadPageMargins(m_margins, GetIndRptPageLM, GetIndRptPageTM, GetIndRptPageRM, GetIndRptPageBM);
 }
 
-int CIndividualSummaryReport::ShouldCancel()
-{
-    // A run for the selection without one would print nothing: say so.
-    if (GetIndRptListOpt() && !ChosenIndividuals()) {
-        ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
-        return 1;
-    }
-    return 0;
-}
-
-const CBitArray* CIndividualSummaryReport::ChosenIndividuals() const { return GetReportSelection(); }
+bool CIndividualSummaryReport::ForList() const { return GetIndRptListOpt() != 0; }
 
 void CIndividualSummaryReport::FreeData() { FreeIndividualSummaryCollection(); }
 
@@ -84,7 +73,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     }
     band += 220;
     SummaryOptions o;
-    const bool list = GetIndRptListOpt() != 0;
+    const bool list = ForList();
     o.rin = list ? 0 : Run().startRIN;
     o.selection = list ? ChosenIndividuals() : nullptr;
     o.dc = dc;

@@ -48,13 +48,12 @@ class CUserEvent;
 // relationship or parent indicators are on (keeps (4)).
 const int kLegendReserve = 166;
 
-class CIndividualSummaryReport : public CCollectedReport {
+class CIndividualSummaryReport : public CPersonOrListReport {
 public:
     CIndividualSummaryReport();
     ~CIndividualSummaryReport() override;
 
     void LoadMargins() override;
-    int ShouldCancel() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
@@ -63,10 +62,6 @@ public:
     // The footnote number of a citation on the current page (keeps (3)); 0
     // when the person's list does not hold it (the citation is not printed).
     int GetCitationNumber(int32_t citation) const;
-
-    // The individuals a run for the selection summarises: the active
-    // document's selection, null without one or when it is empty.
-    virtual const CBitArray* ChosenIndividuals() const;
 
     // Where a page starts or stops in a person's content: section, position
     // and count as the page entries give them, ordered as the page shows
@@ -83,6 +78,9 @@ public:
             return count <= o.count;
         }
     };
+
+protected:
+    bool ForList() const override;
 
 private:
     using Marks = std::vector<int>;

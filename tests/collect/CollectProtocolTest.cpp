@@ -193,6 +193,16 @@ TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources
     EXPECT_EQ(1, flags[3]) << "its source was cited in the earlier entry";
     // Entry 1 ignores the scopes.
     EXPECT_EQ(1, NumberCitation(c1, notes, flags, &scopes, 1));
+    // The same page of the same source with a date of its own reads as
+    // another footnote, though its texts match two numbered ones.
+    const LONG c1dated = cite(parish, L"p. 12");
+    CitationRecord dated;
+    ASSERT_EQ(K5_GetRecord(c1dated, kKindCitation, RecordRef(&dated)), 1);
+    dated.m_date = CDate(1900, 5, 1);
+    ASSERT_EQ(K5_UpdateRecord(c1dated, kKindCitation, RecordRef(&dated), 0), 1);
+    const int numbered = (int)notes.size();
+    EXPECT_EQ(numbered + 1, NumberCitation(c1dated, notes, flags, nullptr, 1));
+    EXPECT_EQ(numbered + 1, NumberCitation(c1dated, notes, flags, nullptr, 1)) << "and keeps that number";
 
     // A new scope drops both module lists.
     DropFootnoteScope();
