@@ -34,6 +34,8 @@ using namespace reportfonts;
 
 namespace {
 
+const int kThickRuleWidth = 40;   // the page header's rule, in logical units
+
 const wchar_t kSeparator = 0x0001, kLineEnd = 0x000A;
 
 enum Move { kTableMove, kHeadingMove, kCoupleMove };
@@ -170,7 +172,7 @@ void CFamilyOrdinanceSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     if (m_bResourcesCreated)
         return;
     m_thin.Reset(::CreatePen(PS_SOLID, 20, RGB(0, 0, 0)));
-    m_thick.Reset(::CreatePen(PS_SOLID, 40, RGB(0, 0, 0)));
+    m_thick.Reset(::CreatePen(PS_SOLID, kThickRuleWidth, RGB(0, 0, 0)));
     m_shade.Reset(::CreateSolidBrush(RGB(0xF8, 0xF8, 0xF8)));
     m_bResourcesCreated = 1;
 }
@@ -452,9 +454,12 @@ void CFamilyOrdinanceSummaryReport::DrawThinRule(CFosLayoutCursor& c)
 
 void CFamilyOrdinanceSummaryReport::DrawThickRule(CFosLayoutCursor& c)
 {
+    // The pen is 40 units wide and centred on its path: the path lies half a
+    // width below the cursor, so the rule's top edge stays under the
+    // descenders of the date and page line above it.
     ::SelectObject(c.dc->m_hDC, m_thick.Get());
-    MoveTo(c.dc, c.left, c.y);
-    LineTo(c.dc, c.right, c.y);
+    MoveTo(c.dc, c.left, c.y - kThickRuleWidth / 2);
+    LineTo(c.dc, c.right, c.y - kThickRuleWidth / 2);
     c.Advance(-100);
 }
 
