@@ -481,6 +481,22 @@ std::wstring NotesOf(int32_t rin)
 
 bool EmbeddedNotes() { return Reg().options.otherNotes && Reg().options.embedNotes; }
 
+// The notes embedded after a person's text, when the book embeds them;
+// `notes` becomes 1 when a paragraph was measured, else 0. False when a page
+// could not be begun.
+bool MeasureEmbeddedNotes(ICollectProgress* progress, int32_t rin, const Place& at, int width, bool* photo, int startLeft,
+                          int numberIndent, int& notes)
+{
+    notes = 0;
+    if (!EmbeddedNotes() || rin == 0)
+        return true;
+    const int r = MeasureRegisterNotes(progress, NotesOf(rin), at, 8, width, photo, startLeft, numberIndent, nullptr);
+    if (r < 0)
+        return false;
+    notes = r;
+    return true;
+}
+
 // After a text and its notes beside the photo: the entry goes on below the photo.
 void EndPhoto(bool photo, int startLeft, int extra)
 {
@@ -558,13 +574,8 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
         if (!Flow(progress, text, Place{i, 0, 0, 0}, o.textWidth - (photoArea ? pm.photoWidth : 0) - indent - 400,
                   o.textWidth - 400, narrowing, &photo, L0, &e.page))
             return -1;
-        if (EmbeddedNotes()) {
-            const int r = MeasureRegisterNotes(progress, NotesOf(e.rin), Place{i, 0, 0, 0}, 8, o.textWidth - 650, &photo,
-                                               L0, indent, nullptr);
-            if (r < 0)
-                return -1;
-            F = r;
-        }
+        if (!MeasureEmbeddedNotes(progress, e.rin, Place{i, 0, 0, 0}, o.textWidth - 650, &photo, L0, indent, F))
+            return -1;
         EndPhoto(photo, L0, 0);
     } else {
         BookCollection().linesLeft -= 2;   // a reference entry (repeat 1)
@@ -591,14 +602,8 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
             if (!Flow(progress, text, Place{i, k, pos, 1}, o.textWidth - (spousePhoto ? pm.photoWidth : 0) - 400,
                       o.textWidth - 400, pm.photoWidth, &photo, L0, &m.page))
                 return -1;
-            F = 0;
-            if (EmbeddedNotes()) {
-                const int r = MeasureRegisterNotes(progress, NotesOf(m.spouse), Place{i, k, pos, 1}, 8,
-                                                   o.textWidth - 650, &photo, L0, 0, nullptr);
-                if (r < 0)
-                    return -1;
-                F = r;
-            }
+            if (!MeasureEmbeddedNotes(progress, m.spouse, Place{i, k, pos, 1}, o.textWidth - 650, &photo, L0, 0, F))
+                return -1;
             EndPhoto(photo, L0, 0);
             if (!WriteEntryMarriage(e, k, m))
                 return -1;
@@ -646,14 +651,8 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
                 if (!Flow(progress, text, at, o.textWidth - (childPhoto ? pm.photoWidth : 0) - 1400, o.textWidth - 1400,
                           pm.photoWidth, &photo, L0, &c.page))
                     return -1;
-                F = 0;
-                if (EmbeddedNotes()) {
-                    const int r = MeasureRegisterNotes(progress, NotesOf(c.rin), at, 8, o.textWidth - 1650, &photo, L0, 0,
-                                                       nullptr);
-                    if (r < 0)
-                        return -1;
-                    F = r;
-                }
+                if (!MeasureEmbeddedNotes(progress, c.rin, at, o.textWidth - 1650, &photo, L0, 0, F))
+                    return -1;
                 EndPhoto(photo, L0, 1);
                 for (int mm = 0; mm < c.marriagesUsed; ++mm) {
                     uint8_t mb[kRegisterMarriageSize];
@@ -678,14 +677,9 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
                         return -1;
                     if (!WriteChildMarriage(c, mm, cm))
                         return -1;
-                    F = 0;
-                    if (EmbeddedNotes() && cm.spouse) {
-                        const int r = MeasureRegisterNotes(progress, NotesOf(cm.spouse), Place{i, k, pos, item}, 8,
-                                                           o.textWidth - 1650, &photo, L0, 0, nullptr);
-                        if (r < 0)
-                            return -1;
-                        F = r;
-                    }
+                    if (!MeasureEmbeddedNotes(progress, cm.spouse, Place{i, k, pos, item}, o.textWidth - 1650, &photo, L0, 0,
+                                              F))
+                        return -1;
                     EndPhoto(photo, L0, 0);
                 }
             }
