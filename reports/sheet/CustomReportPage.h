@@ -56,7 +56,9 @@ protected:
     void OnOpen();
     void OnSave();
     void SaveAs(BOOL quiet);
+    void OnSaveAs() { SaveAs(FALSE); }
     void OnExport();
+    DECLARE_MESSAGE_MAP()
 };
 
 #endif

@@ -53,17 +53,11 @@ END_MESSAGE_MAP()
 
 CPedigreeReportPage::CPedigreeReportPage() : CReportTabPage(IDD_RPT_PEDIGREE, 1, IDI_RPT_PEDIGREE)
 {
-    m_nChartType = GetPedRptChartType();
-    m_nIndexType = GetPedRptIndexType();
-    m_nNumbering = GetPedRptChartNumType();
-    m_nGensPerChart = GetPedRptGensPerPage();
+    ReadReportInts(kPedigreeSection, IntFields(0));
+    ReadReportInts(kPedigreeSection, IntFields(1));
     m_nTotalGens = GetPedRptTotGens();
-    m_nSubmitter = GetPedRptIncludeSubmit();
-    m_nPhotos = GetPedRptPhotoOpt();
-    m_nSuppressRIN = GetOptions().m_nAppendVal ? GetPedRptSuppressRIN() : 1;
-    m_nRelInd = GetPedRptRelInd();
-    m_nParInd = GetPedRptParInd();
-    m_nSplit = GetPedRptSplit();
+    if (!GetOptions().m_nAppendVal)
+        m_nSuppressRIN = 1;
     LoadLayout(kPedigreeSection);
     if (m_nNumbering == 0) {
         const wchar_t* text = m_nGensPerChart == 4 ? L"4" : m_nGensPerChart == 6 ? L"6" : L"5";
@@ -112,14 +106,10 @@ BOOL CPedigreeReportPage::OnInitDialog()
 void CPedigreeReportPage::DoDataExchange(CDataExchange* pDX)
 {
     CReportTabPage::DoDataExchange(pDX);
-    if (!pDX->m_bSaveAndValidate) {
-        SetRadio(IDC_PED_TYPE0, 4, m_nChartType);
-        SetRadio(IDC_PED_INDEX0, 3, m_nIndexType);
-        SetRadio(IDC_PED_NUMBERING0, 2, m_nNumbering);
-    } else {
-        m_nChartType = std::max(0, GetRadio(IDC_PED_TYPE0, 4));
-        m_nIndexType = std::max(0, GetRadio(IDC_PED_INDEX0, 3));
-        m_nNumbering = std::max(0, GetRadio(IDC_PED_NUMBERING0, 2));
+    DDX_RadioIn(pDX, IDC_PED_TYPE0, 4, m_nChartType);
+    DDX_RadioIn(pDX, IDC_PED_INDEX0, 3, m_nIndexType);
+    DDX_RadioIn(pDX, IDC_PED_NUMBERING0, 2, m_nNumbering);
+    if (pDX->m_bSaveAndValidate) {
         const CString gens = GensText();
         m_nGensPerChart = std::min(6, std::max(4, _wtoi(gens)));
     }
@@ -260,21 +250,22 @@ void CPedigreeReportPage::ShowStartName()
         ::SetDlgItemTextW(m_hWnd, IDC_PED_START_NAME, m_pSheet->m_strStartName);
 }
 
+std::vector<ReportIntField> CPedigreeReportPage::IntFields(int part)
+{
+    if (part == 0)
+        return {{L"ChartType", &m_nChartType}, {L"IndexType", &m_nIndexType},
+                {L"ChartNumType", &m_nNumbering}, {L"PhotoOpt", &m_nPhotos}};
+    return {{L"GensPerPage", &m_nGensPerChart}, {L"IncludeSubmit", &m_nSubmitter}, {L"Split", &m_nSplit},
+            {L"SuppressRIN", &m_nSuppressRIN},  {L"RelInd", &m_nRelInd},          {L"ParInd", &m_nParInd}};
+}
+
 void CPedigreeReportPage::SaveSettings()
 {
-    WriteReportInt(kPedigreeSection, L"ChartType", m_nChartType);
-    WriteReportInt(kPedigreeSection, L"IndexType", m_nIndexType);
-    WriteReportInt(kPedigreeSection, L"ChartNumType", m_nNumbering);
-    WriteReportInt(kPedigreeSection, L"PhotoOpt", m_nPhotos);
+    WriteReportInts(kPedigreeSection, IntFields(0));
     SaveLayout(kPedigreeSection, true);
     if (m_nChartType == 1)
         WriteReportInt(kPedigreeSection, L"TotGens", m_nTotalGens);
-    WriteReportInt(kPedigreeSection, L"GensPerPage", m_nGensPerChart);
-    WriteReportInt(kPedigreeSection, L"IncludeSubmit", m_nSubmitter);
-    WriteReportInt(kPedigreeSection, L"Split", m_nSplit);
-    WriteReportInt(kPedigreeSection, L"SuppressRIN", m_nSuppressRIN);
-    WriteReportInt(kPedigreeSection, L"RelInd", m_nRelInd);
-    WriteReportInt(kPedigreeSection, L"ParInd", m_nParInd);
+    WriteReportInts(kPedigreeSection, IntFields(1));
     CReportDialogState* state = KeepReportDialogState();
     state->startMarriage = m_nStartMarriage;
     state->chartNumber = (int32_t)m_numbers[0];
