@@ -32,8 +32,7 @@ CBooksReportPage::CBooksReportPage() : CReportTabPage(IDD_RPT_BOOKS, 5, IDI_RPT_
     const COptions& o = GetOptions();
     ReadReportInts(s, IntFields());
     ReadReportInts(s, {{L"Gens", &m_nGens}, {L"NewPg", &m_nNewPg}, {L"Repeat", &m_nRepeat}});
-    if (!o.m_nAppendVal)
-        m_nSuppressRIN = 1;
+    LeaveOutRecordNumbers(m_nSuppressRIN);
     if (!o.m_nShowORV)
         m_nORV = 0;
     if (m_nEndChap)
@@ -67,7 +66,7 @@ std::vector<ReportIntField> CBooksReportPage::IntFields()
 BOOL CBooksReportPage::OnInitDialog()
 {
     const COptions& o = GetOptions();
-    EnableId(IDC_BK_SUPPRESS_RIN, o.m_nAppendVal != 0);
+    EnableRecordNumbersBox(IDC_BK_SUPPRESS_RIN);
     ShowId(IDC_BK_ORV, o.m_nShowORV != 0);
     CReportTabPage::OnInitDialog();
     OnOtherNotes();

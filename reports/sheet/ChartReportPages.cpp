@@ -54,8 +54,7 @@ CChartReportPage::CChartReportPage(int descendancy)
     ReadReportInts(s, IntFields());
     m_nGens = ReadReportInt(s, L"Gens");
     m_nIndent = ReadReportInt(s, L"Indent");
-    if (!GetOptions().m_nAppendVal)
-        m_nSuppressRIN = 1;
+    LeaveOutRecordNumbers(m_nSuppressRIN);
     // Standard margins of both charts live in AncRpt, wall-chart margins in DescRpt.
     ReadReportInts(L"AncRpt", MarginFields(m_layout, kStdChartMargins));
     ReadReportInts(L"DescRpt", MarginFields(m_wallLayout, kWallChartMargins));
@@ -92,7 +91,7 @@ BOOL CChartReportPage::OnInitDialog()
     ::SendDlgItemMessageW(m_hWnd, IDC_CHT_SPIN, UDM_SETRANGE32, 100, 0);
     ::SendDlgItemMessageW(m_hWnd, IDC_CHT_SPIN, UDM_SETPOS32, 0, 50);
     CReportTabPage::OnInitDialog();
-    EnableId(IDC_CHT_SUPPRESS_RIN, GetOptions().m_nAppendVal != 0);
+    EnableRecordNumbersBox(IDC_CHT_SUPPRESS_RIN);
     ShowKind();
     ShowStartName();
     return TRUE;
@@ -286,8 +285,7 @@ CIndividualSummaryPage::CIndividualSummaryPage()
                         {IDC_SUM_LIST_OPT, IDC_SUM_START_CAPTION, IDC_SUM_START_NAME, IDC_SUM_CHOOSE})
 {
     LoadListTab(kSumSection, IntFields());
-    if (!GetOptions().m_nAppendVal)
-        m_nSuppressRIN = 1;
+    LeaveOutRecordNumbers(m_nSuppressRIN);
 }
 
 std::vector<ReportIntField> CIndividualSummaryPage::IntFields()
@@ -312,7 +310,7 @@ BOOL CIndividualSummaryPage::OnInitDialog()
 {
     CPersonOrListPage::OnInitDialog();
     ApplyRules();
-    EnableId(IDC_SUM_SUPPRESS_RIN, GetOptions().m_nAppendVal != 0);
+    EnableRecordNumbersBox(IDC_SUM_SUPPRESS_RIN);
     return TRUE;
 }
 

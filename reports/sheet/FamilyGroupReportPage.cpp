@@ -91,8 +91,7 @@ CFamilyGroupReportPage::CFamilyGroupReportPage() : CReportTabPage(IDD_RPT_FAMILY
     m_nSourceNotes = ReadReportInt(kSection, L"SourceNotes");
     for (int i = 0; i < 17; ++i)
         m_flags[i] = ReadReportInt(kSection, kFgrChecks[i].key);
-    if (!GetOptions().m_nAppendVal)
-        m_flags[FlagIndex(IDC_FGR_SUPPRESS_RIN)] = 1;
+    LeaveOutRecordNumbers(m_flags[FlagIndex(IDC_FGR_SUPPRESS_RIN)]);
     LoadLayout(kSection);
 }
 

@@ -56,8 +56,7 @@ CPedigreeReportPage::CPedigreeReportPage() : CReportTabPage(IDD_RPT_PEDIGREE, 1,
     ReadReportInts(kPedigreeSection, IntFields(0));
     ReadReportInts(kPedigreeSection, IntFields(1));
     m_nTotalGens = GetPedRptTotGens();
-    if (!GetOptions().m_nAppendVal)
-        m_nSuppressRIN = 1;
+    LeaveOutRecordNumbers(m_nSuppressRIN);
     LoadLayout(kPedigreeSection);
     if (m_nNumbering == 0) {
         const wchar_t* text = m_nGensPerChart == 4 ? L"4" : m_nGensPerChart == 6 ? L"6" : L"5";

@@ -92,6 +92,11 @@ protected:
     static std::vector<ReportIntField> MarginFields(PageLayout& layout, MarginKeys keys);
     // PhotoX, PhotoY, PhotoPlace and PhotoRsrv of a layout.
     static std::vector<ReportIntField> PictureFields(PageLayout& layout);
+    // The record-number check box follows the options: while the program
+    // shows no record numbers the box is set whatever was stored
+    // (LeaveOutRecordNumbers, on reading) and disabled (EnableRecordNumbersBox).
+    static void LeaveOutRecordNumbers(int& suppressRIN);
+    void EnableRecordNumbersBox(int checkBox);
     // Exchanges the fields that have a check box with their boxes.
     static void ExchangeChecks(CDataExchange* pDX, const std::vector<ReportIntField>& fields);
     void LoadLayout(const wchar_t* section);

@@ -16,6 +16,7 @@
 #include "reports/sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
+#include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
 
@@ -172,6 +173,14 @@ std::vector<ReportIntField> CReportTabPage::PictureFields(PageLayout& layout)
             {L"PhotoPlace", &layout.photoPlace},
             {L"PhotoRsrv", &layout.photoRsrv}};
 }
+
+void CReportTabPage::LeaveOutRecordNumbers(int& suppressRIN)
+{
+    if (!GetOptions().m_nAppendVal)
+        suppressRIN = 1;
+}
+
+void CReportTabPage::EnableRecordNumbersBox(int checkBox) { EnableId(checkBox, GetOptions().m_nAppendVal != 0); }
 
 void CReportTabPage::ExchangeChecks(CDataExchange* pDX, const std::vector<ReportIntField>& fields)
 {

@@ -37,8 +37,7 @@ CScrapbookReportPage::CScrapbookReportPage()
     LoadListTab(kScrapSection, IntFields());
     m_nCapPos = std::min(1, m_nCapPos);   // two radios: above, below
     m_nPhotoUse = std::min(1, m_nPhotoUse);
-    if (!GetOptions().m_nAppendVal)
-        m_nSuppressRIN = 1;
+    LeaveOutRecordNumbers(m_nSuppressRIN);
 }
 
 std::vector<ReportIntField> CScrapbookReportPage::IntFields()
@@ -61,7 +60,7 @@ BOOL CScrapbookReportPage::OnInitDialog()
     CPersonOrListPage::OnInitDialog();
     ShowPictureSize();
     ApplyRules();
-    EnableId(IDC_SB_SUPPRESS_RIN, GetOptions().m_nAppendVal != 0);
+    EnableRecordNumbersBox(IDC_SB_SUPPRESS_RIN);
     return TRUE;
 }
 
