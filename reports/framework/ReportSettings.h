@@ -64,11 +64,12 @@ int ReadReportInt(const wchar_t* section, const wchar_t* key, int fallback = 0);
 void WriteReportInt(const wchar_t* section, const wchar_t* key, int value);
 // One integer key of a section and the field that holds it: one table of
 // these serves reading and writing a tab's keys and, where the field is a
-// check box's, exchanging it with the tab.
+// check box's or a radio group's, exchanging it with the tab.
 struct ReportIntField {
     const wchar_t* key;
     int* value;
-    int checkBox = 0;   // control id of the tab's check box, 0 = none
+    int control = 0;   // the tab's check box, or its radio group's first button; 0 = none
+    int radios = 0;    // buttons of the radio group from `control`; 0 = a check box
 };
 // Reads each key into its field, as ReadReportInt.
 void ReadReportInts(const wchar_t* section, const std::vector<ReportIntField>& fields);

@@ -30,8 +30,8 @@ CBooksReportPage::CBooksReportPage() : CReportTabPage(IDD_RPT_BOOKS, 5, IDI_RPT_
 {
     const wchar_t* s = kBkSection;
     const COptions& o = GetOptions();
-    ReadReportInts(s, IntFields());
-    ReadReportInts(s, {{L"Gens", &m_nGens}, {L"NewPg", &m_nNewPg}, {L"Repeat", &m_nRepeat}});
+    ReadReportInts(s, IntFields(0));
+    ReadReportInts(s, IntFields(1));
     LeaveOutRecordNumbers(m_nSuppressRIN);
     if (!o.m_nShowORV)
         m_nORV = 0;
@@ -40,10 +40,12 @@ CBooksReportPage::CBooksReportPage() : CReportTabPage(IDD_RPT_BOOKS, 5, IDI_RPT_
     LoadLayout(s);
 }
 
-std::vector<ReportIntField> CBooksReportPage::IntFields()
+std::vector<ReportIntField> CBooksReportPage::IntFields(int part)
 {
+    if (part == 1)
+        return {{L"Gens", &m_nGens}, {L"NewPg", &m_nNewPg, IDC_BK_NEW_PAGE}, {L"Repeat", &m_nRepeat, IDC_BK_REPEAT0, 3}};
     return {
-        {L"Type", &m_nType},
+        {L"Type", &m_nType, IDC_BK_TYPE0, 2},
         {L"SuppressRIN", &m_nSuppressRIN, IDC_BK_SUPPRESS_RIN},
         {L"EmbedNotes", &m_nEmbedNotes, IDC_BK_EMBED_NOTES},
         {L"EndChap", &m_nEndChap, IDC_BK_END_CHAPTER},
@@ -78,12 +80,10 @@ BOOL CBooksReportPage::OnInitDialog()
 void CBooksReportPage::DoDataExchange(CDataExchange* pDX)
 {
     CReportTabPage::DoDataExchange(pDX);
-    DDX_RadioIn(pDX, IDC_BK_TYPE0, 2, m_nType);
-    DDX_RadioIn(pDX, IDC_BK_REPEAT0, 3, m_nRepeat);
+    ExchangeControls(pDX, IntFields(0));
+    ExchangeControls(pDX, IntFields(1));
     if (GetOptions().m_nShowORV)
         DDX_Check(pDX, IDC_BK_ORV, m_nORV);
-    ExchangeChecks(pDX, IntFields());
-    DDX_Check(pDX, IDC_BK_NEW_PAGE, m_nNewPg);
     // The range follows the type exchanged just before.
     DDX_Text(pDX, IDC_BK_GENS, m_nGens);
     DDV_MinMaxInt(pDX, m_nGens, 1, MaxGenerations(m_nType));
@@ -169,9 +169,9 @@ void CBooksReportPage::ShowStartName()
 void CBooksReportPage::SaveSettings()
 {
     const wchar_t* s = kBkSection;
-    WriteReportInts(s, IntFields());
+    WriteReportInts(s, IntFields(0));
     SaveLayout(s, true);
-    WriteReportInts(s, {{L"Gens", &m_nGens}, {L"NewPg", &m_nNewPg}, {L"Repeat", &m_nRepeat}});
+    WriteReportInts(s, IntFields(1));
 }
 
 void CBooksReportPage::FillDispatchValues(ReportTabValues& v)

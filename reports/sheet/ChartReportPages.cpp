@@ -317,7 +317,7 @@ BOOL CIndividualSummaryPage::OnInitDialog()
 void CIndividualSummaryPage::DoDataExchange(CDataExchange* pDX)
 {
     CPersonOrListPage::DoDataExchange(pDX);
-    ExchangeChecks(pDX, IntFields());
+    ExchangeControls(pDX, IntFields());
 }
 
 void CIndividualSummaryPage::ApplyRules()

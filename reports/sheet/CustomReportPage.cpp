@@ -167,25 +167,20 @@ void CCustomReportPage::OnChooseIndividuals()
     UpdateButtons();
 }
 
-void CCustomReportPage::OnColumns()
+template <class Dialog, class Items>
+void CCustomReportPage::EditLayoutPart(Items& items)
 {
     if (!UpdateData(TRUE))
         return;
-    CCustomFieldChooserDialog dlg(m_pLayout->columns, this);
+    Dialog dlg(items, this);
     if (dlg.DoModal() == IDOK)
         m_bChanged = true;
     UpdateButtons();
 }
 
-void CCustomReportPage::OnSortKeys()
-{
-    if (!UpdateData(TRUE))
-        return;
-    CCustomSortDialog dlg(m_pLayout->sortKeys, this);
-    if (dlg.DoModal() == IDOK)
-        m_bChanged = true;
-    UpdateButtons();
-}
+void CCustomReportPage::OnColumns() { EditLayoutPart<CCustomFieldChooserDialog>(m_pLayout->columns); }
+
+void CCustomReportPage::OnSortKeys() { EditLayoutPart<CCustomSortDialog>(m_pLayout->sortKeys); }
 
 void CCustomReportPage::OnNew()
 {

@@ -50,6 +50,10 @@ protected:
     void ShowSelection();
     void ShowName();
     void OnChooseIndividuals();
+    // Runs the chooser of the layout's columns or sort keys on them; OK
+    // marks the layout changed.
+    template <class Dialog, class Items>
+    void EditLayoutPart(Items& items);
     void OnColumns();
     void OnSortKeys();
     void OnNew();

@@ -105,19 +105,12 @@ BOOL CPedigreeReportPage::OnInitDialog()
 void CPedigreeReportPage::DoDataExchange(CDataExchange* pDX)
 {
     CReportTabPage::DoDataExchange(pDX);
-    DDX_RadioIn(pDX, IDC_PED_TYPE0, 4, m_nChartType);
-    DDX_RadioIn(pDX, IDC_PED_INDEX0, 3, m_nIndexType);
-    DDX_RadioIn(pDX, IDC_PED_NUMBERING0, 2, m_nNumbering);
+    ExchangeControls(pDX, IntFields(0));
+    ExchangeControls(pDX, IntFields(1));
     if (pDX->m_bSaveAndValidate) {
         const CString gens = GensText();
         m_nGensPerChart = std::min(6, std::max(4, _wtoi(gens)));
     }
-    DDX_Check(pDX, IDC_PED_SUBMITTER, m_nSubmitter);
-    DDX_Check(pDX, IDC_PED_PHOTOS, m_nPhotos);
-    DDX_Check(pDX, IDC_PED_SUPPRESS_RIN, m_nSuppressRIN);
-    DDX_Check(pDX, IDC_PED_REL_IND, m_nRelInd);
-    DDX_Check(pDX, IDC_PED_PAR_IND, m_nParInd);
-    DDX_Check(pDX, IDC_PED_SPLIT, m_nSplit);
     // The numbering fields: typed numbers are brought into what fits, keeps (1) of ReportTabRules.h.
     if (pDX->m_bSaveAndValidate) {
         for (int i = 0; i < 4; ++i) {
@@ -252,10 +245,16 @@ void CPedigreeReportPage::ShowStartName()
 std::vector<ReportIntField> CPedigreeReportPage::IntFields(int part)
 {
     if (part == 0)
-        return {{L"ChartType", &m_nChartType}, {L"IndexType", &m_nIndexType},
-                {L"ChartNumType", &m_nNumbering}, {L"PhotoOpt", &m_nPhotos}};
-    return {{L"GensPerPage", &m_nGensPerChart}, {L"IncludeSubmit", &m_nSubmitter}, {L"Split", &m_nSplit},
-            {L"SuppressRIN", &m_nSuppressRIN},  {L"RelInd", &m_nRelInd},          {L"ParInd", &m_nParInd}};
+        return {{L"ChartType", &m_nChartType, IDC_PED_TYPE0, 4},
+                {L"IndexType", &m_nIndexType, IDC_PED_INDEX0, 3},
+                {L"ChartNumType", &m_nNumbering, IDC_PED_NUMBERING0, 2},
+                {L"PhotoOpt", &m_nPhotos, IDC_PED_PHOTOS}};
+    return {{L"GensPerPage", &m_nGensPerChart},   // the combo: exchanged apart
+            {L"IncludeSubmit", &m_nSubmitter, IDC_PED_SUBMITTER},
+            {L"Split", &m_nSplit, IDC_PED_SPLIT},
+            {L"SuppressRIN", &m_nSuppressRIN, IDC_PED_SUPPRESS_RIN},
+            {L"RelInd", &m_nRelInd, IDC_PED_REL_IND},
+            {L"ParInd", &m_nParInd, IDC_PED_PAR_IND}};
 }
 
 void CPedigreeReportPage::SaveSettings()

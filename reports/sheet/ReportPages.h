@@ -97,8 +97,8 @@ protected:
     // (LeaveOutRecordNumbers, on reading) and disabled (EnableRecordNumbersBox).
     static void LeaveOutRecordNumbers(int& suppressRIN);
     void EnableRecordNumbersBox(int checkBox);
-    // Exchanges the fields that have a check box with their boxes.
-    static void ExchangeChecks(CDataExchange* pDX, const std::vector<ReportIntField>& fields);
+    // Exchanges the fields that have a check box or a radio group with it.
+    static void ExchangeControls(CDataExchange* pDX, const std::vector<ReportIntField>& fields);
     void LoadLayout(const wchar_t* section);
     void SaveLayout(const wchar_t* section, bool margins);
     // Opens the record-number dialog on the start person; the chosen one
@@ -191,7 +191,8 @@ protected:
 
 private:
     // The keys written before (part 0) and after (part 1) the layout and
-    // the total generations, in their order.
+    // the total generations, in their order, with their check boxes and
+    // radio groups.
     std::vector<ReportIntField> IntFields(int part);
 };
 
@@ -344,9 +345,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The keys written before the layout, in their order, with their check
-    // boxes (New page is exchanged apart: it follows the layout).
-    std::vector<ReportIntField> IntFields();
+    // The keys written before (part 0) and after (part 1) the layout, in
+    // their order, with their check boxes and radio groups.
+    std::vector<ReportIntField> IntFields(int part);
 };
 
 // ---- Scrapbook (tab 7, template 408) --------------------------------------------------------

@@ -182,11 +182,14 @@ void CReportTabPage::LeaveOutRecordNumbers(int& suppressRIN)
 
 void CReportTabPage::EnableRecordNumbersBox(int checkBox) { EnableId(checkBox, GetOptions().m_nAppendVal != 0); }
 
-void CReportTabPage::ExchangeChecks(CDataExchange* pDX, const std::vector<ReportIntField>& fields)
+void CReportTabPage::ExchangeControls(CDataExchange* pDX, const std::vector<ReportIntField>& fields)
 {
-    for (const ReportIntField& f : fields)
-        if (f.checkBox)
-            DDX_Check(pDX, f.checkBox, *f.value);
+    for (const ReportIntField& f : fields) {
+        if (f.radios)
+            DDX_RadioIn(pDX, f.control, f.radios, *f.value);
+        else if (f.control)
+            DDX_Check(pDX, f.control, *f.value);
+    }
 }
 
 void CReportTabPage::LoadLayout(const wchar_t* section)

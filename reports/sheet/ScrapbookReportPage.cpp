@@ -51,7 +51,7 @@ std::vector<ReportIntField> CScrapbookReportPage::IntFields()
         {L"Box", &m_nBox, IDC_SB_BOX},
         {L"Across", &m_nAcross},
         {L"Down", &m_nDown},
-        {L"PhotoUse", &m_nPhotoUse},
+        {L"PhotoUse", &m_nPhotoUse, IDC_SB_PHOTO_USE0, 2},
     };
 }
 
@@ -67,11 +67,10 @@ BOOL CScrapbookReportPage::OnInitDialog()
 void CScrapbookReportPage::DoDataExchange(CDataExchange* pDX)
 {
     CPersonOrListPage::DoDataExchange(pDX);
-    ExchangeChecks(pDX, IntFields());
+    ExchangeControls(pDX, IntFields());
     // The caption place is kept while its radios are off.
     if (!pDX->m_bSaveAndValidate || ::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_SB_CAP_POS0)))
         DDX_RadioIn(pDX, IDC_SB_CAP_POS0, 2, m_nCapPos);
-    DDX_RadioIn(pDX, IDC_SB_PHOTO_USE0, 2, m_nPhotoUse);
     // A typed count is held to the range the spins keep.
     DDX_Text(pDX, IDC_SB_ACROSS, m_nAcross);
     DDV_MinMaxInt(pDX, m_nAcross, 1, kMostPictures);
