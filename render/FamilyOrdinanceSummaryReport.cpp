@@ -201,7 +201,6 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
             progress.ShowWindow(SW_SHOW);
             m_progress = &progress;
         }
-        m_lastPump = 0;
         m_content = MakeTempFile(L"fsc", m_contentPath);
         m_offsets = MakeTempFile(L"fso", m_offsetPath);
         if (m_content && m_offsets) {
@@ -352,15 +351,8 @@ void CFamilyOrdinanceSummaryReport::WriteFamily(int32_t child, int32_t person, i
 bool CFamilyOrdinanceSummaryReport::WritePersonLine(wchar_t type, int32_t rin)
 {
     CFosLayoutCursor& c = *m_cursor;
-    // Waiting messages (the progress dialog's Cancel among them) every 20 ms:
-    // a pass with the application's idle processing takes about a
-    // millisecond, longer than writing a line.
-    const ULONGLONG now = GetTickCount64();
-    if (m_progress && now - m_lastPump >= 20) {
-        m_lastPump = now;
-        PumpMessages();
-    }
-    if (m_progress && m_progress->m_bCancel) {
+    // The progress dialog lets its Cancel through now and then.
+    if (m_progress && m_progress->PollCancel()) {
         c.cancel = true;
         c.pageCount = 0;
     }
