@@ -20,7 +20,7 @@
 //      bold fonts and written as RTF italics and bold, never as tags; a
 //      cell cut to its column ends in "...";
 //  (7) a page's columns are measured from the captions and texts they
-//      hold, in their fonts (ListColumns.h): a column's width in characters
+//      hold, in their fonts (base/ColumnPlan.h): a column's width in characters
 //      is where it stands while every text fits, the last column of a line
 //      reaching to the right margin; a text is cut only where the line
 //      cannot hold every column's text, the notes giving way first. The

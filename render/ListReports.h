@@ -43,7 +43,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/PossibleProblems.h"
-#include "render/ListColumns.h"
+#include "base/ColumnPlan.h"
 #include "render/ReportFonts.h"
 #include "reports/framework/Report.h"
 #include "ui/PageMetrics.h"

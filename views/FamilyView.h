@@ -134,6 +134,25 @@ public:
     RECT ToDevice(const RECT& logical) const;
     POINT ToLogical(POINT device) const;
 
+    // The children list's columns in client pixels, measured from what
+    // they hold: the number, the name, the birth date, the relationship
+    // and the ordinances (with option ShowORV; else an empty column at the
+    // right) of every child of the family, in the boxes' font on dc, and
+    // the column headings. Columns keep their designed places while their
+    // texts fit; otherwise a column too narrow for its text takes the room
+    // from the columns with room to spare, the name first giving way.
+    enum ChildColumn { kChildNumber, kChildName, kChildBirth, kChildRelationship, kChildOrdinances, kChildColumns };
+    struct ChildColumnEdges {
+        LONG left[kChildColumns] = {}, right[kChildColumns] = {};
+        // The centres of the birth, relationship and ordinance headings.
+        LONG birthHeading = 0, relationshipHeading = 0, ordinanceHeading = 0;
+        // The ordinance column's tab stop.
+        LONG ordinanceTab = 0;
+    };
+    ChildColumnEdges PlanChildColumns(HDC dc) const;
+    // The boxes' text font (null before the first paint).
+    HFONT TextFont() const { return m_textFont.Get(); }
+
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
     // The application's reload after a command changed records.
@@ -202,7 +221,7 @@ protected:
     // Drawing (FamilyViewDraw.cpp).
     void DrawPersonBox(CDC* pDC, int box);
     void DrawMarriageBox(CDC* pDC);
-    void DrawChildren(CDC* pDC);
+    void DrawChildren(CDC* pDC, const ChildColumnEdges& columns);
     void DrawPicture(CDC* pDC, int box, const RECT& area);
     void CreateTextFont();
 

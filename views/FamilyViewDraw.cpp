@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "afx/Gdi.h"
+#include "base/ColumnPlan.h"
 #include "base/ScopedHandles.h"
 #include "db/engine/K5.h"
 #include "db/model/MediaItem.h"
@@ -55,7 +56,88 @@ CString EventLine(const CKyvEvent& main, const CKyvEvent& alternative, HDC dc, i
     return main.FormatDateAndPlace(kNameCharLimit, CDcTextWidth(dc).Get(), pixels, 0);
 }
 
+// A child's birth date, or "*" and the christening date when the birth
+// has none.
+CString ChildBirthText(const CIndividual& ind)
+{
+    if (ind.GetBirth().GetDate().HasValue())
+        return ind.GetBirth().FormatDate();
+    if (ind.GetChristening().GetDate().HasValue())
+        return L"*" + ind.GetChristening().FormatDate();
+    return CString();
+}
+
 } // namespace
+
+CJXView2::ChildColumnEdges CJXView2::PlanChildColumns(HDC dc) const
+{
+    // The plan works in thousandths of an inch at the screen's resolution,
+    // so the least width a giving-way name keeps is the same length as on
+    // paper.
+    const int dpi = std::max(1, ::GetDeviceCaps(dc, LOGPIXELSX));
+    auto units = [dpi](LONG px) { return ::MulDiv(px, 1000, dpi); };
+    auto pixels = [dpi](int u) { return (LONG)::MulDiv(u, dpi, 1000); };
+    const RECT list = FamilyBoxRect(kBoxChildren);
+    const LONG W = list.right - list.left;
+    auto at = [&](int percent) { return ToDevice(RECT{list.left + W * percent / 100, 0, 0, 0}).left; };
+    // The designed columns (percent of the list's width); without the
+    // ordinances the relationship column reaches near the list's edge.
+    const bool ordinances = Opt().m_nShowORV != 0;
+    const int designed[kChildColumns][2] = {
+        {0, 3}, {3, 53}, {54, 71}, {72, ordinances ? 88 : 97}, {ordinances ? 89 : 98, ordinances ? 100 : 98}};
+    CListColumnPlan plan;
+    for (int c = 0; c < kChildColumns; ++c)
+        plan.Add(units(at(designed[c][0])), units(at(designed[c][1])), L'l', c == kChildName);
+    // A text's width with a little room at each side.
+    const LONG pad = std::max(2, ::MulDiv(3, dpi, 96));
+    auto width = [&](const CString& text) {
+        return text.IsEmpty() ? 0 : units(GetTextExtentScriptString(dc, text).cx + 2 * pad);
+    };
+    plan.HoldAtLeast(kChildBirth, width(Str(IDS_FAM_COLUMN_BIRTH)));
+    plan.HoldAtLeast(kChildRelationship, width(Str(IDS_FAM_COLUMN_RELATIONSHIP)));
+    // The ordinance column: its heading and four tab stops of 20 units.
+    const LONG tab = ToDevice(RECT{20, 0, 0, 0}).left - ToDevice(RECT{0, 0, 0, 0}).left;
+    if (ordinances) {
+        plan.HoldAtLeast(kChildOrdinances, width(Str(IDS_FAM_COLUMN_ORDINANCES)));
+        plan.HoldAtLeast(kChildOrdinances, units(4 * tab));
+    }
+    CDcTextWidth measure(dc);
+    for (int i = 0; i < m_family.ChildCount(); ++i) {
+        const FamilyChild& c = m_family.m_children[(size_t)i];
+        CString number;
+        number.Format(L"%d", i + 1);
+        plan.Hold(kChildNumber, width(number));
+        if (c.missing || !c.person) {
+            plan.Hold(kChildName, width(Str(IDS_UNKNOWN)));
+            continue;
+        }
+        plan.Hold(kChildName, width(c.person->FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, 1 << 20,
+                                                                measure.Get())));
+        plan.Hold(kChildBirth, width(ChildBirthText(*c.person)));
+        if (const UINT rel = ChildRelationshipStringId(c.fatherLetter, c.motherLetter))
+            plan.Hold(kChildRelationship, width(Str(rel)));
+    }
+    plan.Fit();
+    ChildColumnEdges out;
+    for (int c = 0; c < kChildColumns; ++c) {
+        out.left[c] = pixels(plan.Left(c));
+        out.right[c] = pixels(plan.Right(c));
+    }
+    // A heading keeps its place within its column as the column moves
+    // (the same share of the column's width to its left), and stays over it.
+    auto heading = [&](int c, LONG designedX, UINT id) {
+        const LONG L = at(designed[c][0]), R = at(designed[c][1]);
+        LONG x = out.left[c] + (LONG)((long long)(designedX - L) * (out.right[c] - out.left[c]) / std::max(1L, R - L));
+        const LONG half = (LONG)GetTextExtentScriptString(dc, Str(id)).cx / 2;
+        x = std::min(x, out.right[c] - half);
+        return std::max(x, out.left[c] + half);
+    };
+    out.birthHeading = heading(kChildBirth, ToDevice(RECT{500, 0, 0, 0}).left, IDS_FAM_COLUMN_BIRTH);
+    out.relationshipHeading = heading(kChildRelationship, ToDevice(RECT{618, 0, 0, 0}).left, IDS_FAM_COLUMN_RELATIONSHIP);
+    out.ordinanceHeading = heading(kChildOrdinances, ToDevice(RECT{730, 0, 0, 0}).left, IDS_FAM_COLUMN_ORDINANCES);
+    out.ordinanceTab = tab;
+    return out;
+}
 
 void CJXView2::CreateTextFont()
 {
@@ -97,8 +179,9 @@ void CJXView2::OnDraw(CDC* pDC)
     CSelectGuard font(dc, m_textFont.Get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    const ChildColumnEdges columns = PlanChildColumns(dc);
 
-    // Labels.
+    // Labels; the column headings stand over their measured columns.
     struct Label { UINT id; LONG x, y; bool centre; };
     const Label labels[] = {
         {IDS_FAM_LABEL_SPOUSE, 37, 182, false}, {IDS_FAM_LABEL_PARENTS, 425, 19, false},
@@ -109,7 +192,13 @@ void CJXView2::OnDraw(CDC* pDC)
         if (l.id == IDS_FAM_COLUMN_ORDINANCES && !Opt().m_nShowORV)
             continue;
         const CString text = Str(l.id);
-        const RECT at = ToDevice(RECT{l.x, l.y, l.x, l.y});
+        RECT at = ToDevice(RECT{l.x, l.y, l.x, l.y});
+        if (l.id == IDS_FAM_COLUMN_BIRTH)
+            at.left = columns.birthHeading;
+        else if (l.id == IDS_FAM_COLUMN_RELATIONSHIP)
+            at.left = columns.relationshipHeading;
+        else if (l.id == IDS_FAM_COLUMN_ORDINANCES)
+            at.left = columns.ordinanceHeading;
         ::SetTextAlign(dc, (l.centre ? TA_CENTER : TA_LEFT) | TA_TOP);
         TextOutScript(dc, at.left, at.top, nullptr, text, text.GetLength(), false);
     }
@@ -139,7 +228,7 @@ void CJXView2::OnDraw(CDC* pDC)
     for (int box : {0, 2, 3, 4})
         DrawPersonBox(pDC, box);
     DrawMarriageBox(pDC);
-    DrawChildren(pDC);
+    DrawChildren(pDC, columns);
     ::ValidateRect(m_hWnd, nullptr);
 }
 
@@ -242,14 +331,14 @@ void CJXView2::DrawMarriageBox(CDC* pDC)
     DrawFitted(dc, text, inner);
 }
 
-void CJXView2::DrawChildren(CDC* pDC)
+void CJXView2::DrawChildren(CDC* pDC, const ChildColumnEdges& columns)
 {
     HDC dc = pDC->m_hDC;
     const RECT list = FamilyBoxRect(kBoxChildren);
     Fill(dc, ToDevice(list), Opt().m_colors[kColorNameBackground]);
-    const LONG W = list.right - list.left;
-    auto column = [&](const RECT& row, int fromPercent, int toPercent) {
-        return ToDevice(RECT{list.left + W * fromPercent / 100, row.top, list.left + W * toPercent / 100, row.bottom});
+    auto column = [&](const RECT& row, int c) {
+        const RECT device = ToDevice(row);
+        return RECT{columns.left[c], device.top, columns.right[c], device.bottom};
     };
     const std::wstring ordinanceNames[4] = {LoadStringText(IDS_FAM_ORD_BAPTISM), LoadStringText(IDS_FAM_ORD_ENDOWMENT),
                                             LoadStringText(IDS_FAM_ORD_SEALING_PARENTS),
@@ -271,33 +360,27 @@ void CJXView2::DrawChildren(CDC* pDC)
         ::SetTextColor(dc, fg);
         CString number;
         number.Format(L"%d", index + 1);
-        DrawFitted(dc, number, column(row, 0, 3));
+        DrawFitted(dc, number, column(row, kChildNumber));
         if (c.missing || !c.person) {
-            DrawFitted(dc, Str(IDS_UNKNOWN), column(row, 3, 53));
+            DrawFitted(dc, Str(IDS_UNKNOWN), column(row, kChildName));
             continue;
         }
-        const RECT nameRect = column(row, 3, 53);
+        const RECT nameRect = column(row, kChildName);
         DrawFitted(dc, c.person->FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit,
                                                    nameRect.right - nameRect.left, CDcTextWidth(dc).Get()),
                    nameRect);
-        const CIndividual& ind = *c.person;
-        CString birth;
-        if (ind.GetBirth().GetDate().HasValue()) {
-            birth = ind.GetBirth().FormatDate();
-        } else if (ind.GetChristening().GetDate().HasValue()) {
-            birth = L"*" + ind.GetChristening().FormatDate();
-        }
-        DrawFitted(dc, birth, column(row, 54, 71), true);
+        DrawFitted(dc, ChildBirthText(*c.person), column(row, kChildBirth), true);
         if (const UINT rel = ChildRelationshipStringId(c.fatherLetter, c.motherLetter))
-            DrawFitted(dc, Str(rel), column(row, 72, 88));
+            DrawFitted(dc, Str(rel), column(row, kChildRelationship));
         if (Opt().m_nShowORV) {
             const std::wstring text = OrdinanceColumnText(c.ordinances, ordinanceNames);
-            LONG x = list.left + W * 89 / 100;
+            const RECT cells = column(row, kChildOrdinances);
+            LONG x = cells.left;
             size_t start = 0;
-            for (int part = 0; part < 4; ++part, x += 20) {
+            for (int part = 0; part < 4; ++part, x += columns.ordinanceTab) {
                 const size_t tab = text.find(L'\t', start);
                 const std::wstring piece = text.substr(start, tab == std::wstring::npos ? std::wstring::npos : tab - start);
-                DrawFitted(dc, piece.c_str(), ToDevice(RECT{x, row.top, x + 20, row.bottom}));
+                DrawFitted(dc, piece.c_str(), RECT{x, cells.top, x + columns.ordinanceTab, cells.bottom});
                 if (tab == std::wstring::npos)
                     break;
                 start = tab + 1;

@@ -24,6 +24,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "ui/AppServices.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ struct PasswordHooks {
     }
 };
 
-// Stands in for the main frame and records what 0x8065 told it.
+// Stands in for the main frame and records what kMsgSetAccelWindow told it.
 struct AcceleratorProbe : CWnd {
     std::vector<HWND> seen;
     AcceleratorProbe()
@@ -144,7 +145,7 @@ struct AcceleratorProbe : CWnd {
     ~AcceleratorProbe() override { SetMainFrame(nullptr); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == 0x8065) {
+        if (message == kMsgSetAccelWindow) {
             seen.push_back((HWND)wParam);
             return 0;
         }

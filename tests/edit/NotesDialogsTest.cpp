@@ -28,6 +28,7 @@
 #include "ui/AppServices.h"
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
+#include "winshim/PrivateMessages.h"
 
 using notestest::FieldText;
 using notestest::Type;
@@ -80,7 +81,7 @@ struct MainFrameProbe : CWnd {
         }
         if (message == kMsgGetDittoRecord)
             return wParam == kDittoLastNote ? lastNote : 0;
-        if (message == 0x8071) {
+        if (message == kMsgFlushFamilyFile) {
             ++flushes;
             return 0;
         }

@@ -10,7 +10,9 @@
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Marriage.h"
+#include "tests/dates/DateTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "text/ScriptText.h"
 #include "views/JXDoc.h"
 
 namespace famtest {
@@ -401,6 +403,74 @@ TEST_F(FamilyWalkTest, DrawsLinesTextAndMarkers)
     const RECT father = FamilyBoxRect(3), mother = FamilyBoxRect(4);
     EXPECT_EQ(at(father.right - 3, father.top + 2), m_options.m_colors[kColorNameText]) << "note triangle";
     EXPECT_EQ(at(mother.right - 3, mother.top + 2), box) << "no note: no marker";
+}
+
+// The children list's columns are measured from what they hold: a date
+// that fits keeps the designed columns; an era date in words takes the
+// room the blank relationship column and the short names leave, whole;
+// in a narrow window the long name gives way and the date stays whole;
+// with the ordinance column the three headings stand apart over their
+// columns.
+TEST_F(FamilyViewTest, ChildColumnsHoldTheirTexts)
+{
+    DateLibraryScope dates;
+    struct Case {
+        const wchar_t* birth;
+        const wchar_t* name;
+        int width;
+        int ordinances;
+        bool designed;   // every text fits the designed columns
+    } cases[] = {
+        {L"3 MAR 1927", L"俊 /Lefèvre/", 1000, 0, true},
+        {L"明治32年1月15日", L"俊 /Lefèvre/", 1000, 0, false},
+        {L"明治32年1月15日", L"Frédéric Amédée Jean-Baptiste Νικόλαος /Lefèvre-Marchand/", 640, 0, false},
+        {L"明治32年1月15日", L"太郎 /Lefèvre/", 1280, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.ordinances);
+        m_options.m_nShowORV = c.ordinances;
+        const LONG father = Person(L"太郎 /Lefèvre/", 'M');
+        const LONG child = Person(c.name, 'M', c.birth);
+        Couple(father, 0, {child});
+        Open(father, c.width, 640);
+        ASSERT_EQ(m_pView->m_family.ChildCount(), 1);
+        HDC dc = ::GetDC(m_pView->m_hWnd);
+        ASSERT_NE(m_pView->TextFont(), nullptr);
+        const HGDIOBJ old = ::SelectObject(dc, m_pView->TextFont());
+        const CJXView2::ChildColumnEdges cols = m_pView->PlanChildColumns(dc);
+        const CIndividual& ind = *m_pView->m_family.m_children[0].person;
+        const LONG dateWidth = GetTextExtentScriptString(dc, ind.GetBirth().FormatDate()).cx;
+        const LONG relWidth = GetTextExtentScriptString(dc, L"Relationship").cx;
+        const LONG ordWidth = GetTextExtentScriptString(dc, L"Ordinances").cx;
+        ::SelectObject(dc, old);
+        ::ReleaseDC(m_pView->m_hWnd, dc);
+        using V = CJXView2;
+        const RECT list = m_pView->ToDevice(FamilyBoxRect(kBoxChildren));
+        const LONG W = FamilyBoxRect(kBoxChildren).right - FamilyBoxRect(kBoxChildren).left;
+        const LONG designedBirth = m_pView->ToDevice(RECT{FamilyBoxRect(kBoxChildren).left + W * 54 / 100, 0, 0, 0}).left;
+        if (c.designed) {
+            EXPECT_NEAR(cols.left[V::kChildBirth], designedBirth, 1) << "a text that fits keeps its place";
+            EXPECT_NEAR(cols.birthHeading, m_pView->ToDevice(RECT{500, 0, 0, 0}).left, 1);
+        }
+        EXPECT_GE(cols.right[V::kChildBirth] - cols.left[V::kChildBirth], dateWidth) << "the date is whole";
+        EXPECT_GE(cols.right[V::kChildRelationship] - cols.left[V::kChildRelationship], relWidth);
+        for (int k = 1; k < V::kChildColumns; ++k)
+            EXPECT_LE(cols.right[k - 1], cols.left[k]) << "columns in order, apart: " << k;
+        EXPECT_GE(cols.left[V::kChildNumber], list.left);
+        EXPECT_LE(cols.right[V::kChildOrdinances], list.right);
+        EXPECT_GT(cols.birthHeading, cols.left[V::kChildBirth]);
+        EXPECT_LT(cols.birthHeading, cols.right[V::kChildBirth]);
+        EXPECT_GE(cols.relationshipHeading - relWidth / 2, cols.left[V::kChildRelationship]);
+        EXPECT_LE(cols.relationshipHeading + relWidth / 2, cols.right[V::kChildRelationship]);
+        if (c.ordinances) {
+            EXPECT_GE(cols.right[V::kChildOrdinances] - cols.left[V::kChildOrdinances], ordWidth);
+            EXPECT_LT(cols.relationshipHeading + relWidth / 2, cols.ordinanceHeading - ordWidth / 2)
+                << "the headings stand apart";
+        }
+        CloseFrame(m_pFrame);
+        m_pFrame = nullptr;
+        m_pView = nullptr;
+    }
 }
 
 TEST_F(FamilyViewTest, DanglingLinksShowUnknownWithoutCrashOrHang)

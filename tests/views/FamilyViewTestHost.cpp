@@ -9,6 +9,7 @@
 #include "ui/AppServices.h"
 #include "db/engine/K5FileHooks.h"
 #include "views/JXDoc.h"
+#include "winshim/PrivateMessages.h"
 
 namespace famtest {
 
@@ -16,7 +17,7 @@ LRESULT RecordingFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && lParam == 0)
         commands.push_back(LOWORD(wParam));
-    if (message == 0x8064 && wParam >= 1 && wParam <= 4)
+    if (message == kMsgSetStatusText && wParam >= 1 && wParam <= 4)
         panes[(int)wParam] = lParam;
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }

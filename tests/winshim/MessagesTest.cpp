@@ -9,6 +9,7 @@
 #include <string>
 
 #include "WinshimTestKit.h"
+#include "winshim/PrivateMessages.h"
 
 using namespace winshimtest;
 
@@ -117,12 +118,12 @@ TEST(Messages, PrivateTextMessagesPassUnchanged)
 {
     RecordingWindow w;
     const wchar_t* text = L"Ÿ ж 山 \xD83D\xDE00";
-    KyvSendMessageW(w.Handle(), 0x8090, 0, (LPARAM)text);
+    KyvSendMessageW(w.Handle(), WM_SETTEXTU, 0, (LPARAM)text);
     ASSERT_FALSE(w.got.empty());
     EXPECT_EQ(w.got.back().text, text);
     HWND edit = MakeControl(L"EDIT", 0);
     wchar_t buf[8] = L"keep";
-    EXPECT_EQ(KyvSendMessageW(edit, 0x808E, 8, (LPARAM)buf), 0) << "a system control does not answer";
+    EXPECT_EQ(KyvSendMessageW(edit, WM_GETTEXTU, 8, (LPARAM)buf), 0) << "a system control does not answer";
     EXPECT_STREQ(buf, L"keep");
     DestroyWindow(edit);
 }

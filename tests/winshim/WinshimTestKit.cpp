@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "winshim/AnsiText.h"
+#include "winshim/PrivateMessages.h"
 
 namespace winshimtest {
 
@@ -78,10 +79,10 @@ LRESULT CALLBACK RecordingWindow::Proc(HWND h, UINT m, WPARAM w, LPARAM l)
     switch (m) {
     case WM_CHAR:
     case WM_SETTEXT:
-    case 0x808E:   // WM_GETTEXTU
-    case 0x8090:   // WM_SETTEXTU
+    case WM_GETTEXTU:
+    case WM_SETTEXTU:
         if (self) {
-            bool text = m == WM_SETTEXT || m == 0x8090;
+            bool text = m == WM_SETTEXT || m == WM_SETTEXTU;
             self->got.push_back({m, w, text && l ? std::wstring((const wchar_t*)l) : std::wstring()});
         }
         if (m == WM_CHAR)

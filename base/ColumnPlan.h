@@ -1,6 +1,6 @@
-// render/ListColumns.h
-// The columns of a list page measured from the text they hold. A list
-// lays its columns out as it would at the default font (the designed
+// base/ColumnPlan.h
+// The columns of a list page (or of a list on screen) measured from the
+// text they hold. A list lays its columns out as it would at the default font (the designed
 // edges, left to right across the page), then tells each column the
 // widest text it holds on the page, measured on the page's context in the
 // font the text is drawn in. The plan then gives every column at least
@@ -24,10 +24,11 @@
 //  (3) a text placed in a column moves with the column's anchor edge
 //      (the left edge of a left-aligned column, the right edge of a
 //      right-aligned one), keeping its designed distance from it.
-// Units: 0.001 inch.
+// Units: 0.001 inch (a list on screen turns its pixels into them at the
+// screen's resolution, so that kLeastYielding means the same length).
 // Calls: nothing (pure).
-#ifndef KYV_RENDER_LISTCOLUMNS_H
-#define KYV_RENDER_LISTCOLUMNS_H
+#ifndef KYV_BASE_COLUMNPLAN_H
+#define KYV_BASE_COLUMNPLAN_H
 
 #include <vector>
 

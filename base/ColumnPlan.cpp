@@ -1,6 +1,6 @@
-// render/ListColumns.cpp
-// Column widths from the text they hold (see ListColumns.h).
-#include "render/ListColumns.h"
+// base/ColumnPlan.cpp
+// Column widths from the text they hold (see ColumnPlan.h).
+#include "base/ColumnPlan.h"
 
 #include <algorithm>
 #include <numeric>
