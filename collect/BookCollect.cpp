@@ -196,7 +196,12 @@ bool BookHasPhotoArea(int32_t rin)
 
 EntryTextOptions BookEntryTextOptions(int generation, int indicatorsFrom, int confidential, EntryFootnotes* footnotes)
 {
-    const BookOptions& o = BookCollection().options;
+    return BookEntryTextOptions(BookCollection().options, generation, indicatorsFrom, confidential, footnotes);
+}
+
+EntryTextOptions BookEntryTextOptions(const BookOptions& o, int generation, int indicatorsFrom, int confidential,
+                                      EntryFootnotes* footnotes)
+{
     EntryTextOptions t;
     t.mode = kEntryReport;
     t.numberOption = o.numberOption;

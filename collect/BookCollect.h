@@ -169,8 +169,11 @@ bool BookHasPhotoArea(int32_t rin);
 // The entry text options of a book's text of a generation: the options'
 // name, number, event and indicator choices (the indicators from
 // generation `indicatorsFrom` on), the confidential choice and the
-// footnote state with its chapter scope.
+// footnote state with its chapter scope. The first form takes the options
+// of the collection in progress.
 EntryTextOptions BookEntryTextOptions(int generation, int indicatorsFrom, int confidential,
+                                      EntryFootnotes* footnotes);
+EntryTextOptions BookEntryTextOptions(const BookOptions& o, int generation, int indicatorsFrom, int confidential,
                                       EntryFootnotes* footnotes);
 
 #endif
