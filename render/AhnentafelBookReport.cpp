@@ -25,11 +25,10 @@ namespace {
 
 } // namespace
 
-CAhnentafelBookReport::CAhnentafelBookReport() : CBookReport(Kind{IDS_AHN_BOOK, 400, 900, IDS_AHN_FOOTER_TITLE}) {}
-
-int CAhnentafelBookReport::Collect(const BookOptions& options) { return CollectAhnentafelBook(options); }
-
-void CAhnentafelBookReport::FreeCollection() { FreeAhnentafelBook(); }
+CAhnentafelBookReport::CAhnentafelBookReport()
+    : CBookReport(Kind{IDS_AHN_BOOK, 400, 900, IDS_AHN_FOOTER_TITLE, CollectAhnentafelBook, FreeAhnentafelBook})
+{
+}
 
 bool CAhnentafelBookReport::GetIndexRow(int n, IndexRow& row)
 {

@@ -20,8 +20,6 @@ public:
     CAhnentafelBookReport();
 
 protected:
-    int Collect(const BookOptions& options) override;
-    void FreeCollection() override;
     bool GetIndexRow(int n, IndexRow& row) override;
     int PagePart(const ReportPageEntry& e) const override { return e.part; }
     bool FirstIndexPage(const ReportPageEntry& e) const override { return e.highlight == 0; }

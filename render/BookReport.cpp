@@ -70,7 +70,7 @@ CBookReport::~CBookReport() = default;
 
 void CBookReport::LoadMargins()
 {
-    LoadPageMargins(m_margins, GetBkRptPageLM, GetBkRptPageTM, GetBkRptPageRM, GetBkRptPageBM);
+    LoadPageMargins(m_margins, {GetBkRptPageLM, GetBkRptPageTM, GetBkRptPageRM, GetBkRptPageBM});
 }
 
 void CBookReport::ReadSettings()
@@ -79,11 +79,11 @@ void CBookReport::ReadSettings()
     s.sourceNotes = GetBkRptSourceNotes();
     s.otherNotes = GetBkRptOtherNotes();
     s.embedNotes = GetBkRptEmbedNotes();
-    s.endChap = GetBkRptEndChap();
+    s.endChapter = GetBkRptEndChap();
     s.index = GetBkRptIndex();
     s.newPage = GetBkRptNewPg();
     s.orv = GetBkRptORV();
-    s.gens = GetBkRptGens();
+    s.generations = GetBkRptGens();
     s.repeat = GetBkRptRepeat();
     s.photoOpt = GetBkRptPhotoOpt();
     s.photoPlace = GetBkRptPhotoPlace();
@@ -99,6 +99,9 @@ void CBookReport::ReadSettings()
     s.confidential = GetBkRptConfident();
     s.notes = ReadBookNotesFilter();
     m_bSuppressRin = GetBkRptSuppressRIN();
+    s.suppressRin = m_bSuppressRin;
+    s.numberOption = NumberOption();
+    s.capSurname = GetOptions().m_nCapSurname;
 }
 
 int CBookReport::NumberOption() const
@@ -126,41 +129,19 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     // Index columns: as the index pages compute them.
     const bool notesColumn = m_set.otherNotes && !m_set.embedNotes;
     const int minimum = notesColumn ? 3150 : 2900, step = notesColumn ? 3400 : 3150;
-    BookOptions o;
+    BookOptions o = m_set;
     o.mode = 0;
     o.rin = m_rootRin;
-    o.sourceNotes = m_set.sourceNotes;
-    o.otherNotes = m_set.otherNotes;
-    o.embedNotes = m_set.embedNotes;
-    o.endChapter = m_set.endChap;
-    o.index = m_set.index;
-    o.newPage = m_set.newPage;
-    o.numberOption = NumberOption();
-    o.suppressRin = m_bSuppressRin;
-    o.capSurname = GetOptions().m_nCapSurname;
-    o.orv = m_set.orv;
-    o.generations = m_set.gens;
-    o.repeat = m_set.repeat;
     o.dc = dc;
     o.textWidth = width;
     o.halfLinesPerPage = m_nPageLines;
     o.notesFont = nullptr;   // the collector's notes set: the same font the pages draw with
-    o.photoOpt = m_set.photoOpt;
-    o.photoPlace = m_set.photoPlace;
-    o.photoReserve = m_set.photoReserve;
-    o.photoX = m_set.photoX;
-    o.photoY = m_set.photoY;
     o.halfLineHeight = m_nHalfLine;
     o.indexColumns = std::max(1, (width - minimum) / step + 1);
-    o.otherEvents = m_set.otherEvents;
-    o.parInd = m_set.parInd;
-    o.relInd = m_set.relInd;
-    o.actText = m_set.actText;
-    o.comments = m_set.comments;
     o.host = CollectHost();
-    const int pages = Collect(o);
+    const int pages = m_kind.collect(o);
     if (pages <= 0)
-        FreeCollection();
+        m_kind.freeCollection();
     return std::max(0, pages);
 }
 
@@ -191,24 +172,14 @@ void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 
 void CBookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 {
-    FreeCollection();
+    m_kind.freeCollection();
     AddRtfHangingIndent(pDC);   // the last paragraph
     WriteRtfFileAndOpen(pDC, pInfo);
 }
 
 EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footnotes) const
 {
-    EntryTextOptions t;
-    t.mode = kEntryReport;
-    t.numberOption = NumberOption();
-    t.suppressRin = m_bSuppressRin;
-    t.capitalise = GetOptions().m_nCapSurname;
-    t.orv = m_set.orv;
-    t.otherEvents = m_set.otherEvents;
-    t.parentsIndicator = m_set.parInd;
-    t.relationshipIndicator = m_set.relInd;
-    t.sourceNotes = m_set.sourceNotes;
-    t.confidential = m_set.confidential;
+    EntryTextOptions t = BookEntryTextOptions(m_set, generation, 0, m_set.confidential, &footnotes);
     // The numbering state is the book's: every citation was numbered while
     // collecting, so each text gets the numbers it got then.
     footnotes = EntryFootnotes();
@@ -216,12 +187,11 @@ EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footno
         footnotes.citations = *m_entry->footnotes;
     if (m_entry && m_entry->repeatFlags)
         footnotes.repeatFlags = *m_entry->repeatFlags;
-    const bool chapters = m_set.endChap && m_entry && m_entry->chapterMarks;
+    const bool chapters = m_set.endChapter && m_entry && m_entry->chapterMarks;
     footnotes.scopeStarts = chapters ? m_entry->chapterMarks.get() : nullptr;
     footnotes.chapter = chapters ? generation : 0;
     if (!CitationScope().numbered || CitationScope().numbered->size() != footnotes.citations.size())
         CitationScope().numbered.reset(new std::vector<int32_t>(footnotes.citations));
-    t.footnotes = &footnotes;
     return t;
 }
 

@@ -66,6 +66,8 @@ public:
         UINT titleId = 0;
         int reserve = 0, reserveNotes = 0;
         UINT footerTitleId = 0;
+        int (*collect)(const BookOptions& options) = nullptr;   // the book's own collector; the page count
+        void (*freeCollection)() = nullptr;                     // frees what it collected
     };
     explicit CBookReport(const Kind& kind);
     ~CBookReport() override;
@@ -77,7 +79,7 @@ public:
 
     void LoadMargins() override;
     // The book options from the books' settings, measured on the printer,
-    // handed to the book's own collector (Collect); the page count.
+    // handed to the book's own collector (Kind::collect); the page count.
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
     int OutputText(CDC* pDC, int x, int y, const CString& text) override;
@@ -99,9 +101,6 @@ public:
 
 protected:
     // ---- Book setup ----
-    // The book's own collector run with the options; the page count.
-    virtual int Collect(const BookOptions& options) = 0;
-    virtual void FreeCollection() = 0;
     // The part of a page entry: 0 entries, 1 notes section, 2 index, 3
     // source notes; and whether an index page is the index's first.
     virtual int PagePart(const ReportPageEntry& e) const = 0;
@@ -295,12 +294,11 @@ protected:
     const ReportPageEntry* m_nextEntry = nullptr;
     CPrintInfo* m_info = nullptr;
     HGDIOBJ m_pageFont = nullptr;   // the font selected before the page
-    // BkRpt settings read once per run.
-    struct Settings {
-        int sourceNotes = 0, otherNotes = 0, embedNotes = 0, endChap = 0, index = 0, newPage = 0;
-        int orv = 0, gens = 32, repeat = 0, photoOpt = 0, photoPlace = 0, photoReserve = 0, photoX = 0,
-            photoY = 0, otherEvents = 0, parInd = 0, relInd = 0, actText = 0, comments = 0, titleOnly = 0,
-            confidential = 0;
+    // BkRpt settings read once per run: the book options they give (the
+    // run's and the printer's own fields are filled when collecting), and
+    // the ones only the pages use.
+    struct Settings : BookOptions {
+        int titleOnly = 0, confidential = 0;
         BookNotesFilter notes;
     } m_set;
     void ReadSettings();

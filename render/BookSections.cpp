@@ -67,7 +67,7 @@ void CBookReport::DrawChapterStart(CDC* pDC, int page, int generation, bool regi
 {
     if (page == 1)
         DrawBookTitle(pDC, registerBook);
-    else if (m_set.newPage || m_set.endChap)
+    else if (m_set.newPage || m_set.endChapter)
         AddRtfBookPageBreak();
     DrawGenerationHeading(pDC, generation, true, 0);
 }
@@ -76,7 +76,7 @@ bool CBookReport::BeforeEntry(CDC* pDC, int& current, int generation, bool pageB
 {
     heading = false;
     if (generation != current) {
-        if (m_set.sourceNotes && m_set.endChap) {
+        if (m_set.sourceNotes && m_set.endChapter) {
             if (!RenderSourceNotes(pDC, current, -1, 0, true))
                 return false;
             LoadTextStyles();
@@ -109,7 +109,7 @@ void CBookReport::RenderEntries(CDC* pDC, const ReportPageEntry& e)
         if (!BeforeEntry(pDC, current, generation, NextStartsEntry(i), EntryGap(), afterHeading))
             return;
     }
-    if (m_set.sourceNotes && m_set.endChap)
+    if (m_set.sourceNotes && m_set.endChapter)
         RenderSourceNotes(pDC, current, -1, 0, true);
 }
 
@@ -370,7 +370,7 @@ void CBookReport::ChapterRange(int chapter, int& start, int& end) const
     const int count = citations ? (int)citations->size() : 0;
     start = 0;
     end = count;
-    if (!m_set.endChap || !marks || marks->size() <= 1 || chapter < 1)
+    if (!m_set.endChapter || !marks || marks->size() <= 1 || chapter < 1)
         return;
     // Both entries of the chapter table are checked against its size.
     if ((size_t)chapter <= marks->size())
@@ -407,7 +407,7 @@ bool CBookReport::RenderSourceNotes(CDC* pDC, int chapter, int first, int line, 
         Advance(2);
         ::SelectObject(pDC->m_hDC, m_sets->notes.plain);
     }
-    const int chapterFirst = m_set.endChap ? start : 0;
+    const int chapterFirst = m_set.endChapter ? start : 0;
     for (int k = first; k < end; ++k) {
         const bool continued = k == first && line > 0;
         wchar_t label[24];

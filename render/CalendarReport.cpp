@@ -147,7 +147,8 @@ CString CCalendarReport::GetTitle() { return Str(IDS_CALENDAR_PROGRESS); }
 
 void CCalendarReport::LoadMargins()
 {
-    LoadPageMargins(m_margins, GetCalendarRptPageLM, GetCalendarRptPageTM, GetCalendarRptPageRM, GetCalendarRptPageBM);
+    LoadPageMargins(m_margins,
+                    {GetCalendarRptPageLM, GetCalendarRptPageTM, GetCalendarRptPageRM, GetCalendarRptPageBM});
 }
 
 int CCalendarReport::Allowance() const

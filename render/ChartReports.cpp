@@ -100,7 +100,9 @@ CReport* CreateDescendancyChartReport(const ChartReportParams& params)
 CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params) : CAncestryChartReport(params, false) {}
 
 CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool descendancy)
-    : CCollectedReport(descendancy ? IDS_DESCENDANCY_CHART : IDS_ANCESTRY_CHART), m_params(params),
+    : CCollectedReport(descendancy ? IDS_DESCENDANCY_CHART : IDS_ANCESTRY_CHART,
+                       {GetAncRptStdPageLM, GetAncRptStdPageTM, GetAncRptStdPageRM, GetAncRptStdPageBM}),
+      m_params(params),
       m_desc(descendancy)
 {
     m_params.generations = std::max(1, std::min(999, m_params.generations));
@@ -166,9 +168,9 @@ void CAncestryChartReport::LoadMargins()
 {
     ReadForm();
     if (m_wall)
-        LoadPageMargins(m_margins, GetDescRptWCPageLM, GetDescRptWCPageTM, GetDescRptWCPageRM, GetDescRptWCPageBM);
+        LoadPageMargins(m_margins, {GetDescRptWCPageLM, GetDescRptWCPageTM, GetDescRptWCPageRM, GetDescRptWCPageBM});
     else
-        LoadPageMargins(m_margins, GetAncRptStdPageLM, GetAncRptStdPageTM, GetAncRptStdPageRM, GetAncRptStdPageBM);
+        CCollectedReport::LoadMargins();
 }
 
 // ---- Collection -------------------------------------------------------------------------
@@ -420,12 +422,8 @@ void CAncestryChartReport::FreeData() { FreeChartCollection(); }
 
 // ---- Fonts and geometry -----------------------------------------------------------------
 
-void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+void CAncestryChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
     m_relInd = Setting(L"RelInd");
     m_parInd = Setting(L"ParInd");
     ReadForm();
@@ -469,7 +467,6 @@ void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_wallShadow.Reset(::CreateSolidBrush(GetReportsWallShadowColor()));
     m_boxPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     m_thinPen.Reset(::CreatePen(PS_SOLID, K(7), RGB(0, 0, 0)));
-    m_bResourcesCreated = 1;
 }
 
 HFONT CAncestryChartReport::ChartFont(int slot) const

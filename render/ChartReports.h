@@ -63,7 +63,6 @@ public:
 
     void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
 
@@ -79,6 +78,7 @@ public:
     const ChartBoxLayout& BoxLayout() const { return m_box; }
 
 protected:
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
     // One level of the ancestry walk (the collector's item, rebuilt).
     struct Entry {
         int32_t person = 0;

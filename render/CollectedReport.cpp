@@ -1,5 +1,6 @@
 // render/CollectedReport.cpp
-// The collected reports' title and end of output (see CollectedReport.h).
+// The collected reports' title, margins, resources and end of output (see
+// CollectedReport.h).
 #include "render/CollectedReport.h"
 
 #include "base/CoreServices.h"
@@ -9,7 +10,8 @@
 
 #include <algorithm>
 
-CCollectedReport::CCollectedReport(UINT titleId) : m_titleId(titleId)
+CCollectedReport::CCollectedReport(UINT titleId, const PageMarginGetters& margins)
+    : m_titleId(titleId), m_marginGetters(margins)
 {
     SetRunCollection(std::make_unique<CCollection>());
 }
@@ -19,6 +21,18 @@ CString CCollectedReport::GetTitle()
     CString s;
     s.LoadString(m_titleId);
     return s;
+}
+
+void CCollectedReport::LoadMargins() { LoadPageMargins(m_margins, m_marginGetters); }
+
+void CCollectedReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    const CCollectionScope scope(OwnedCollection());
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated || !pDC)
+        return;
+    CreateResources(pDC, pInfo);
+    m_bResourcesCreated = 1;
 }
 
 int CCollectedReport::PagesCollected(int pages)

@@ -2,12 +2,14 @@
 // CCollectedReport: the base of the reports whose pages are drawn from a
 // collection made before the first page (the pedigree chart, the family
 // group record, the ancestry and descendancy charts, the individual summary
-// and the scrapbook). The subclass
-// collects, draws pages and frees its collection; the base gives the title
-// from its string and ends the output once: the collection is freed and
-// an RTF file, when one was asked for, written and opened. The report base
-// does not end the output when a preview closes for a print started in it,
-// so that print draws from the same collection.
+// and the scrapbook). The subclass collects, makes its fonts and
+// geometry, draws pages and frees its collection; the base gives the title
+// from its string and the margins from their settings, makes the
+// subclass's resources once per report with the report's collection
+// active, and ends the output once: the collection is freed and an RTF
+// file, when one was asked for, written and opened. The report base does
+// not end the output when a preview closes for a print started in it, so
+// that print draws from the same collection.
 // CPersonOrListReport adds the choice between the start person and the
 // search list. The report fonts these reports share come with ReportFonts.h.
 #ifndef KYV_RENDER_COLLECTEDREPORT_H
@@ -22,19 +24,27 @@ class CBitArray;
 
 class CCollectedReport : public CReport {
 public:
-    explicit CCollectedReport(UINT titleId);
+    // titleId: the title's string; margins: the getters of the page
+    // margins of the report's settings section.
+    CCollectedReport(UINT titleId, const PageMarginGetters& margins);
 
     CString GetTitle() override;
+    void LoadMargins() override;
+    // Makes the subclass's resources (CreateResources) once, with the
+    // report's collection active.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) final;
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) final;
 
     // The report protocol each report gives.
-    void LoadMargins() override = 0;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override = 0;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override = 0;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override = 0;
     void FreeData() override = 0;
 
 protected:
+    // The fonts, pens and page geometry the pages draw with, made on the
+    // first begin of printing that has a context.
+    virtual void CreateResources(CDC* pDC, CPrintInfo* pInfo) = 0;
+
     // The page count of a collection just made, 0 or more: one that gave no
     // page is freed at once, so nothing is left behind after a refusal or
     // a cancel.
@@ -46,6 +56,7 @@ protected:
     void RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT titleFont, const std::function<void(int page)>& draw);
 
     UINT m_titleId;
+    PageMarginGetters m_marginGetters;
 };
 
 // The collected reports that run for the start person or, with their

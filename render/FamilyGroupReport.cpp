@@ -79,7 +79,8 @@ FgrRowMetrics FgrMetricsOfLayout(int layout)
 }
 
 CFamilyGroupReport::CFamilyGroupReport(const FamilyGroupReportParams& params)
-    : CCollectedReport(IDS_FAMILY_GROUP_RECORD), m_params(params)
+    : CCollectedReport(IDS_FAMILY_GROUP_RECORD, {GetFgrRptPageLM, GetFgrRptPageTM, GetFgrRptPageRM, GetFgrRptPageBM}),
+      m_params(params)
 {
     LoadMargins();
     m_bRtfFlow = true;   // rows of facts: flow as paragraphs in the RTF file
@@ -96,11 +97,6 @@ CFamilyGroupReport::CFamilyGroupReport(const FamilyGroupReportParams& params)
 }
 
 CFamilyGroupReport::~CFamilyGroupReport() = default;
-
-void CFamilyGroupReport::LoadMargins()
-{
-    LoadPageMargins(m_margins, GetFgrRptPageLM, GetFgrRptPageTM, GetFgrRptPageRM, GetFgrRptPageBM);
-}
 
 void CFamilyGroupReport::FreeData()
 {
@@ -201,12 +197,8 @@ void CFamilyGroupReport::CreateFonts(CDC* pDC)
     m_noteLineHeight = std::max(1, TextHeight(pDC));
 }
 
-void CFamilyGroupReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+void CFamilyGroupReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
     const HDC dc = AttribDC(pDC);
     m_landscape = m_page.landscape;
     if (!m_landscape)
@@ -278,7 +270,6 @@ void CFamilyGroupReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_reserveHeight = F + 3 * L;
     if (m_photoOpt && m_photoRsrv && m_pictureHeight > m_reserveHeight)
         m_reserveHeight = m_pictureHeight;
-    m_bResourcesCreated = 1;
 }
 
 // ---- Pages ----------------------------------------------------------------------------------

@@ -76,14 +76,15 @@ public:
     explicit CFamilyGroupReport(const FamilyGroupReportParams& params);
     ~CFamilyGroupReport() override;
 
-    void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
 
     const FgrRowMetrics& Metrics() const { return m_rows; }
     int Layout() const { return m_layout; }
+
+protected:
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
     // Where the current page must stop: the next entry of the same family.

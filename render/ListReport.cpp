@@ -130,7 +130,7 @@ bool LoadListMarriage(int32_t mrin, CMarriage& out)
 
 void LoadListMargins(int margins[4])
 {
-    LoadPageMargins(margins, GetLstRptPageLM, GetLstRptPageTM, GetLstRptPageRM, GetLstRptPageBM);
+    LoadPageMargins(margins, {GetLstRptPageLM, GetLstRptPageTM, GetLstRptPageRM, GetLstRptPageBM});
 }
 
 // ---- The page frame -----------------------------------------------------------------------

@@ -139,7 +139,8 @@ CReport* CreatePedigreeChartReport(const PedigreeReportParams& params)
 }
 
 CPedigreeChartReport::CPedigreeChartReport(const PedigreeReportParams& params)
-    : CCollectedReport(IDS_PEDIGREE_CHART), m_params(params)
+    : CCollectedReport(IDS_PEDIGREE_CHART, {GetPedRptPageLM, GetPedRptPageTM, GetPedRptPageRM, GetPedRptPageBM}),
+      m_params(params)
 {
     // keeps (1): 1 divides the layout by G - 1 = 0, more than 6 overruns the tables.
     m_params.generationsPerPage = std::max(4, std::min(6, m_params.generationsPerPage));
@@ -147,11 +148,6 @@ CPedigreeChartReport::CPedigreeChartReport(const PedigreeReportParams& params)
 }
 
 CPedigreeChartReport::~CPedigreeChartReport() = default;
-
-void CPedigreeChartReport::LoadMargins()
-{
-    LoadPageMargins(m_margins, GetPedRptPageLM, GetPedRptPageTM, GetPedRptPageRM, GetPedRptPageBM);
-}
 
 int CPedigreeChartReport::NumberOption() const
 {
@@ -231,12 +227,8 @@ void CPedigreeChartReport::CreateFonts()
     m_lightPen.Reset(::CreatePen(PS_SOLID, 7, RGB(0, 0, 0)));
 }
 
-void CPedigreeChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
     m_relInd = GetPedRptRelInd();
     m_parInd = GetPedRptParInd();
     m_fixedForm = GetPedRptVIP();
@@ -297,7 +289,6 @@ void CPedigreeChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_layout = ComputePedigreeLayout(area, m, o);
     if (m_layout.narrowWarning)
         ShowMessageId(IDS_PED_NARROW_BOXES, MB_OK | MB_ICONINFORMATION);
-    m_bResourcesCreated = 1;
 }
 
 // ---- Pages ------------------------------------------------------------------------------

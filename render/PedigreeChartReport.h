@@ -115,14 +115,15 @@ public:
     explicit CPedigreeChartReport(const PedigreeReportParams& params);
     ~CPedigreeChartReport() override;
 
-    void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
 
     const PedigreeLayout& Layout() const { return m_layout; }
     const PedigreeReportParams& Params() const { return m_params; }
+
+protected:
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
     struct Slot {

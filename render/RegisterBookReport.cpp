@@ -33,21 +33,9 @@ const int kChildColumn = 1400;   // from the left edge
 } // namespace
 
 CModifiedRegisterBookReport::CModifiedRegisterBookReport()
-    : CBookReport(Kind{IDS_MR_BOOK_TITLE, 480, 980, IDS_MR_FOOTER_TITLE})
+    : CBookReport(Kind{IDS_MR_BOOK_TITLE, 480, 980, IDS_MR_FOOTER_TITLE, CollectModifiedRegisterBook, FreeRegisterBook})
 {
 }
-
-int CModifiedRegisterBookReport::Collect(const BookOptions& options)
-{
-    // The register book reads its end-of-chapter notes and activity texts
-    // itself; it is handed neither.
-    BookOptions o = options;
-    o.endChapter = 0;
-    o.actText = 0;
-    return CollectModifiedRegisterBook(o);
-}
-
-void CModifiedRegisterBookReport::FreeCollection() { FreeRegisterBook(); }
 
 // ---- Positions ------------------------------------------------------------------------------
 

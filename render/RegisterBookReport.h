@@ -28,8 +28,6 @@ public:
     CModifiedRegisterBookReport();
 
 protected:
-    int Collect(const BookOptions& options) override;
-    void FreeCollection() override;
     bool GetIndexRow(int n, IndexRow& row) override;
     // The part's low bits; 4 marks a section's first page.
     int PagePart(const ReportPageEntry& e) const override { return e.part & 3; }

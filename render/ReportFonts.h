@@ -73,16 +73,19 @@ int BaselineAboveRule(CDC* pDC, int designed, int penWidth);
 // else Arial.
 CString ReportFace();
 
+// The page margin getters of a report's settings section.
+using MarginGetter = int (*)();
+struct PageMarginGetters {
+    MarginGetter left, top, right, bottom;
+};
 // A report's page margins (left, top, right, bottom; 0.001 inch) from the
 // getters of its settings section.
-using MarginGetter = int (*)();
-inline void LoadPageMargins(int margins[4], MarginGetter left, MarginGetter top, MarginGetter right,
-                            MarginGetter bottom)
+inline void LoadPageMargins(int margins[4], const PageMarginGetters& getters)
 {
-    margins[0] = left();
-    margins[1] = top();
-    margins[2] = right();
-    margins[3] = bottom();
+    margins[0] = getters.left();
+    margins[1] = getters.top();
+    margins[2] = getters.right();
+    margins[3] = getters.bottom();
 }
 
 // The context measures are taken on: the attribute context when there is one.

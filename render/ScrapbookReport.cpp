@@ -104,18 +104,15 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 
 // ---- Protocol ------------------------------------------------------------------------------
 
-CScrapbookReport::CScrapbookReport() : CPersonOrListReport(IDS_SCRAP_REPORT_TITLE)
+CScrapbookReport::CScrapbookReport()
+    : CPersonOrListReport(IDS_SCRAP_REPORT_TITLE,
+                          {GetScrapRptPageLM, GetScrapRptPageTM, GetScrapRptPageRM, GetScrapRptPageBM})
 {
     m_bRtfFlow = true;   // captions flow with their pictures in table cells (AddRtfGridRow)
     LoadMargins();
 }
 
 CScrapbookReport::~CScrapbookReport() = default;
-
-void CScrapbookReport::LoadMargins()
-{
-    LoadPageMargins(m_margins, GetScrapRptPageLM, GetScrapRptPageTM, GetScrapRptPageRM, GetScrapRptPageBM);
-}
 
 bool CScrapbookReport::ForList() const { return GetScrapRptListOpt() != 0; }
 
@@ -132,12 +129,8 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
     return PagesCollected(CollectScrapbook(rin, perPage, set, CollectHost()));
 }
 
-void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+void CScrapbookReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
     const HDC dc = AttribDC(pDC);
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     m_caption = GetScrapRptCaption();
@@ -194,7 +187,6 @@ void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
                           0, nullptr, &text, 0, nullptr, nullptr, 0, 0);
     m_measureWidth = std::abs((int)(text.right - text.left));
     m_measureHeight = std::abs((int)(text.top - text.bottom));
-    m_bResourcesCreated = 1;
 }
 
 // ---- Measurement -------------------------------------------------------------------------------

@@ -44,9 +44,7 @@ public:
     CScrapbookReport();
     ~CScrapbookReport() override;
 
-    void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
 
@@ -74,6 +72,7 @@ public:
 
 protected:
     bool ForList() const override;
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
     int m_caption = 1, m_descr = 1, m_fn = 0, m_photoUse = 1, m_capPos = 1, m_photoX = 1000, m_photoY = 1000;

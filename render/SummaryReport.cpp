@@ -36,18 +36,14 @@ int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendRes
 
 CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; }
 
-CIndividualSummaryReport::CIndividualSummaryReport() : CPersonOrListReport(IDS_RPT_TITLE_SUMMARY)
+CIndividualSummaryReport::CIndividualSummaryReport()
+    : CPersonOrListReport(IDS_RPT_TITLE_SUMMARY, {GetIndRptPageLM, GetIndRptPageTM, GetIndRptPageRM, GetIndRptPageBM})
 {
     LoadMargins();
     m_bRtfFlow = true;   // body text: flows as paragraphs in the RTF file
 }
 
 CIndividualSummaryReport::~CIndividualSummaryReport() = default;
-
-void CIndividualSummaryReport::LoadMargins()
-{
-    LoadPageMargins(m_margins, GetIndRptPageLM, GetIndRptPageTM, GetIndRptPageRM, GetIndRptPageBM);
-}
 
 bool CIndividualSummaryReport::ForList() const { return GetIndRptListOpt() != 0; }
 
@@ -95,12 +91,8 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
 
 // ---- Fonts and geometry -------------------------------------------------------------------
 
-void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+void CIndividualSummaryReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
     m_suppressRin = GetIndRptSuppressRIN();
     m_useName = GetIndRptUseName();
     m_photoOpt = GetIndRptPhotoOpt();
@@ -140,7 +132,6 @@ void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_styleFonts = ReportStyleFonts{m_fBody.Get(), m_fBodyItalic.Get(), m_fBodyBold.Get(), nullptr, 0};
     m_D = -std::max(1, body.Height() * 120 / 100);
     ComputeGeometry(pDC);
-    m_bResourcesCreated = 1;
 }
 
 void CIndividualSummaryReport::ComputeGeometry(CDC* pDC)

@@ -53,9 +53,7 @@ public:
     CIndividualSummaryReport();
     ~CIndividualSummaryReport() override;
 
-    void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
 
@@ -81,6 +79,7 @@ public:
 
 protected:
     bool ForList() const override;
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
     using Marks = std::vector<int>;
