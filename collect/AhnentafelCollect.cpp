@@ -419,12 +419,6 @@ private:
     bool m_notesPass = false;
 };
 
-// The name-index pages after the entries (part 2).
-void AppendIndexPages()
-{
-    AppendBookIndexPages([](int32_t row, bool first) { return NewPage(nullptr, row, 2, 0, first ? 0 : 1, 0); });
-}
-
 } // namespace
 
 namespace {
@@ -462,18 +456,13 @@ int CollectAhnentafelBook(const BookOptions& options)
         FreeAhnentafelBook();   // keeps (3): after the dialog has ended
         return 0;
     }
-    if (Web())
-        return Collection().nextPage - 1;
-    if (BookCollection().indexWanted && !Collection().pageIndex.empty())
-        AppendIndexPages();
-    return CountPageEntries(kCollectorBook);
+    // The name-index pages are part 2.
+    return FinishBookCollection(Web(), [](int32_t row, bool first) { return NewPage(nullptr, row, 2, 0, first ? 0 : 1, 0); });
 }
 
 void FreeAhnentafelBook()
 {
-    const bool entries = !AhnentafelBook().entries.empty();
-    AhnentafelBook().entries.clear();
-    AhnentafelBook().entries.shrink_to_fit();
+    const bool entries = DropBookEntries(AhnentafelBook().entries);
     AhnentafelBook().footnotes.reset();
     FreeBookCollection(entries);
 }

@@ -97,22 +97,16 @@ void MarkBookCollectionFailed()
 bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
                     int32_t style)
 {
-    std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(kCollectorBook));
+    std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(
+        kCollectorBook, i, part, startItem, linesDone, highlight, style, BookCollection().citations,
+        BookCollection().citationFlags));
     if (!e) {
         RunMessage(Collection().host, IDS_AHN_NO_MEMORY, BookCollection().messageCaption, MB_ICONEXCLAMATION);
         BookCollection().failed = true;
         return false;
     }
-    e->record = i;
     e->page = Collection().nextPage++;
     e->pageInRecord = 1;
-    e->part = part;
-    e->startItem = startItem;
-    e->highlight = highlight;
-    e->linesDone = linesDone;
-    e->style = style;
-    e->footnotes = BookCollection().citations;
-    e->repeatFlags = BookCollection().citationFlags;
     e->chapterMarks = BookCollection().chapterMarks;
     Collection().pageIndex.push_back(std::move(e));
     if (progress)
@@ -121,18 +115,26 @@ bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t
     return true;
 }
 
+void PutBookRecord(uint8_t* out, const BookRecordValues& values)
+{
+    for (size_t k = 0; k < values.size(); ++k)
+        PutU32LE(out + 4 * k, values[k]);
+}
+
+BookRecordValues GetBookRecord(const uint8_t* in)
+{
+    BookRecordValues values;
+    for (size_t k = 0; k < values.size(); ++k)
+        values[k] = GetU32LE(in + 4 * k);
+    return values;
+}
+
 void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
 {
     uint8_t rec[16];
-    PutU32LE(rec, r.number);
-    PutU32LE(rec + 4, (uint32_t)r.generation);
-    PutU32LE(rec + 8, (uint32_t)r.page);
-    PutU32LE(rec + 12, (uint32_t)r.notesPage);
-    if (id < 1 || !Collection().tempFile.WriteAt((int64_t)id * 16, rec, 16)) {
-        if (!BookCollection().failed)
-            ReportTempWriteError(kPlacementFileStart, GetLastError());
-        BookCollection().failed = true;
-    }
+    PutBookRecord(rec, {r.number, (uint32_t)r.generation, (uint32_t)r.page, (uint32_t)r.notesPage});
+    if (id < 1 || !Collection().tempFile.WriteAt((int64_t)id * 16, rec, 16))
+        TempWriteFailed(kPlacementFileStart, BookCollection().failed);
 }
 
 bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
@@ -141,10 +143,8 @@ bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
     uint8_t rec[16];
     if (id < 1 || !Collection().tempFile.IsOpen() || !Collection().tempFile.ReadAt((int64_t)id * 16, rec, 16))
         return false;
-    out.number = GetU32LE(rec);
-    out.generation = (int32_t)GetU32LE(rec + 4);
-    out.page = (int32_t)GetU32LE(rec + 8);
-    out.notesPage = (int32_t)GetU32LE(rec + 12);
+    const BookRecordValues v = GetBookRecord(rec);
+    out = BookRinRecord{v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3]};
     return true;
 }
 
@@ -155,21 +155,14 @@ const ReportPageEntry* GetBookPageEntry(int page)
 
 void FreeBookCollection(bool entriesHeld)
 {
-    const bool held = entriesHeld || Collection().tempFile.IsOpen() || Collection().indexFile.IsOpen() ||
-                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(),
-                                  [](const std::unique_ptr<CollectPageEntry>& e) {
-                                      return e && e->collector == kCollectorBook;
-                                  });
+    const bool held = entriesHeld || CollectorHoldsPages(kCollectorBook, true);
     BookCollection().citations.reset();
     BookCollection().citationFlags.reset();
     BookCollection().chapterMarks.reset();
     DropFootnoteScope();
     CloseBookIndex();
-    if (!held)
-        return;
-    ClearPageEntries(kCollectorBook);
-    Collection().tempFile.Close();
-    SetReportPictureMode(0);
+    if (held)
+        ReleaseCollectorPages(kCollectorBook);
 }
 
 void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage)
@@ -186,6 +179,15 @@ void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& ne
     for (int32_t k = firstRows; k < Collection().lineCounter; k += rowsPerPage)
         if (!newPage(k, false))
             return;
+}
+
+int FinishBookCollection(bool web, const std::function<bool(int32_t row, bool first)>& newIndexPage)
+{
+    if (web)
+        return Collection().nextPage - 1;
+    if (BookCollection().indexWanted && !Collection().pageIndex.empty())
+        AppendBookIndexPages(newIndexPage);
+    return CountPageEntries(kCollectorBook);
 }
 
 bool BookHasPhotoArea(int32_t rin)

@@ -27,6 +27,7 @@
 #include "collect/EntryText.h"
 #include "collect/FamilyGroupCollect.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,6 +140,11 @@ void MarkBookCollectionFailed();
 // False (message 4629 told) when the page could not be added.
 bool AppendBookPage(ICollectProgress* progress, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
                     int32_t linesDone, int32_t style);
+// The 16 bytes of a per-person record in either book's temp file: four
+// 32-bit values, LE, in order.
+using BookRecordValues = std::array<uint32_t, 4>;
+void PutBookRecord(uint8_t* out, const BookRecordValues& values);
+BookRecordValues GetBookRecord(const uint8_t* in);
 // Writes the record of a placement id (a failed write is told once).
 void WriteBookRinRecord(int32_t id, const BookRinRecord& record);
 // The record of a placement id; false (zeros) when it was never written.
@@ -162,6 +168,20 @@ const Entry* BookEntryAt(const std::vector<Entry>& entries, int n)
 // are made then). Too short a page for a line of the index is told under
 // the book's caption and makes none.
 void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage);
+// The page count of a complete book collection: a web book's pages as
+// numbered; else the book's page entries, after the name-index pages are
+// appended by newIndexPage as above when the index is wanted and the book
+// has pages.
+int FinishBookCollection(bool web, const std::function<bool(int32_t row, bool first)>& newIndexPage);
+// Lets a book's entries go; whether it held any.
+template <class Entry>
+bool DropBookEntries(std::vector<Entry>& entries)
+{
+    const bool held = !entries.empty();
+    entries.clear();
+    entries.shrink_to_fit();
+    return held;
+}
 
 // The person has a picture area in the printed book (pictures on, and a
 // primary picture or the reserve).

@@ -42,8 +42,7 @@ void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uin
         return;
     const std::wstring key = MakeBookIndexKey(ind.GetSurname(), ind.GetFirstGivenName(), ind.GetSecondGivenName());
     uint8_t rec[kBookIndexRecordSize];
-    for (int i = 0; i < kBookIndexKeyUnits; ++i)
-        PutU16LE(rec + 2 * i, (uint16_t)key[(size_t)i]);
+    PutIndexRowKey(rec, key, kBookIndexKeyUnits);
     PutU32BE(rec + 68, (uint32_t)rin);
     PutU32BE(rec + 72, number);
     PutU32BE(rec + 76, fifth);
@@ -58,17 +57,11 @@ void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uin
 
 int CompareBookIndexRecords(const void* a, const void* b)
 {
-    const uint8_t* pa = static_cast<const uint8_t*>(a);
-    const uint8_t* pb = static_cast<const uint8_t*>(b);
-    wchar_t ka[kBookIndexKeyUnits], kb[kBookIndexKeyUnits];
-    for (int i = 0; i < kBookIndexKeyUnits; ++i) {
-        ka[i] = (wchar_t)GetU16LE(pa + 2 * i);
-        kb[i] = (wchar_t)GetU16LE(pb + 2 * i);
-    }
-    const int c = CompareCollatedN(ka, kBookIndexKeyUnits, kb, kBookIndexKeyUnits);
+    const IndexRowKeys<kBookIndexKeyUnits> keys(a, b);
+    const int c = CompareCollatedN(keys.a, kBookIndexKeyUnits, keys.b, kBookIndexKeyUnits);
     if (c != 0)
         return c;
-    return std::memcmp(pa + 68, pb + 68, 12);
+    return std::memcmp(static_cast<const uint8_t*>(a) + 68, static_cast<const uint8_t*>(b) + 68, 12);
 }
 
 const BookIndexEntry* GetBookIndexEntry(int32_t n)

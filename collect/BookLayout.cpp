@@ -140,3 +140,19 @@ void Counter(ICollectProgress* progress, int value, bool always)
         SetCollectCounter(progress, value);
 }
 }   // namespace bookprogress
+
+BookTextFlow NotesTextFlow(ReportStyleFonts& fonts, int width, int estimate, bool* photo, int startLeft,
+                           int numberIndent)
+{
+    const BookMeasures& m = GetBookMeasures();
+    BookTextFlow flow;
+    flow.dc = GetBookOptions().dc;
+    flow.fonts = &fonts;
+    flow.width = width;
+    flow.estimate = estimate;
+    flow.narrowing = m.photoWidth + (m.photoMode == 1 ? numberIndent : 0);
+    flow.photoLines = m.photoLines + 1;
+    flow.photo = photo;
+    flow.startLeft = startLeft;
+    return flow;
+}

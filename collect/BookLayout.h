@@ -96,6 +96,12 @@ using BookNewPageFn = std::function<bool(int offset, int line)>;
 // placed, or -1 when a page could not be begun.
 int FlowBookText(const wchar_t* text, BookTextFlow& flow, const BookNewPageFn& newPage);
 
+// The flow of a notes paragraph as both books measure it: on the book's
+// device context in `fonts`, `width` wide (0.001 inch), narrowed beside the
+// entry's photo (in photo mode 1 by numberIndent too) while it lasts.
+BookTextFlow NotesTextFlow(ReportStyleFonts& fonts, int width, int estimate, bool* photo, int startLeft,
+                           int numberIndent);
+
 // The book collectors' use of their progress dialog. Letting the dialog's
 // messages through, returning to its loop for a continuation and writing
 // its counter each take several round trips to the window system, too

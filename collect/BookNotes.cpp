@@ -43,26 +43,19 @@ std::wstring WithoutMarks(const std::wstring& para)
 std::wstring FilterBookNotes(const std::wstring& note, bool markedOnly, bool confidential)
 {
     std::wstring out;
-    size_t pos = 0;
-    while (pos <= note.size()) {
-        size_t end = note.find(L"\r\n\r\n", pos);
-        if (end == std::wstring::npos)
-            end = note.size();
-        const std::wstring para = note.substr(pos, end - pos);
-        pos = end + 4;
-        if (para.empty())
-            continue;
-        if (markedOnly && !Carries(para, L'!'))
-            continue;
+    ForEachNotesParagraph(note, [&](int, const std::wstring& para) {
+        if (para.empty() || (markedOnly && !Carries(para, L'!')))
+            return true;
         if (!confidential && Carries(para, L'~'))
-            continue;   // keeps (1)
+            return true;   // keeps (1)
         const std::wstring kept = WithoutMarks(para);
         if (kept.empty())
-            continue;
+            return true;
         if (!out.empty())
             out += L"\r\n\r\n";
         out += kept;
-    }
+        return true;
+    });
     return out;
 }
 
@@ -88,34 +81,26 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
                      int startLeft, int numberIndent, ReportStyleFonts& fonts)
 {
     const BookOptions& o = GetBookOptions();
-    const BookMeasures& m = GetBookMeasures();
     const bool embedded = o.embedNotes != 0;
     const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);
     const int width = o.textWidth - (embedded ? 650 : 400);
     const int part = embedded ? 0 : 1;
     int counted = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find(L"\r\n\r\n", pos);
-        if (end == std::wstring::npos)
-            end = text.size();
-        const std::wstring para = text.substr(pos, end - pos);
-        const int offset = (int)pos;
-        pos = end + 4;
+    const bool measured = ForEachNotesParagraph(text, [&](int offset, const std::wstring& para) {
         if (para.empty())
-            continue;
+            return true;
         if (counted == 0) {
             if (embedded) {
                 BookCollection().linesLeft -= 1;
             } else {
                 if (!BookCollection().notesStarted) {
                     if (!AppendBookPage(progress, entryIndex, part, 1, 0, 0, fonts.currentStyle))
-                        return 0;
+                        return false;
                     BookCollection().notesStarted = 1;   // keeps (2)
                     BookCollection().linesLeft -= 7;
                 }
                 if (BookCollection().linesLeft < 4 && !AppendBookPage(progress, entryIndex, part, 1, 1, 0, fonts.currentStyle))
-                    return 0;
+                    return false;
                 BookCollection().linesLeft -= 2;
                 BookRinRecord r;
                 ReadBookRinRecord(placedId, r);
@@ -124,23 +109,18 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
             }
         }
         ++counted;
-        BookTextFlow flow;
-        flow.dc = o.dc;
-        flow.fonts = &fonts;
-        flow.width = width;
-        flow.estimate = width / 85;
-        flow.narrowing = m.photoWidth + (m.photoMode == 1 ? numberIndent : 0);
-        flow.photoLines = m.photoLines + 1;
-        flow.photo = &photo;
-        flow.startLeft = startLeft;
+        BookTextFlow flow = NotesTextFlow(fonts, width, width / 85, &photo, startLeft, numberIndent);
         flow.offsetBase = offset;
         const int lines = FlowBookText(para.c_str(), flow, [&](int at, int) {
             return AppendBookPage(progress, entryIndex, part, 1, 1, at, fonts.currentStyle);
         });
         if (lines < 0)
-            return 0;
+            return false;
         BookCollection().linesLeft -= 1;
-    }
+        return true;
+    });
+    if (!measured)
+        return 0;
     if (counted)
         BookCollection().linesLeft += 1;
     return counted ? 1 : 0;

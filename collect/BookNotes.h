@@ -55,6 +55,24 @@ class ICollectProgress;
 // characters): with markedOnly only marked paragraphs, with confidential
 // also confidential ones. Empty paragraphs are left out.
 std::wstring FilterBookNotes(const std::wstring& note, bool markedOnly, bool confidential);
+// Calls fn(offset, paragraph) for every paragraph of a notes text split at
+// "\r\n\r\n", in order (offset: UTF-16 units into the text where the
+// paragraph begins); stops at the first call that returns false. False when
+// a call stopped it.
+template <class Fn>
+bool ForEachNotesParagraph(const std::wstring& text, Fn fn)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(L"\r\n\r\n", pos);
+        if (end == std::wstring::npos)
+            end = text.size();
+        if (!fn((int)pos, text.substr(pos, end - pos)))
+            return false;
+        pos = end + 4;
+    }
+    return true;
+}
 // The books' choice of note paragraphs (BkRpt MarkedOnly and Confident),
 // read from the settings once for a collection or a printing.
 struct BookNotesFilter {

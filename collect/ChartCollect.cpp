@@ -86,10 +86,8 @@ void WritePlacement(int32_t rin, int32_t page, int32_t second)
     uint8_t rec[8];
     PutU32LE(rec, (uint32_t)page);
     PutU32LE(rec + 4, (uint32_t)second);
-    if (!Collection().tempFile.WriteRecord(rin, rec, 8) && !Chart().failed) {
-        Chart().failed = true;
-        ReportTempWriteError(StartOf(Chart().descendancy), GetLastError());
-    }
+    if (!Collection().tempFile.WriteRecord(rin, rec, 8))
+        TempWriteFailed(StartOf(Chart().descendancy), Chart().failed);
 }
 
 // Places one row: a new page when the current one is full (2).
@@ -381,16 +379,8 @@ void FreeChartCollection()
 {
     Chart().stack.clear();
     Chart().list.clear();
-    const bool held = Collection().tempFile.IsOpen() ||
-                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(),
-                                  [](const std::unique_ptr<CollectPageEntry>& e) {
-                                      return e && e->collector == kCollectorChart;
-                                  });
-    if (!held)
-        return;
-    ClearPageEntries(kCollectorChart);
-    Collection().tempFile.Close();
-    SetReportPictureMode(0);
+    if (CollectorHoldsPages(kCollectorChart, false))
+        ReleaseCollectorPages(kCollectorChart);
 }
 
 const ChartPageEntry* FindChartPageEntry(int page)

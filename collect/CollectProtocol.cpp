@@ -7,11 +7,13 @@
 #include "base/BitArray.h"
 #include "base/CoreServices.h"
 #include "base/DiskSort.h"
+#include "base/SafeReplace.h"
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/registerbook.h"
+#include "media/MediaItems.h"
 #include "text/Unicode.h"
 #include "ui/MessageBox.h"
 
@@ -88,6 +90,19 @@ int CountPageEntries(int collector)
                               [collector](const std::unique_ptr<CollectPageEntry>& e) {
                                   return e && e->collector == collector;
                               });
+}
+
+bool CollectorHoldsPages(int collector, bool indexToo)
+{
+    const CCollection& c = Collection();
+    return c.tempFile.IsOpen() || (indexToo && c.indexFile.IsOpen()) || CountPageEntries(collector) > 0;
+}
+
+void ReleaseCollectorPages(int collector)
+{
+    ClearPageEntries(collector);
+    Collection().tempFile.Close();
+    SetReportPictureMode(0);
 }
 
 // ---- Temp files ---------------------------------------------------------------------
@@ -271,7 +286,36 @@ void ReportTempWriteError(const CollectStart& start, DWORD error)
                  LoadStringText(start.roleId).c_str());
 }
 
+bool CreateExportFile(CReplacementFile& file, const wchar_t* path, UINT reportNameId, UINT roleId)
+{
+    const DWORD error = file.Create(path);
+    if (error == 0)
+        return true;
+    ShowFileError(CauseOfError(error), LoadStringText(reportNameId).c_str(), LoadStringText(roleId).c_str());
+    return false;
+}
+
+void TempWriteFailed(const CollectStart& start, bool& failed)
+{
+    const DWORD error = GetLastError();
+    if (!failed)
+        ReportTempWriteError(start, error);
+    failed = true;
+}
+
 // ---- Name indexes ----------------------------------------------------------------------
+
+void PutIndexRowKey(uint8_t* row, const std::wstring& key, int units)
+{
+    for (int i = 0; i < units; ++i)
+        PutU16LE(row + 2 * i, (uint16_t)key[(size_t)i]);
+}
+
+void GetIndexRowKey(const uint8_t* row, wchar_t* key, int units)
+{
+    for (int i = 0; i < units; ++i)
+        key[i] = (wchar_t)GetU16LE(row + 2 * i);
+}
 
 std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
                               int surnameUnits, int givenUnits, bool zeroWhenNoSecond)

@@ -67,6 +67,18 @@ struct CollectPageEntry {
     int collector;            // CollectorKind of the collector that made it
 };
 
+// A page entry of a report that prints footnotes (family group record,
+// books, individual summary): the citation numbers of the page's record and
+// one repeat flag per footnote, shared by every page of the record.
+struct FootnotedPageEntry : CollectPageEntry {
+    using Numbers = std::shared_ptr<std::vector<int32_t>>;
+    using Flags = std::shared_ptr<std::vector<uint8_t>>;
+    explicit FootnotedPageEntry(int kind, Numbers numbers = nullptr, Flags flags = nullptr)
+        : CollectPageEntry(kind), footnotes(std::move(numbers)), repeatFlags(std::move(flags)) {}
+    Numbers footnotes;        // citation numbers, shared by the record
+    Flags repeatFlags;        // one per footnote
+};
+
 // ---- Per-record temp files -----------------------------------------------------------
 
 // A temp file of one collection: created new under a unique name made of a
@@ -203,6 +215,12 @@ const Entry* FindPageEntry(int collector, int page)
 void ClearPageEntries(int collector);
 // The number of page entries one collector holds.
 int CountPageEntries(int collector);
+// Whether a drawing collector holds anything to free: an open main temp
+// file, with indexToo an open index file, or a page entry of its own.
+bool CollectorHoldsPages(int collector, bool indexToo);
+// Frees a drawing collector's page entries and the main temp file, and
+// turns the report picture mode off.
+void ReleaseCollectorPages(int collector);
 
 // The folder a collector's temp files go to: ChooseTempFolder unless a
 // test installed a chooser (to simulate a full or unwritable folder).
@@ -232,6 +250,14 @@ int CauseOfError(DWORD error);
 // the report name and role, to the collection's host); later calls of the
 // same collection are silent until its next Begin.
 void ReportTempWriteError(const CollectStart& start, DWORD error);
+class CReplacementFile;
+// Makes the file an export writes (a replacement of `path`, base/SafeReplace.h);
+// when it cannot be made the file error names the report and the file's
+// role, and false is returned.
+bool CreateExportFile(CReplacementFile& file, const wchar_t* path, UINT reportNameId, UINT roleId);
+// A collector's temp file write just failed: the failure (GetLastError) is
+// told as above unless the collector had failed already, and `failed` is set.
+void TempWriteFailed(const CollectStart& start, bool& failed);
 
 // ---- Name indexes ----------------------------------------------------------------------
 
@@ -243,6 +269,22 @@ void ReportTempWriteError(const CollectStart& start, DWORD error);
 // before every character) in its first unit.
 std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
                               int surnameUnits, int givenUnits, bool zeroWhenNoSecond = false);
+
+// The leading key of an index row: `units` UTF-16 units, little-endian,
+// written from a key of at least that many units and read back.
+void PutIndexRowKey(uint8_t* row, const std::wstring& key, int units);
+void GetIndexRowKey(const uint8_t* row, wchar_t* key, int units);
+// The leading keys of the two rows a sort compares, `Units` units each.
+template <int Units>
+struct IndexRowKeys {
+    IndexRowKeys(const void* rowA, const void* rowB)
+    {
+        GetIndexRowKey(static_cast<const uint8_t*>(rowA), a, Units);
+        GetIndexRowKey(static_cast<const uint8_t*>(rowB), b, Units);
+    }
+    wchar_t a[Units];
+    wchar_t b[Units];
+};
 
 // How an index file of fixed rows with a leading key is sorted.
 struct IndexSortLayout {

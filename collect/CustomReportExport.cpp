@@ -141,10 +141,8 @@ int CustomReportTextExport(const wchar_t* path, const CBitArray* selection, cons
     }
     AskForRelationshipRoot(layout);
     CReplacementFile file;
-    if (const DWORD error = file.Create(path)) {
+    if (!CreateExportFile(file, path, IDS_CUSTOM_REPORT, IDS_CUSTOM_EXPORT_ROLE)) {
         FreeCustomReportCollection();
-        ShowFileError(CauseOfError(error), LoadStringText(IDS_CUSTOM_REPORT).c_str(),
-                      LoadStringText(IDS_CUSTOM_EXPORT_ROLE).c_str());
         return 0;
     }
     ExportRun run;

@@ -384,10 +384,8 @@ int ExportFamilyContactList(const wchar_t* path, int32_t start, const FamilyCont
     if (!CollectFamilyContactList(start))
         return 0;
     CReplacementFile file;
-    if (const DWORD error = file.Create(path)) {
+    if (!CreateExportFile(file, path, IDS_CONTACT_TITLE, IDS_CONTACT_FILE_ROLE)) {
         FreeFamilyContactList();
-        ShowFileError(CauseOfError(error), LoadStringText(IDS_CONTACT_TITLE).c_str(),
-                      LoadStringText(IDS_CONTACT_FILE_ROLE).c_str());
         return 0;
     }
     const std::wstring markers[2] = {LoadStringText(IDS_CONTACT_MARKER_FIRST),

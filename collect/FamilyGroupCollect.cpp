@@ -65,16 +65,9 @@ void ServeProgress()
 
 ReportPageEntry& NewEntry(int part, int startItem, int linesDone = 0, int highlight = 0, int style = 0)
 {
-    std::unique_ptr<ReportPageEntry> e(new ReportPageEntry);
-    e->record = Fgr().record;
+    std::unique_ptr<ReportPageEntry> e(new ReportPageEntry(kCollectorFamilyGroup, Fgr().record, part, startItem,
+                                                          linesDone, highlight, style, Fgr().footnotes, Fgr().flags));
     e->pageInRecord = (int32_t)Fgr().entries.size() + 1;
-    e->part = part;
-    e->startItem = startItem;
-    e->linesDone = linesDone;
-    e->highlight = highlight;
-    e->style = style;
-    e->footnotes = Fgr().footnotes;
-    e->repeatFlags = Fgr().flags;
     Fgr().entries.push_back(std::move(e));
     return *Fgr().entries.back();
 }
@@ -351,6 +344,16 @@ int LinesOnNewNotePage(int less)
     return (Fgr().o.usableHeight - 2 * Fgr().header) / Fgr().noteLine - less;
 }
 
+// The text after one printed line of notes or sources and the line break
+// that ends it; null when no line could be wrapped.
+const wchar_t* NextNoteLine(const wchar_t* p, ReportStyleFonts& set)
+{
+    const wchar_t* next = WrapFamilyGroupLine(p, Fgr().o.dc, Fgr().o.textWidth, &set);
+    if (next && next[0] == L'\r' && next[1] == L'\n')
+        next += 2;
+    return next;
+}
+
 // Measures one owner's note text; the lines left afterwards.
 int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, ReportStyleFonts& set)
 {
@@ -371,12 +374,9 @@ int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, R
                 if (linesLeft < 1)
                     break;   // keeps (4)
             }
-            const wchar_t* next = WrapFamilyGroupLine(p, Fgr().o.dc, Fgr().o.textWidth, &set);
-            if (!next)
+            p = NextNoteLine(p, set);
+            if (!p)
                 break;
-            p = next;
-            if (p[0] == L'\r' && p[1] == L'\n')
-                p += 2;
             --linesLeft;
         }
     }
@@ -445,12 +445,9 @@ void MeasureSources(ReportStyleFonts& set)
                 if (left < 1)
                     return;   // keeps (4)
             }
-            const wchar_t* next = WrapFamilyGroupLine(p, Fgr().o.dc, Fgr().o.textWidth, &set);
-            if (!next)
+            p = NextNoteLine(p, set);
+            if (!p)
                 break;
-            p = next;
-            if (p[0] == L'\r' && p[1] == L'\n')
-                p += 2;
             --left;
             ++lines;
         }
@@ -667,11 +664,6 @@ public:
     }
 };
 
-bool IsFgrEntry(const std::unique_ptr<CollectPageEntry>& e)
-{
-    return e && e->collector == kCollectorFamilyGroup;
-}
-
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Up to 10 digits within the record-number range; false on a longer or larger number.
@@ -790,13 +782,8 @@ void FreeFamilyGroupCollection()
 {
     Fgr().entries.clear();
     DropFootnoteScope();
-    const bool held = Collection().tempFile.IsOpen() ||
-                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsFgrEntry);
-    if (!held)
-        return;
-    ClearPageEntries(kCollectorFamilyGroup);
-    Collection().tempFile.Close();
-    SetReportPictureMode(0);
+    if (CollectorHoldsPages(kCollectorFamilyGroup, false))
+        ReleaseCollectorPages(kCollectorFamilyGroup);
 }
 
 const ReportPageEntry* GetFamilyGroupPageEntry(int page)

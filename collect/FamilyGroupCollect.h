@@ -34,8 +34,14 @@
 #include <vector>
 
 // One printed page of a family group record (also of the books).
-struct ReportPageEntry : CollectPageEntry {
-    explicit ReportPageEntry(int kind = kCollectorFamilyGroup) : CollectPageEntry(kind) {}
+struct ReportPageEntry : FootnotedPageEntry {
+    explicit ReportPageEntry(int kind = kCollectorFamilyGroup) : FootnotedPageEntry(kind) {}
+    // A page of a record that resumes at the given place, sharing the
+    // record's footnotes (kept by the base).
+    ReportPageEntry(int kind, int32_t record, int32_t part, int32_t startItem, int32_t linesDone, int32_t highlight,
+                    int32_t style, Numbers numbers, Flags flags)
+        : FootnotedPageEntry(kind, std::move(numbers), std::move(flags)), record(record), part(part),
+          startItem(startItem), highlight(highlight), style(style), linesDone(linesDone) {}
     int32_t record = 0;           // MRIN (0: a single person's record or a blank form)
     int32_t page = 0;             // 1-based over the report
     int32_t pageInRecord = 0;     // 1-based within the family's record
@@ -45,8 +51,7 @@ struct ReportPageEntry : CollectPageEntry {
     int32_t highlight = 0;        // child through whom a cascade came (1-based); 1 on notes pages
     int32_t style = 0;            // part 3: style in force where the footnote text resumes
     int32_t linesDone = 0;        // lines already printed, or part 2: offset in the note text
-    std::shared_ptr<std::vector<int32_t>> footnotes;   // citation numbers, shared by the family (3)
-    std::shared_ptr<std::vector<uint8_t>> repeatFlags; // one per footnote
+    // (the base's footnotes and repeat flags are shared by the family, keeps (3))
     std::shared_ptr<std::vector<int32_t>> chapterMarks; // books: citation count at each chapter's end
 };
 

@@ -77,8 +77,7 @@ void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
     else
         key = MakePedigreeIndexKey(L"", L"", L"");
     uint8_t row[kRowSize];
-    for (int i = 0; i < kKeyUnits; ++i)
-        PutU16LE(row + 2 * i, (uint16_t)key[(size_t)i]);
+    PutIndexRowKey(row, key, kKeyUnits);
     PutU32LE(row + 112, (uint32_t)rin);
     PutU32LE(row + 116, (uint32_t)chart);
     PutU32LE(row + 120, (uint32_t)position);
@@ -201,13 +200,9 @@ std::wstring MakePedigreeIndexKey(const wchar_t* surname, const wchar_t* firstGi
 
 int ComparePedigreeIndexKeys(const void* a, const void* b)
 {
-    const uint8_t* pa = static_cast<const uint8_t*>(a);
-    const uint8_t* pb = static_cast<const uint8_t*>(b);
-    wchar_t ka[kKeyUnits], kb[kKeyUnits];
-    for (int i = 0; i < kKeyUnits; ++i) {
-        ka[i] = (wchar_t)GetU16LE(pa + 2 * i);
-        kb[i] = (wchar_t)GetU16LE(pb + 2 * i);
-    }
+    const IndexRowKeys<kKeyUnits> keys(a, b);
+    const wchar_t* ka = keys.a;
+    const wchar_t* kb = keys.b;
     // Word by word in the program's collation: a key that begins with its
     // blank (no surname) has an empty first word and sorts first.
     auto nextWord = [](const wchar_t* k, int& i, int& start, int& len) {
@@ -345,14 +340,10 @@ int CollectPedigreeChart(const PedigreeOptions& options)
 void FreePedigreeCollection()
 {
     Ped().queue.clear();
-    const bool held = Collection().tempFile.IsOpen() || Collection().indexFile.IsOpen() ||
-                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsPedigreeEntry);
-    if (!held)
+    if (!CollectorHoldsPages(kCollectorPedigree, true))
         return;
-    ClearPageEntries(kCollectorPedigree);
-    Collection().tempFile.Close();
     Collection().indexFile.Close();
-    SetReportPictureMode(0);
+    ReleaseCollectorPages(kCollectorPedigree);
 }
 
 int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out)

@@ -170,15 +170,9 @@ bool WriteChildMarriage(const RegisterChildNode& c, int k, const RegisterMarriag
 void WriteRinRecord(int32_t rin, const RegisterRinRecord& r)
 {
     uint8_t b[16];
-    PutU32LE(b, r.number);
-    PutU32LE(b + 4, (uint32_t)r.expanded);
-    PutU32LE(b + 8, (uint32_t)r.entryIndex);
-    PutU32LE(b + 12, (uint32_t)r.position);
-    if (!Collection().tempFile.WriteRecord(rin, b, 16)) {
-        if (!Reg().failed)
-            ReportTempWriteError(kRegisterTempStart, GetLastError());
-        Reg().failed = true;
-    }
+    PutBookRecord(b, {r.number, (uint32_t)r.expanded, (uint32_t)r.entryIndex, (uint32_t)r.position});
+    if (!Collection().tempFile.WriteRecord(rin, b, 16))
+        TempWriteFailed(kRegisterTempStart, Reg().failed);
 }
 
 bool Repeats() { return Reg().options.repeat < 2; }
@@ -464,27 +458,17 @@ int MeasureRegisterNotes(ICollectProgress* progress, const std::wstring& text, c
         if (notesPage)
             *notesPage = CurrentPage();
     }
-    BookTextFlow flow;
-    flow.dc = o.dc;
-    flow.fonts = &BookCollection().notesFonts;
-    flow.width = width;
-    flow.estimate = std::max(1, width / 85);
-    flow.narrowing = GetBookMeasures().photoWidth + (GetBookMeasures().photoMode == 1 ? numberIndent : 0);
-    flow.photoLines = GetBookMeasures().photoLines + 1;
-    flow.photo = photo;
-    flow.startLeft = startLeft;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L"\r\n\r\n", start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        const std::wstring paragraph = text.substr(start, end - start);
-        flow.offsetBase = (int)start;
-        if (FlowBookText(paragraph.c_str(), flow, [&](int offset, int) { return page(part, offset); }) < 0)
-            return -1;
+    BookTextFlow flow =
+        NotesTextFlow(BookCollection().notesFonts, width, std::max(1, width / 85), photo, startLeft, numberIndent);
+    const bool measured = ForEachNotesParagraph(text, [&](int offset, const std::wstring& paragraph) {
+        flow.offsetBase = offset;
+        if (FlowBookText(paragraph.c_str(), flow, [&](int at, int) { return page(part, at); }) < 0)
+            return false;
         BookCollection().linesLeft -= 1;
-        start = end + 4;
-    }
+        return true;
+    });
+    if (!measured)
+        return -1;
     BookCollection().linesLeft += 1;
     return 1;
 }
@@ -755,29 +739,19 @@ bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
             if (c.notesPage && !WriteChildNode(m, j, c))
                 return false;
             // The spouses: of the child's own entry, else of the node.
-            if (c.ownEntry > 0 && c.ownEntry <= (int32_t)RegisterBook().entries.size()) {
-                RegisterEntry& ce = RegisterBook().entries[(size_t)c.ownEntry - 1];
-                for (int mm = 0; mm < ce.familiesUsed; ++mm) {
-                    uint8_t mb[kRegisterMarriageSize];
-                    if (!ReadBookLinkEntry(ce, mm, mb))
-                        continue;
-                    RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
-                    if (measure(cm.spouse, k, 259 + j + 256 * mm, &cm.notesPage) < 0)
-                        return false;
-                    if (cm.notesPage && !WriteEntryMarriage(ce, mm, cm))
-                        return false;
-                }
-            } else {
-                for (int mm = 0; mm < c.marriagesUsed; ++mm) {
-                    uint8_t mb[kRegisterMarriageSize];
-                    if (!ReadBookIndexEntry(c, mm, mb))
-                        continue;
-                    RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
-                    if (measure(cm.spouse, k, 259 + j + 256 * mm, &cm.notesPage) < 0)
-                        return false;
-                    if (cm.notesPage && !WriteChildMarriage(c, mm, cm))
-                        return false;
-                }
+            RegisterEntry* own = c.ownEntry > 0 && c.ownEntry <= (int32_t)RegisterBook().entries.size()
+                                     ? &RegisterBook().entries[(size_t)c.ownEntry - 1]
+                                     : nullptr;
+            const int spouses = own ? own->familiesUsed : c.marriagesUsed;
+            for (int mm = 0; mm < spouses; ++mm) {
+                uint8_t mb[kRegisterMarriageSize];
+                if (!(own ? ReadBookLinkEntry(*own, mm, mb) : ReadBookIndexEntry(c, mm, mb)))
+                    continue;
+                RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
+                if (measure(cm.spouse, k, 259 + j + 256 * mm, &cm.notesPage) < 0)
+                    return false;
+                if (cm.notesPage && !(own ? WriteEntryMarriage(*own, mm, cm) : WriteChildMarriage(c, mm, cm)))
+                    return false;
             }
         }
     }
@@ -958,12 +932,6 @@ private:
     bool m_more = false;   // the last step left more to do
 };
 
-// The name-index pages after the entries: part 6 first, then part 2.
-void AppendIndexPages()
-{
-    AppendBookIndexPages([](int32_t row, bool first) { return NewPage(nullptr, row, 0, first ? 6 : 2, 0, 0, 0, 0); });
-}
-
 } // namespace
 
 int CollectModifiedRegisterBook(const BookOptions& options)
@@ -1007,18 +975,15 @@ int CollectModifiedRegisterBook(const BookOptions& options)
         FreeRegisterBook();   // after the dialog has ended
         return 0;
     }
-    if (Web())
-        return Collection().nextPage - 1;
-    if (BookCollection().indexWanted)
-        AppendIndexPages();
-    return CountPageEntries(kCollectorBook);
+    // The name-index pages: part 6 first, then part 2.
+    return FinishBookCollection(
+        Web(), [](int32_t row, bool first) { return NewPage(nullptr, row, 0, first ? 6 : 2, 0, 0, 0, 0); });
 }
 
 void FreeRegisterBook()
 {
-    const bool held = !RegisterBook().entries.empty() || RegisterBook().nodeFile.IsOpen();
-    RegisterBook().entries.clear();
-    RegisterBook().entries.shrink_to_fit();
+    const bool nodes = RegisterBook().nodeFile.IsOpen();
+    const bool held = DropBookEntries(RegisterBook().entries) || nodes;
     Reg().entryOfRin.clear();
     RegisterBook().nodeFile.Close();
     FreeBookCollection(held);
@@ -1086,10 +1051,8 @@ bool ReadRegisterRinRecord(int32_t rin, RegisterRinRecord& out)
     uint8_t b[16];
     if (!Collection().tempFile.IsOpen() || !Collection().tempFile.ReadRecord(rin, b, 16))
         return false;
-    out.number = GetU32LE(b);
-    out.expanded = (int32_t)GetU32LE(b + 4);
-    out.entryIndex = (int32_t)GetU32LE(b + 8);
-    out.position = (int32_t)GetU32LE(b + 12);
+    const BookRecordValues v = GetBookRecord(b);
+    out = RegisterRinRecord{v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3]};
     return true;
 }
 

@@ -40,15 +40,13 @@ bool SummaryRunning() { return !CollectCancelled(Sum().progress); }
 // Appends the entry of a new page of the person (keeps (1)).
 void NewPage(int part, int item, int position = 0, int style = 0)
 {
-    std::unique_ptr<SummaryPageEntry> e(new SummaryPageEntry);
+    std::unique_ptr<SummaryPageEntry> e(new SummaryPageEntry(Sum().footnotes, Sum().flags));
     e->rin = Sum().rin;
     e->page = ++Collection().pageCounter;
     e->part = part;
     e->item = item;
     e->position = position;
     e->style = style;
-    e->footnotes = Sum().footnotes;
-    e->repeatFlags = Sum().flags;
     Collection().pageIndex.push_back(std::move(e));
     if (Sum().progress)
         SetCollectCounter(Sum().progress, Collection().pageCounter);

@@ -27,16 +27,16 @@
 class CBitArray;
 
 // One printed page of the individual summary.
-struct SummaryPageEntry : CollectPageEntry {
-    SummaryPageEntry() : CollectPageEntry(kCollectorSummary) {}
+struct SummaryPageEntry : FootnotedPageEntry {
+    SummaryPageEntry(Numbers numbers, Flags flags)
+        : FootnotedPageEntry(kCollectorSummary, std::move(numbers), std::move(flags)) {}
     int32_t rin = 0;          // the person
     int32_t page = 0;         // 1-based over the report
     int32_t part = 0;         // 0 first page, 1 facts continue, 2 parents, 3 marriages and children, 4 notes, 5 sources
     int32_t style = 0;        // part 5 continuation: style in force where the footnote resumes
     int32_t item = 0;         // see the part (fact area, parent link, marriage-table row, note offset, footnote index)
     int32_t position = 0;     // part 1 item 0: fact row; part 5: lines printed, or the style at a footnote's start
-    std::shared_ptr<std::vector<int32_t>> footnotes;   // citation numbers, shared by the person (1)
-    std::shared_ptr<std::vector<uint8_t>> repeatFlags; // one per footnote
+    // (the base's footnotes and repeat flags are shared by the person, keeps (1))
 };
 
 // The report options the collector reads.

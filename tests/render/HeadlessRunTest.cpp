@@ -18,6 +18,7 @@
 #include "reports/framework/ReportDispatch.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
+#include "text/TextHelpers.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
 
@@ -111,6 +112,29 @@ Written WriteReport(const DispatchPlan& plan, const ReportRunParams& run, IColle
     SetRtfOpenHook(old);
     w.rtf = FileBytes(path);
     return w;
+}
+
+// A custom report layout of the given columns and sort keys {field,
+// ascending}, each at its default width and key kind.
+CCustomReportLayout CustomLayout(std::initializer_list<int32_t> columns,
+                                 std::initializer_list<std::pair<int32_t, int>> keys)
+{
+    CCustomReportLayout layout;
+    for (int32_t id : columns) {
+        CustomReportColumn c;
+        c.fieldId = id;
+        c.width = GetDefaultColumnWidth(id);
+        c.caption = texthelp::Str((UINT)id);
+        layout.columns.push_back(c);
+    }
+    for (const auto& k : keys) {
+        CustomReportSortKey key;
+        key.fieldId = k.first;
+        key.ascending = k.second;
+        key.keyKind = GetFieldKeyKind(k.first);
+        layout.sortKeys.push_back(key);
+    }
+    return layout;
 }
 
 } // namespace
@@ -250,20 +274,27 @@ private:
 } // namespace
 
 // Two runs hold a collection each at the same time: two different reports
-// (the two books, which share the book base), and the same report twice
-// for two people. Their hooks take turns, and each writes what it writes
-// alone.
+// (the two books, which share the book base), the same report twice for
+// two people, and two custom reports whose columns and sort keys differ
+// (each run's key strings, rows and sort ranks are its own). Their hooks
+// take turns, and each writes what it writes alone.
 TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer installed";
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
+    SelectEveryone();
     const int32_t root = K5_GetHeaderDword730();
     ASSERT_GT(root, 0);
+    // Birth place (a text key) then name; and one row per marriage, by
+    // birth date descending.
+    const CCustomReportLayout byPlace = CustomLayout({kFieldNameSurnameFirst, 6009, 6010}, {{6010, 1}, {6000, 1}});
+    const CCustomReportLayout byMarriage = CustomLayout({kFieldDisplayName, 6017, 6018}, {{6009, 0}});
     struct Side {
         ReportClassKey key;
         int32_t start;
+        const CCustomReportLayout* layout;   // the custom report's, made the document's before the run collects
     };
     const struct Case {
         const char* what;
@@ -272,6 +303,11 @@ TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
         {"the two books", {kReportAhnentafelBook, root}, {kReportModifiedRegisterBook, 1}},
         {"two pedigree charts with continuations", {kReportPedigreeChart, root}, {kReportPedigreeChart, 1}},
         {"two register books", {kReportModifiedRegisterBook, 1}, {kReportModifiedRegisterBook, root}},
+        {"two custom reports", {kReportCustom, 0, &byPlace}, {kReportCustom, 0, &byMarriage}},
+    };
+    auto useLayout = [](const Side& side) {
+        if (side.layout)
+            CustomReportContextLayout() = *side.layout;
     };
     const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     for (const Case& c : cases) {
@@ -290,6 +326,7 @@ TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
                 runs[k].pedigree.makeIndex = 1;
             }
             CHeadlessCollectHost host;
+            useLayout(sides[k]);
             const Written w = WriteReport(plans[k], runs[k], &host, f.dir.File(k ? L"alone2.rtf" : L"alone1.rtf"));
             ASSERT_GT(w.pages, 0);
             alone[k] = w.rtf;
@@ -300,7 +337,9 @@ TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
         const std::wstring paths[2] = {f.dir.File(L"turns1.rtf"), f.dir.File(L"turns2.rtf")};
         SteppedRun first(plans[0], runs[0], &hosts[0], paths[0]);
         SteppedRun second(plans[1], runs[1], &hosts[1], paths[1]);
+        useLayout(sides[0]);
         ASSERT_GT(first.Prepare(), 0);
+        useLayout(sides[1]);
         ASSERT_GT(second.Prepare(), 0);
         first.Begin();
         second.Begin();
