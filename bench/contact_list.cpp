@@ -83,10 +83,10 @@ int main(int argc, char** argv)
     fflush(stdout);
 
     benchfamily::WallCpu clock;
-    const int collected = CollectFamilyContactList(root);
-    printf("%-44s %8ld people %8.3f s, cpu %.3f s\n", "collected", collected ? (long)GetFamilyContactCount() : -1L,
+    std::vector<int32_t> list;
+    const int collected = CollectFamilyContactList(root, list);
+    printf("%-44s %8ld people %8.3f s, cpu %.3f s\n", "collected", collected ? (long)list.size() : -1L,
            clock.Wall(), clock.Cpu());
-    FreeFamilyContactList();
     fflush(stdout);
 
     wchar_t temp[MAX_PATH] = {};

@@ -58,7 +58,7 @@ SiteRun WriteTimedSite(WebPageType pageType, LONG start, const std::wstring& fol
     benchfamily::WallCpu clock;
     {
         benchsampler::Profile profile(profileName);
-        run.ok = GenerateWebSite(site, true);
+        run.ok = GenerateWebSite(site);
     }
     run.wall = clock.Wall();
     run.cpu = clock.Cpu();

@@ -146,6 +146,7 @@ enum CollectorPartSlot {
     kPartFootnotes,       // the citation numbering in use (Footnotes.h)
     kPartEntrySettings,   // the Web settings the entry builders keep while a run lasts (EntryText.cpp)
     kPartWebSettings,     // the Web settings a web site's generation keeps (web/WebSettings.cpp)
+    kPartWebCustomList,   // the custom-list site's page tables (web/WebPages.cpp)
     kPartCount
 };
 

@@ -29,8 +29,6 @@ const int kKeyUnits = 2 * kKeyPartUnits;
 const int kPeoplePerSlice = 200;
 const size_t kNameUnits = 255;
 
-std::vector<int32_t> g_list;   // the result, in order
-
 struct ContactEntry {
     std::wstring key;
     int32_t rin;
@@ -341,9 +339,9 @@ std::wstring MakeFamilyContactKey(const wchar_t* surname, const wchar_t* firstGi
     return KeyPart(surname, kKeyPartUnits) + KeyPart(firstGiven, kKeyPartUnits);
 }
 
-int CollectFamilyContactList(int32_t start)
+int CollectFamilyContactList(int32_t start, std::vector<int32_t>& list)
 {
-    FreeFamilyContactList();
+    list.clear();
     CIndividual person;
     if (!Load(start, person)) {
         ShowMessageId(IDS_CONTACT_NO_START, MB_ICONEXCLAMATION);
@@ -355,19 +353,11 @@ int CollectFamilyContactList(int32_t start)
     std::stable_sort(walk.m_entries.begin(), walk.m_entries.end(), [](const ContactEntry& a, const ContactEntry& b) {
         return CompareCollatedN(a.key.c_str(), kKeyUnits, b.key.c_str(), kKeyUnits, 0) < 0;   // (2)
     });
+    list.reserve(walk.m_entries.size());
     for (const ContactEntry& e : walk.m_entries)
-        g_list.push_back(e.rin);
+        list.push_back(e.rin);
     return 1;
 }
-
-int32_t ReadFamilyContactRecord(int32_t i)
-{
-    return i >= 0 && (size_t)i < g_list.size() ? g_list[(size_t)i] : 0;
-}
-
-int32_t GetFamilyContactCount() { return (int32_t)g_list.size(); }
-
-void FreeFamilyContactList() { std::vector<int32_t>().swap(g_list); }
 
 FamilyContactOptions ReadFamilyContactOptions()
 {
@@ -381,26 +371,21 @@ FamilyContactOptions ReadFamilyContactOptions()
 
 int ExportFamilyContactList(const wchar_t* path, int32_t start, const FamilyContactOptions& options)
 {
-    if (!CollectFamilyContactList(start))
+    std::vector<int32_t> list;
+    if (!CollectFamilyContactList(start, list))
         return 0;
     CReplacementFile file;
-    if (!CreateExportFile(file, path, IDS_CONTACT_TITLE, IDS_CONTACT_FILE_ROLE)) {
-        FreeFamilyContactList();
+    if (!CreateExportFile(file, path, IDS_CONTACT_TITLE, IDS_CONTACT_FILE_ROLE))
         return 0;
-    }
     const std::wstring markers[2] = {LoadStringText(IDS_CONTACT_MARKER_FIRST),
                                      LoadStringText(IDS_CONTACT_MARKER_SECOND)};
     bool ok = WriteText(file, L"\xFEFF");
-    for (int32_t i = 0; ok; ++i) {
-        const int32_t rin = ReadFamilyContactRecord(i);
-        if (rin == 0)
-            break;
+    for (size_t i = 0; ok && i < list.size(); ++i) {
         CIndividual person;
-        if (!Load(rin, person))
+        if (!Load(list[i], person))
             continue;
         ok = WriteText(file, EntryOf(person, options, markers));
     }
-    FreeFamilyContactList();
     if (ok && file.Commit() == 0)
         return 1;
     file.Discard();   // (4)

@@ -25,15 +25,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// Collects the list from the start individual. 1 when the list was built
-// (possibly empty), 0 when the start is not a live individual or the walk
-// was cancelled (nothing held then).
-int CollectFamilyContactList(int32_t start);
-// The RIN of result record i, 0 past the end.
-int32_t ReadFamilyContactRecord(int32_t i);
-int32_t GetFamilyContactCount();
-void FreeFamilyContactList();
+// Collects the list from the start individual into `list`: the RINs in the
+// list's order. 1 when the list was built (possibly empty), 0 when the
+// start is not a live individual or the walk was cancelled (the list is
+// empty then). Nothing is kept between calls.
+int CollectFamilyContactList(int32_t start, std::vector<int32_t>& list);
 
 // The sort key of a surname and a first given name (32 units).
 std::wstring MakeFamilyContactKey(const wchar_t* surname, const wchar_t* firstGiven);

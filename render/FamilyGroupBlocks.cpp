@@ -71,7 +71,7 @@ void CFamilyGroupReport::RenderFamilyReference(CDC* pDC, int32_t mrin, int botto
     ::GetTextMetricsW(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC, &tm);
     const int e = m_picturePlace == 2 ? m_pictureX : m_rightX;
     const int x = m_layout == 2 ? e - 40 - GetStringExtent(pDC, text).cx : m_templeX - 60;
-    OutputText(pDC, x, bottom + 20 + std::abs(tm.tmAscent), text);
+    OutputText(pDC, x, ValueBaseline(pDC, bottom, 20) + std::abs(tm.tmAscent), text);
 }
 
 // ---- Rows of a block ------------------------------------------------------------------------

@@ -132,6 +132,10 @@ private:
     void GetNameTexts(CDC* pDC, int32_t rin, int width, CString& name, CString& phonetic, CString& romanized,
                       int32_t parentsMarriage);
     CString EventCaption(const CIndividual& ind, int which) const;
+    // The baseline of a value in the row that ends at bottom, in the font
+    // selected on pDC: designed above the row's rule, and higher where the
+    // font's descenders would reach the rule's stroke.
+    int ValueBaseline(CDC* pDC, int bottom, int designed) const;
 
     // ---- FamilyGroupBlocks.cpp ----
     int RenderCouple(CDC* pDC, const ReportPageEntry& entry, int mask, int preview, int children, int limit,

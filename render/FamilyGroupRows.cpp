@@ -4,6 +4,7 @@
 // the footnote numbers they carry (keeps (3) there: a citation's number is
 // its position in the family's footnote list).
 #include "render/FamilyGroupReport.h"
+#include "render/ReportFonts.h"
 
 #include "dates/DateServices.h"
 #include "collect/Footnotes.h"
@@ -159,6 +160,12 @@ CString CFamilyGroupReport::EventCaption(const CIndividual& ind, int which) cons
     }
 }
 
+int CFamilyGroupReport::ValueBaseline(CDC* pDC, int bottom, int designed) const
+{
+    // A row may close with the block's heavy rule.
+    return bottom + BaselineAboveRule(pDC, designed, m_layout == 2 ? 10 : 20);
+}
+
 // ---- The name row ---------------------------------------------------------------------------
 
 void CFamilyGroupReport::RenderNameRow(CDC* pDC, const CString& name, const CString& phonetic,
@@ -263,8 +270,8 @@ void CFamilyGroupReport::RenderNameRow(CDC* pDC, const CString& name, const CStr
         valueX = m_spouseNameX + (left && !pictureFlag ? 350 : 0);
     else if (kind >= 4)
         valueX = m_valueX + 900 + (IsGerman() ? 300 : 0);
-    const int baseline = bottom + (kind <= 3 ? 30 : 20);
     ::SelectObject(dc, valueFont);
+    const int baseline = ValueBaseline(pDC, bottom, kind <= 3 ? 30 : 20);
     const int nameWidth = name.IsEmpty() ? 0 : GetStringExtent(pDC, name).cx;
     const int nameHeight = Height(pDC);
     if (!name.IsEmpty())
@@ -293,7 +300,7 @@ void CFamilyGroupReport::RenderNameRow(CDC* pDC, const CString& name, const CStr
         ::SelectObject(dc, m_fData.Get());
         if (sex == L'M' || sex == L'F') {
             const CString letter = Str(sex == L'M' ? IDS_INDLIST_MALE : IDS_INDLIST_FEMALE).Left(1);
-            OutputText(pDC, (m_leftX + x3 - GetStringExtent(pDC, letter).cx) / 2, TopOfBaseline(pDC, bottom + 30),
+            OutputText(pDC, (m_leftX + x3 - GetStringExtent(pDC, letter).cx) / 2, TopOfBaseline(pDC, ValueBaseline(pDC, bottom, 30)),
                        letter);
         }
         if (direct)
@@ -384,7 +391,7 @@ void CFamilyGroupReport::RenderEventRow(CDC* pDC, const CKyvEvent* event, const 
     else if (status == 'N')
         date += L" " + Str(IDS_MARLIST_NOT_MARRIED);
     ::SelectObject(dc, m_fData.Get());
-    const int baseline = bottom + 20;
+    const int baseline = ValueBaseline(pDC, bottom, 20);
     const int gap = m_layout == 0 ? 80 : 40;
     const int w = dateMarks.empty() ? 0 : dateMarksWidth;
     const int dateWidth = GetStringExtent(pDC, date).cx;
@@ -497,7 +504,7 @@ void CFamilyGroupReport::RenderOrdinanceGrid(CDC* pDC, const CIndividual* ind, i
         if (k == 0 && code.IsEmpty() && !o.GetPlace().GetText().IsEmpty())
             temple = Str(IDS_FGR_BAPTISM_NO_TEMPLE);
         ::SelectObject(dc, m_fData.Get());
-        const int baseline = rowBottom + 20;
+        const int baseline = ValueBaseline(pDC, rowBottom, 20);
         if (showDate)
             OutputText(pDC, m_templeX - 40 - GetStringExtent(pDC, date).cx, TopOfBaseline(pDC, baseline), date);
         const int templeWidth = GetStringExtent(pDC, temple).cx;
@@ -532,8 +539,8 @@ void CFamilyGroupReport::RenderSealingRow(CDC* pDC, const CMarriage* marriage, i
         const CSealingToSpouse& s = marriage->GetSealingToSpouse();
         const CString date = s.FormatDate();
         const CString code = s.GetTemple() ? s.GetTemple()->GetCode() : CString();
-        const int baseline = m_currentY - L + 20;
         ::SelectObject(dc, m_fData.Get());
+        const int baseline = ValueBaseline(pDC, m_currentY - L, 20);
         const bool showDate = date.GetLength() > 2;
         if (showDate)
             OutputText(pDC, m_templeX - 40 - GetStringExtent(pDC, date).cx, TopOfBaseline(pDC, baseline), date);

@@ -35,6 +35,8 @@ using namespace reportfonts;
 namespace {
 
 const int kThickRuleWidth = 40;   // the page header's rule, in logical units
+const int kThinRuleWidth = 20;    // the rules round a family's heading
+const int kThinRuleDrop = kThinRuleWidth / 2 + 5;   // their paths below the cursor
 
 const wchar_t kSeparator = 0x0001, kLineEnd = 0x000A;
 
@@ -171,7 +173,7 @@ void CFamilyOrdinanceSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated)
         return;
-    m_thin.Reset(::CreatePen(PS_SOLID, 20, RGB(0, 0, 0)));
+    m_thin.Reset(::CreatePen(PS_SOLID, kThinRuleWidth, RGB(0, 0, 0)));
     m_thick.Reset(::CreatePen(PS_SOLID, kThickRuleWidth, RGB(0, 0, 0)));
     m_shade.Reset(::CreateSolidBrush(RGB(0xF8, 0xF8, 0xF8)));
     m_bResourcesCreated = 1;
@@ -201,7 +203,6 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
             progress.ShowWindow(SW_SHOW);
             m_progress = &progress;
         }
-        m_lastPump = 0;
         m_content = MakeTempFile(L"fsc", m_contentPath);
         m_offsets = MakeTempFile(L"fso", m_offsetPath);
         if (m_content && m_offsets) {
@@ -352,15 +353,8 @@ void CFamilyOrdinanceSummaryReport::WriteFamily(int32_t child, int32_t person, i
 bool CFamilyOrdinanceSummaryReport::WritePersonLine(wchar_t type, int32_t rin)
 {
     CFosLayoutCursor& c = *m_cursor;
-    // Waiting messages (the progress dialog's Cancel among them) every 20 ms:
-    // a pass with the application's idle processing takes about a
-    // millisecond, longer than writing a line.
-    const ULONGLONG now = GetTickCount64();
-    if (m_progress && now - m_lastPump >= 20) {
-        m_lastPump = now;
-        PumpMessages();
-    }
-    if (m_progress && m_progress->m_bCancel) {
+    // The progress dialog lets its Cancel through now and then.
+    if (m_progress && m_progress->PollCancel()) {
         c.cancel = true;
         c.pageCount = 0;
     }
@@ -446,9 +440,13 @@ CString CFamilyOrdinanceSummaryReport::Title(CDC* pDC, int width)
 
 void CFamilyOrdinanceSummaryReport::DrawThinRule(CFosLayoutCursor& c)
 {
+    // The line above ends at the cursor with its descenders: the rule's
+    // path lies half its width (and a little more) lower, in the gap
+    // before the next line, so its stroke stays under them.
     ::SelectObject(c.dc->m_hDC, m_thin.Get());
-    MoveTo(c.dc, c.left, c.y);
-    LineTo(c.dc, c.right, c.y);
+    const int y = c.y - kThinRuleDrop;
+    MoveTo(c.dc, c.left, y);
+    LineTo(c.dc, c.right, y);
     c.Advance(c.step / 3);
 }
 
@@ -465,7 +463,8 @@ void CFamilyOrdinanceSummaryReport::DrawThickRule(CFosLayoutCursor& c)
 
 void CFamilyOrdinanceSummaryReport::DrawBand(CFosLayoutCursor& c, int height)
 {
-    FillRect(c.dc, RECT{c.left, c.y, c.right, c.y + height}, m_shade.Get());
+    // From rule to rule, each lying kThinRuleDrop below its cursor.
+    FillRect(c.dc, RECT{c.left, c.y - kThinRuleDrop, c.right, c.y + height - kThinRuleDrop}, m_shade.Get());
 }
 
 void CFamilyOrdinanceSummaryReport::DrawPageHeader(CFosLayoutCursor& c)

@@ -120,7 +120,6 @@ private:
     FILE* m_content = nullptr;
     FILE* m_offsets = nullptr;
     CSimpleProgressDlg* m_progress = nullptr;
-    ULONGLONG m_lastPump = 0;                // when the collection last let messages through
     CFosLayoutCursor* m_cursor = nullptr;   // the collection's, while it runs
     std::vector<CFosColumn> m_columns;
 };

@@ -528,7 +528,8 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
                 if (!indicator.IsEmpty())
                     width = W - L.leftX + X0 - Width(pDC, indicator) - 100;
             }
-            OutputText(pDC, X0 + 70, L.motherLineY[0] + SelectedAscent(pDC) + 20, FitName(pDC, spouse, width) + indicator);
+            OutputText(pDC, X0 + 70, L.motherLineY[0] + SelectedAscent(pDC) + BaselineAboveRule(pDC, 20, 10),
+                       FitName(pDC, spouse, width) + indicator);
         }
     }
     // The root.
@@ -650,7 +651,9 @@ void CPedigreeChartReport::RenderPersonEntry(CDC* pDC, HFONT nameFont, int32_t r
     const bool lastColumn = col == G - 1;
     const bool split = L.splitLastColumn && lastColumn;
     ::SelectObject(dc, nameFont);
-    OutputText(pDC, root ? leftX : leftX + 15, y + SelectedAscent(pDC) + 20, ind.GetDisplayName() + indicator);
+    // The name stands on its line, its descenders clear of the line.
+    OutputText(pDC, root ? leftX : leftX + 15, y + SelectedAscent(pDC) + BaselineAboveRule(pDC, 20, 10),
+               ind.GetDisplayName() + indicator);
     if (continuation) {
         ::SelectObject(dc, m_fBold.Get());
         const CString number = std::to_wstring(continuation).c_str();

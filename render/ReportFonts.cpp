@@ -7,6 +7,7 @@
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace reportfonts {
@@ -42,6 +43,15 @@ CString ReportFace()
 {
     const CString& face = GetOptions().GetAlternativeFace(false);
     return face.IsEmpty() ? CString(L"Arial") : face;
+}
+
+int BaselineAboveRule(CDC* pDC, int designed, int penWidth)
+{
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(AttribDC(pDC), &tm);
+    // Half the stroke lies above the rule's line; the descender's foot
+    // stays a little (0.005 inch) above that.
+    return std::max(designed, std::abs((int)tm.tmDescent) + penWidth / 2 + 5);
 }
 
 CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut)

@@ -62,6 +62,13 @@ inline ReportFontSpec ParseReportFont(const std::wstring& description, int least
 // that does not fit.
 CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut = false);
 
+// The distance from a rule up to the baseline of a text written above it
+// in the context's selected font (0.001 inch, y upward): the designed
+// distance, or more where the font's descenders (and the feet of
+// ideographs, which reach less deep) would touch the rule's stroke of
+// that pen width.
+int BaselineAboveRule(CDC* pDC, int designed, int penWidth);
+
 // The face of the reports' own fixed fonts: the options' alternative face,
 // else Arial.
 CString ReportFace();

@@ -57,13 +57,16 @@ CString CIndividualSummaryReport::PersonName(CDC* pDC, int32_t rin, int width) c
     return ind.FormatDisplayName(m_nameOption, 100, std::max(1, width), measure.Get());
 }
 
-void CIndividualSummaryReport::RenderSectionTitle(CDC* pDC, int y, UINT id, bool continued)
+int CIndividualSummaryReport::RenderSectionTitle(CDC* pDC, int y, UINT id, bool continued)
 {
     scoped::Select font(pDC->m_hDC, m_fSection.Get());
     CString title = Str(id);
     if (continued)
         title += CString(L" ") + Str(IDS_FGR_CONTINUED);
     OutputText(pDC, (2 * m_L + m_W - GetStringExtent(pDC, title).cx) / 2, y, title);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(AttribDC(pDC), &tm);
+    return std::min(y - 170, y - std::abs((int)tm.tmHeight) - 5);
 }
 
 // ---- Parents --------------------------------------------------------------------------------
@@ -83,9 +86,9 @@ bool CIndividualSummaryReport::RenderParents(CDC* pDC, const CIndividual& ind, i
         return false;
     const int Y = m_start.section == 2 ? m_contentTop : y - 340;
     const HDC dc = pDC->m_hDC;
-    RenderSectionTitle(pDC, Y, IDS_FAM_LABEL_PARENTS, false);
+    const int titleRule = RenderSectionTitle(pDC, Y, IDS_FAM_LABEL_PARENTS, false);
     scoped::Select font(dc, m_fTable.Get());
-    Rule(pDC, Y - 170);
+    Rule(pDC, titleRule);
     if (!m_suppressRin)
         OutputText(pDC, m_L, Y - 255, Str(IDS_RECNUM_MRIN));
     OutputText(pDC, m_X0, Y - 255, Str(IDS_WORD_FATHER));
@@ -159,9 +162,9 @@ bool CIndividualSummaryReport::RenderMarriages(CDC* pDC, const CIndividual& ind,
     if (!resumed && Remaining(y) < (rows.size() > 1 ? 850 + 340 : 680 + 340))
         return false;
     const HDC dc = pDC->m_hDC;
-    RenderSectionTitle(pDC, Y, IDS_SUM_MARRIAGES, resumed && from > 0);
+    const int titleRule = RenderSectionTitle(pDC, Y, IDS_SUM_MARRIAGES, resumed && from > 0);
     scoped::Select font(dc, m_fTable.Get());
-    Rule(pDC, Y - 170);
+    Rule(pDC, titleRule);
     if (!m_suppressRin)
         OutputText(pDC, m_L, Y - 255, Str(IDS_RECNUM_MRIN));
     OutputText(pDC, m_X0, Y - 255, Str(IDS_FAM_LABEL_SPOUSE));

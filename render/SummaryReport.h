@@ -110,7 +110,10 @@ private:
     bool RenderMarriages(CDC* pDC, const CIndividual& ind, int& y);
     bool RenderNotes(CDC* pDC, int& y);
     void RenderSources(CDC* pDC, int y);
-    void RenderSectionTitle(CDC* pDC, int y, UINT id, bool continued);
+    // Draws a section's title from its top at y; returns the y of the rule
+    // under it: 170 units below its top, or lower when the title's
+    // descenders reach that far.
+    int RenderSectionTitle(CDC* pDC, int y, UINT id, bool continued);
     CString PersonName(CDC* pDC, int32_t rin, int width) const;
 
     // ---- Marks ----

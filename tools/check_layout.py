@@ -12,6 +12,10 @@ and place (points from the page's top left corner):
                   text spilling over the edge of its box);
   text on text  - two characters drawn over each other (columns or cells
                   whose texts collide);
+  rule on text  - the stroke of a horizontal rule reaches into the foot of
+                  a character whose glyph goes below the baseline (a
+                  descender, a comma, an ideograph, a Hangul syllable):
+                  a value sitting on its row's rule;
   empty sheet   - a page with nothing on it but a header or footer line;
                   for the sheets of a wall chart (the render check's
                   "tile"), also a sheet whose drawing covers less than a
@@ -27,12 +31,39 @@ import os
 import sys
 
 try:
-    from pdfminer.high_level import extract_pages
+    import pdfminer  # noqa: F401
 except ImportError:
     # Debian's package installs for the system's interpreter.
     sys.path.append("/usr/lib/python3/dist-packages")
-    from pdfminer.high_level import extract_pages
+import copy
+
+from pdfminer.converter import PDFPageAggregator
 from pdfminer.layout import LAParams, LTChar, LTContainer, LTCurve, LTLine, LTRect
+from pdfminer.pdfinterp import PDFPageInterpreter, PDFResourceManager
+from pdfminer.pdfpage import PDFPage
+
+
+class Aggregator(PDFPageAggregator):
+    """The page's layout with each path's line width in page units: the
+    width as the content stream sets it, scaled by the transformation in
+    force when the path is stroked (the printer's pages draw in device
+    dots under a scaling transformation)."""
+
+    def paint_path(self, gstate, stroke, fill, evenodd, path):
+        a, b, c, d = self.ctm[:4]
+        scaled = copy.copy(gstate)
+        scaled.linewidth = gstate.linewidth * abs(a * d - b * c) ** 0.5
+        super().paint_path(scaled, stroke, fill, evenodd, path)
+
+
+def extract_pages(pdf, laparams):
+    with open(pdf, "rb") as f:
+        manager = PDFResourceManager()
+        device = Aggregator(manager, laparams=laparams)
+        interpreter = PDFPageInterpreter(manager, device)
+        for page in PDFPage.get_pages(f):
+            interpreter.process_page(page)
+            yield device.get_result()
 
 SKIP = 77
 KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layout_known.txt")
@@ -48,6 +79,7 @@ class Page:
         self.segments = []   # (x0, y0, x1, y1)
         self.shapes = []     # (x0, y0, x1, y1): every drawn path's extent
         self.fills = []      # (x0, y0, x1, y1): filled areas with no line round them
+        self.rules = []      # (x0, x1, y, width): stroked horizontal segments
 
 
 def read_pages(pdf):
@@ -76,6 +108,8 @@ def read_pages(pdf):
                     pts = [(a, b), (c, b), (c, d), (a, d), (a, b)]
                 for (ax, ay), (bx, by) in zip(pts, pts[1:]):
                     page.segments.append((ax, ay, bx, by))
+                    if abs(ay - by) < 0.01 and getattr(item, "stroke", True):
+                        page.rules.append((min(ax, bx), max(ax, bx), ay, getattr(item, "linewidth", 0) or 0))
                 return
             if isinstance(item, LTContainer):
                 for child in item:
@@ -188,6 +222,32 @@ def text_on_text(page):
                 yield "text on text", "%s and %s" % (where(ci), where(cj))
 
 
+# Glyphs that reach below the baseline: Latin, Greek and Cyrillic
+# descenders and the punctuation with a tail; ideographs, kana and Hangul,
+# whose feet lie a little below it.
+DESCENDERS = set("gjpqyQ,;()[]{}|çşţąęįųβγζημξρςφχψДЦЩдцщруф")
+
+
+def reaches_down(ch):
+    o = ord(ch)
+    return ch in DESCENDERS or 0x2E80 <= o <= 0x9FFF or 0xAC00 <= o <= 0xD7AF or 0xF900 <= o <= 0xFAFF \
+        or 0xFF00 <= o <= 0xFFEF
+
+
+def rule_on_text(page):
+    for c in page.chars:
+        if not reaches_down(c[4]):
+            continue
+        x0, y0, x1, y1 = c[0], c[1], c[2], c[3]
+        w, foot = x1 - x0, y1 - (y1 - y0) * 0.22
+        for rx0, rx1, y, width in page.rules:
+            if rx1 <= x0 + w / 6 or rx0 >= x1 - w / 6:
+                continue
+            if y - width / 2 < y1 and y + width / 2 > foot:
+                yield "rule on text", "%s on the rule at %.1f" % (where(c), y)
+                break
+
+
 def empty_sheet(page, sheet_of_chart):
     band = page.height * 0.08
     body = [c for c in page.chars if c[1] > band and c[3] < page.height - band]
@@ -214,7 +274,7 @@ def check_pdf(pdf, sheets_of_chart=False):
     of each kind on a page and the number of the others."""
     out = []
     for number, page in enumerate(read_pages(pdf), 1):
-        for check in (outside_page(page), lines_crossing(page), text_on_text(page),
+        for check in (outside_page(page), lines_crossing(page), text_on_text(page), rule_on_text(page),
                       empty_sheet(page, sheets_of_chart)):
             found = list(check)
             for fault, detail in found[:4]:

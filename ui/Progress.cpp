@@ -394,3 +394,13 @@ void CSimpleProgressDlg::AdvanceTo(int pos)
 }
 
 void CSimpleProgressDlg::SetCaptionId(UINT id) { SetWindowText(StringOf(id)); }
+
+bool CSimpleProgressDlg::PollCancel()
+{
+    const ULONGLONG now = ::GetTickCount64();
+    if (now - m_serviced >= kServiceMs) {
+        m_serviced = now;
+        PumpMessages();
+    }
+    return m_bCancel != 0;
+}

@@ -169,6 +169,13 @@ public:
     void SetCaption(LPCWSTR text) { SetWindowText(text); }
     void SetCaptionId(UINT id);
     BOOL OnInitDialog() override;
+    // Services the window (every waiting message of the thread, the
+    // application's idle work after them) when kServiceMs have passed since
+    // the last servicing, then tells whether Cancel was pressed; the flag
+    // is never cleared. A servicing takes about a millisecond, longer than
+    // a line of a report, so a caller may ask after every line.
+    bool PollCancel();
+    static const ULONGLONG kServiceMs = 20;   // least time between two servicings by PollCancel
 
     int m_bCancel = 0;
     CProgressCtrl m_bar;          // control 1458
@@ -177,6 +184,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnCancel() override { m_bCancel = 1; }
+
+private:
+    ULONGLONG m_serviced = 0;    // tick count of the last servicing by PollCancel (ms), 0 none
 };
 
 #endif

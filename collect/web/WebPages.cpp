@@ -21,6 +21,7 @@
 #include "exchange/GedcomCharset.h"
 #include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/registerbook.h"
 #include "lang/ids/web.h"
 #include "db/engine/ChainGuard.h"
 #include "media/MediaItems.h"
@@ -32,7 +33,6 @@
 #include "db/model/MediaItem.h"
 #include "text/NumberWords.h"
 #include "ui/Options.h"
-#include "ui/Progress.h"
 
 #include <algorithm>
 #include <climits>
@@ -139,7 +139,8 @@ bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& 
     swprintf(pageName, 32, L"sb%lx.htm", (unsigned long)rin);
     CWebPageFile file;
     if (!file.Create(WebImagesFolder(site) + L"\\" + pageName)) {
-        ShowFileError(5, LoadStringText(IDS_SCRAPBOOK_PROGRESS).c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
+        RunFileError(Collection().host, 5, LoadStringText(IDS_SCRAPBOOK_PROGRESS).c_str(),
+                     LoadStringText(IDS_WEB_PAGE_FILE).c_str());
         return false;
     }
     WebSite noHeading = site;
@@ -261,8 +262,8 @@ std::wstring UniqueAnchors(const std::wstring& text, std::set<std::wstring>& wri
 // The open person page of a writer, keeps (1) and (4).
 class PersonPages {
 public:
-    PersonPages(WebSite& site, CProgressMeter* meter, UINT captionId, const std::wstring& reportName)
-        : m_site(site), m_meter(meter), m_caption(captionId), m_reportName(reportName)
+    PersonPages(WebSite& site, ICollectProgress* progress, UINT captionId, const std::wstring& reportName)
+        : m_site(site), m_progress(progress), m_caption(captionId), m_reportName(reportName)
     {
     }
     int Page() const { return m_page; }
@@ -283,11 +284,11 @@ public:
         m_page = page;
         m_generation = generation;
         m_anchors.clear();
-        if (m_meter)
-            m_meter->SetPos(page);
-        PumpMessages();
+        // The counter shows the page; a press of Cancel gets through.
+        SetCollectCounter(m_progress, page);
+        ServiceProgress(m_progress);
         if (!m_file.Create(m_site.folder + L"\\" + WebPersonPageName(page))) {
-            ShowFileError(5, m_reportName.c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
+            RunFileError(Collection().host, 5, m_reportName.c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             m_failed = true;
             return false;
         }
@@ -432,10 +433,10 @@ public:
         return true;
     }
 
-    // Cancel in the progress meter ends the writer; the open page is closed as it is.
+    // Cancel in the run's progress ends the writer; the open page is closed as it is.
     bool Cancelled()
     {
-        if (!m_meter || !m_meter->IsCancelled())
+        if (!CollectCancelled(m_progress))
             return false;
         m_file.Close();
         m_failed = true;
@@ -451,7 +452,7 @@ private:
         if (file.IsOpen())
             return true;
         if (!file.Create(m_site.folder + L"\\" + name)) {
-            ShowFileError(5, errorKind, LoadStringText(IDS_WEB_PAGE_FILE).c_str());
+            RunFileError(Collection().host, 5, errorKind, LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             return false;
         }
         anchors.clear();
@@ -507,7 +508,7 @@ private:
     }
 
     WebSite& m_site;
-    CProgressMeter* m_meter;
+    ICollectProgress* m_progress;  // the run's, null: nobody watches
     UINT m_caption;
     std::wstring m_reportName;
     CWebPageFile m_file;
@@ -678,8 +679,9 @@ public:
     {
         if (!m_names.Create(m_site.folder + L"\\" + WebNameIndexName()) ||
             !m_surnames.Create(m_site.folder + L"\\" + WebSurnameListName())) {
-            ShowFileError(5, (LoadStringText(IDS_WEB_PROGRESS) + L" - " + LoadStringText(IDS_WEB_NAME_INDEX)).c_str(),
-                          LoadStringText(IDS_WEB_PAGE_FILE).c_str());
+            RunFileError(Collection().host, 5,
+                         (LoadStringText(IDS_WEB_PROGRESS) + L" - " + LoadStringText(IDS_WEB_NAME_INDEX)).c_str(),
+                         LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             m_names.Close();
             m_surnames.Close();
             return false;
@@ -755,9 +757,9 @@ private:
 
 } // namespace
 
-bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
+bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress)
 {
-    PersonPages pages(site, meter, IDS_MR_PROGRESS, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
+    PersonPages pages(site, progress, IDS_MR_PROGRESS, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
     int lastGeneration = 0;
     for (int32_t i = 0; const RegisterEntry* e = GetRegisterEntry(i); ++i) {
@@ -825,9 +827,9 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
     return pages.Finish();
 }
 
-bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
+bool WriteWebAncestorPages(WebSite& site, ICollectProgress* progress)
 {
-    PersonPages pages(site, meter, IDS_RPT_NAME_AHNENTAFEL,
+    PersonPages pages(site, progress, IDS_RPT_NAME_AHNENTAFEL,
                       LoadStringText(IDS_RPT_NAME_AHNENTAFEL) + L" " + LoadStringText(IDS_WEB_ANCESTOR_PAGE));
     const EntryTextOptions t = WebTextOptions(site, kEntryAncestorWeb);
     int32_t family = 0, previousChild = -1;
@@ -925,7 +927,14 @@ struct CustomListTables {
     int firstIndividualPage = 0;
     int pageCount = 0;
 };
-CustomListTables g_custom;
+// The tables are a part of the active collection: each run's own.
+struct CustomListPart : CCollectorPart {
+    static const int kSlot = kPartWebCustomList;
+    void Free() override { tables = CustomListTables(); }
+    CustomListTables tables;
+};
+
+CustomListTables& Custom() { return Collection().Part<CustomListPart>().tables; }
 
 bool Listed(const CSearchFilter& listed, int32_t rin)
 {
@@ -934,12 +943,14 @@ bool Listed(const CSearchFilter& listed, int32_t rin)
 
 bool HasSection(int32_t mrin)
 {
-    return mrin > 0 && (size_t)mrin < g_custom.families.size() && g_custom.families[(size_t)mrin];
+    const CustomListTables& custom = Custom();
+    return mrin > 0 && (size_t)mrin < custom.families.size() && custom.families[(size_t)mrin];
 }
 
 bool IsCovered(int32_t rin)
 {
-    return rin > 0 && (size_t)rin < g_custom.covered.size() && g_custom.covered[(size_t)rin];
+    const CustomListTables& custom = Custom();
+    return rin > 0 && (size_t)rin < custom.covered.size() && custom.covered[(size_t)rin];
 }
 
 // The first of a person's families (in marriage order) that has a section, 0 for none.
@@ -963,18 +974,19 @@ std::wstring SurnameFirst(const CIndividual& p)
 int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int individualsPerPage)
 {
     FreeWebCustomList();
+    CustomListTables& custom = Custom();
     const int32_t highestMrin = std::max<int32_t>(0, K5_GetMaxRIN(kKindMarriage));
     const int32_t highestRin = std::max<int32_t>(0, K5_GetMaxRIN(kKindIndividual));
-    g_custom.families.assign((size_t)highestMrin + 2, false);
-    g_custom.covered.assign((size_t)highestRin + 2, false);
-    g_custom.shownIn.assign((size_t)highestRin + 2, 0);
-    g_custom.asChild.assign((size_t)highestRin + 2, false);
+    custom.families.assign((size_t)highestMrin + 2, false);
+    custom.covered.assign((size_t)highestRin + 2, false);
+    custom.shownIn.assign((size_t)highestRin + 2, 0);
+    custom.asChild.assign((size_t)highestRin + 2, false);
     auto cover = [&](int32_t rin, int32_t mrin, bool child) {
-        if (rin <= 0 || rin > highestRin || g_custom.covered[(size_t)rin])
+        if (rin <= 0 || rin > highestRin || custom.covered[(size_t)rin])
             return;
-        g_custom.covered[(size_t)rin] = true;
-        g_custom.shownIn[(size_t)rin] = mrin;
-        g_custom.asChild[(size_t)rin] = child;
+        custom.covered[(size_t)rin] = true;
+        custom.shownIn[(size_t)rin] = mrin;
+        custom.asChild[(size_t)rin] = child;
     };
     int onPage = 0;
     std::vector<int32_t> children;
@@ -988,12 +1000,12 @@ int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int i
             members += Listed(listed, c) ? 1 : 0;
         if (members < 2)
             continue;
-        if (g_custom.familyStarts.empty() || onPage == familiesPerPage) {
-            g_custom.familyStarts.push_back(m);
+        if (custom.familyStarts.empty() || onPage == familiesPerPage) {
+            custom.familyStarts.push_back(m);
             onPage = 0;
         }
         ++onPage;
-        g_custom.families[(size_t)m] = true;
+        custom.families[(size_t)m] = true;
         for (int32_t spouse : {husband, wife})
             if (Listed(listed, spouse))
                 cover(spouse, m, false);
@@ -1001,35 +1013,36 @@ int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int i
             if (Listed(listed, c))
                 cover(c, m, true);
     }
-    const int familyPages = (int)g_custom.familyStarts.size();
+    const int familyPages = (int)custom.familyStarts.size();
     int count = 0;
     for (int32_t r = 1; r <= highestRin; ++r) {
         if (!Listed(listed, r) || IsCovered(r))
             continue;
         if (count++ % individualsPerPage == 0)
-            g_custom.individualStarts.push_back(r);
+            custom.individualStarts.push_back(r);
     }
-    if (!g_custom.individualStarts.empty())
-        g_custom.firstIndividualPage = familyPages + 1;
-    g_custom.pageCount = familyPages + (int)g_custom.individualStarts.size();
-    return g_custom.pageCount;
+    if (!custom.individualStarts.empty())
+        custom.firstIndividualPage = familyPages + 1;
+    custom.pageCount = familyPages + (int)custom.individualStarts.size();
+    return custom.pageCount;
 }
 
 int GetWebCustomPageNumber(int32_t rin, int32_t mrin)
 {
+    const CustomListTables& custom = Custom();
     auto pageOf = [](const std::vector<int32_t>& starts, int32_t number) {
         return (int)(std::upper_bound(starts.begin(), starts.end(), number) - starts.begin());
     };
     if (mrin) {
-        const int n = pageOf(g_custom.familyStarts, mrin);
-        return g_custom.familyStarts.empty() ? 0 : std::max(1, n);
+        const int n = pageOf(custom.familyStarts, mrin);
+        return custom.familyStarts.empty() ? 0 : std::max(1, n);
     }
-    if (rin && !g_custom.individualStarts.empty())
-        return g_custom.firstIndividualPage + std::max(0, pageOf(g_custom.individualStarts, rin) - 1);
+    if (rin && !custom.individualStarts.empty())
+        return custom.firstIndividualPage + std::max(0, pageOf(custom.individualStarts, rin) - 1);
     return 0;
 }
 
-void FreeWebCustomList() { g_custom = CustomListTables(); }
+void FreeWebCustomList() { Custom() = CustomListTables(); }
 
 namespace {
 
@@ -1039,9 +1052,10 @@ namespace {
 std::wstring CustomPersonLink(int32_t rin)
 {
     const std::wstring number = Printf(L"%lu", (unsigned long)rin);
+    const CustomListTables& custom = Custom();
     if (IsCovered(rin))
-        return Link(GetWebCustomPageNumber(0, g_custom.shownIn[(size_t)rin]),
-                    number + (g_custom.asChild[(size_t)rin] ? L"C" : L""));
+        return Link(GetWebCustomPageNumber(0, custom.shownIn[(size_t)rin]),
+                    number + (custom.asChild[(size_t)rin] ? L"C" : L""));
     return Link(GetWebCustomPageNumber(rin, 0), number);
 }
 
@@ -1139,11 +1153,12 @@ bool WriteCustomChildren(PersonPages& pages, const WebSite& site, const CSearchF
 
 } // namespace
 
-bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, CProgressMeter* meter)
+bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, ICollectProgress* progress)
 {
-    PersonPages pages(site, meter, IDS_WEB_CUSTOM_WORD, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
-    const int familyPages = (int)g_custom.familyStarts.size();
-    for (int32_t m = 1; m < (int32_t)g_custom.families.size(); ++m) {
+    PersonPages pages(site, progress, IDS_WEB_CUSTOM_WORD, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
+    const CustomListTables& custom = Custom();
+    const int familyPages = (int)custom.familyStarts.size();
+    for (int32_t m = 1; m < (int32_t)custom.families.size(); ++m) {
         if (!HasSection(m))
             continue;
         const int page = GetWebCustomPageNumber(0, m);
@@ -1160,7 +1175,7 @@ bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, CProgressMe
             return false;
     }
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
-    for (size_t r = 1; r < g_custom.covered.size(); ++r) {
+    for (size_t r = 1; r < custom.covered.size(); ++r) {
         const int32_t rin = (int32_t)r;
         if (!Listed(listed, rin) || IsCovered(rin))
             continue;
@@ -1275,6 +1290,7 @@ int PrepareWebPages(WebSite& site)
     o.textWidth = 7500;
     o.halfLineHeight = 1;
     o.indexColumns = 1;
+    o.host = Collection().host;
     int pages = 0;
     if (site.pageType == kWebCustomList) {
         const CSearchFilter* listed = GetDocumentSelection();
@@ -1294,7 +1310,7 @@ int PrepareWebPages(WebSite& site)
         return 0;
     }
     if (!PrepareWebFolder(site) || !CopyWebImages(site)) {
-        ShowMessageId(IDS_WEB_NO_FOLDER, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, IDS_WEB_NO_FOLDER, 0, MB_ICONEXCLAMATION);
         FreeWebCollections();
         return -1;
     }
@@ -1331,43 +1347,78 @@ void WriteWebGedcomFile(const WebSite& site)
     exporter.Run(&commands, nullptr);
 }
 
-bool GenerateWebSite(WebSite& site, bool shown)
+namespace {
+
+// The writing of a prepared site, the work of the run's second part: the
+// download, the contents page, the person pages and the indexes, each
+// phase named on the status line; the counter shows the person page being
+// written. It is complete when it has returned, written or failed (told);
+// Cancel ends it at the next entry.
+class SiteWriting : public ICollectWorker {
+public:
+    explicit SiteWriting(WebSite& site) : m_site(site) {}
+    bool Start(ICollectProgress* progress) override
+    {
+        m_written = Write(progress);
+        return !CollectCancelled(progress);
+    }
+    // True when every page was written.
+    bool Written() const { return m_written; }
+
+private:
+    bool Write(ICollectProgress* progress)
+    {
+        if (GetWebGedcom()) {
+            Phase(progress, IDS_WEB_WRITING_GEDCOM);
+            WriteWebGedcomFile(m_site);
+        }
+        Phase(progress, IDS_WEB_WRITING_CONTENTS);
+        if (!WriteWebTocPage(m_site))
+            return false;
+        Phase(progress, IDS_WEB_WRITING_PAGES);
+        const CSearchFilter* listed = GetDocumentSelection();
+        const bool pages = m_site.pageType == kWebAncestors     ? WriteWebAncestorPages(m_site, progress)
+                           : m_site.pageType == kWebDescendants ? WriteWebDescendantPages(m_site, progress)
+                                                                : listed && WriteWebCustomPages(m_site, *listed, progress);
+        if (!pages)
+            return false;
+        Phase(progress, IDS_WEB_WRITING_INDEXES);
+        listed = GetDocumentSelection();
+        return m_site.pageType != kWebCustomList ? WriteWebBookIndexes(m_site)
+                                                 : listed && WriteWebCustomIndexes(m_site, *listed);
+    }
+
+    // The phase's text on the status line, shown before the phase's work.
+    static void Phase(ICollectProgress* progress, UINT statusId)
+    {
+        if (!progress)
+            return;
+        progress->SetTexts(LoadStringText(statusId), LoadStringText(IDS_MR_PAGE_LABEL));
+        ServiceProgress(progress);
+    }
+
+    WebSite& m_site;
+    bool m_written = false;
+};
+
+} // namespace
+
+bool GenerateWebSite(WebSite& site, ICollectHost* host)
 {
+    // The run's own collection holds the people collected, the custom
+    // list's tables and the settings kept while the run lasts; its
+    // messages go to the run's host.
+    CCollection collection;
+    const CCollectionScope scope(&collection);
+    collection.host = host;
     const WebSettingsRun settings;
-    PumpMessages();
     site.pageCount = PrepareWebPages(site);
     if (site.pageCount == 0)
-        ShowMessageId(IDS_WEB_NOBODY, MB_ICONEXCLAMATION);
+        RunMessage(host, IDS_WEB_NOBODY, 0, MB_ICONEXCLAMATION);
     if (site.pageCount <= 0)
         return false;
-    CProgressMeter meter(IDS_WEB_PROGRESS, IDS_WEB_PREPARING, 0, 100);
-    meter.SetRange(0, site.pageCount);
-    if (shown)
-        meter.Show();
-    if (GetWebGedcom()) {
-        meter.SetTextId(IDS_WEB_WRITING_GEDCOM);
-        PumpMessages();
-        WriteWebGedcomFile(site);
-    }
-    meter.SetTextId(IDS_WEB_WRITING_CONTENTS);
-    PumpMessages();
-    bool ok = WriteWebTocPage(site);
-    if (ok) {
-        meter.SetTextId(IDS_WEB_WRITING_PAGES);
-        const CSearchFilter* listed = GetDocumentSelection();
-        ok = site.pageType == kWebAncestors     ? WriteWebAncestorPages(site, &meter)
-             : site.pageType == kWebDescendants ? WriteWebDescendantPages(site, &meter)
-                                                : listed && WriteWebCustomPages(site, *listed, &meter);
-    }
-    if (ok) {
-        meter.SetTextId(IDS_WEB_WRITING_INDEXES);
-        PumpMessages();
-        const CSearchFilter* listed = GetDocumentSelection();
-        ok = site.pageType != kWebCustomList ? WriteWebBookIndexes(site)
-                                             : listed && WriteWebCustomIndexes(site, *listed);
-    }
+    SiteWriting writing(site);
+    const bool complete = RunCollection(host, writing, IDS_WEB_PROGRESS, 0, true);
     FreeWebCollections();
-    meter.Hide();
-    PumpMessages();
-    return ok;
+    return complete && writing.Written();
 }

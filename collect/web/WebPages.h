@@ -4,8 +4,12 @@
 //
 // Run (GenerateWebSite), in order: the people collected in web mode (the
 // Ahnentafel or the register collector) with their pages; the folder
-// prepared and the pictures copied; the contents page; the person pages;
-// the name index and the surname list; the collection freed on every path.
+// prepared and the pictures copied; then, as the work of the run's host,
+// the download, the contents page, the person pages, the name index and
+// the surname list; the collection freed on every path. The run works on a
+// collection of its own, and everything it tells goes to its host: with
+// the progress dialog (no host) the user sees each phase and the page
+// written and may cancel; a host without a window makes none.
 // Invariants:
 //  (1) a page is opened whenever an entry's page differs from the open one
 //      and closed (with its navigation block) before the next opens; the
@@ -17,23 +21,29 @@
 //      or picture, and a hidden child's name in a parent's table is the
 //      private text unless DoName is on: the child's own state decides;
 //  (4) any write failure or Cancel ends the run as failed after one
-//      message; pages written so far stay.
-// Calls: the book collectors, the entry text builders, WebSite.h.
+//      message (none for Cancel); pages written so far stay;
+//  (5) the writers never take messages off the queue: only the host's
+//      progress does, when a writer services it.
+// Calls: the book collectors, the entry text builders, WebSite.h, the run's
+// host (collect/CollectProtocol.h).
 #ifndef KYV_COLLECT_WEB_WEBPAGES_H
 #define KYV_COLLECT_WEB_WEBPAGES_H
 
 #include "collect/web/WebSite.h"
 
-class CProgressMeter;
 class CSearchFilter;
+class ICollectHost;
+class ICollectProgress;
 
 // Collects the people of the site (ancestors or descendants of the start
-// person, or the custom list) and prepares the folder: the page count, 0 when nobody
-// qualifies (told), -1 on failure (told).
+// person, or the custom list) with the active collection's host and
+// prepares the folder: the page count, 0 when nobody qualifies, -1 on
+// failure (told).
 int PrepareWebPages(WebSite& site);
-// The person pages of the two page types; false on a failure or Cancel.
-bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter);
-bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter);
+// The person pages of the two page types, reporting to the run's progress
+// (null: nobody watches); false on a failure or Cancel.
+bool WriteWebAncestorPages(WebSite& site, ICollectProgress* progress);
+bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress);
 // The name index and the surname list of the collected book; false (told)
 // when they cannot be created or a write failed.
 bool WriteWebBookIndexes(const WebSite& site);
@@ -41,13 +51,14 @@ bool WriteWebBookIndexes(const WebSite& site);
 // Families in which at least two members are listed get a section (the
 // listed spouses with their entries, the listed children in a table), ten
 // to a page; the other listed individuals follow, thirty to a page. The
-// tables live until FreeWebCustomList (or FreeWebCollections).
+// tables are the active collection's and live until FreeWebCustomList (or
+// FreeWebCollections, or the collection's end).
 enum { kWebFamiliesPerPage = 10, kWebIndividualsPerPage = 30 };
 // The number of pages, 0 when nobody qualifies.
 int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int individualsPerPage);
 // The page of a family section (mrin not 0) or of an individual's page; 0 none.
 int GetWebCustomPageNumber(int32_t rin, int32_t mrin);
-bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, CProgressMeter* meter);
+bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, ICollectProgress* progress);
 // The name index and surname list of the listed individuals, in the file's
 // alphabetical order; each name links to where the pages show the person.
 bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed);
@@ -58,8 +69,9 @@ void FreeWebCollections();
 // exporter and does not stop the run): living persons left out with Live,
 // confidential note paragraphs never written.
 void WriteWebGedcomFile(const WebSite& site);
-// The whole run of an ancestor or descendant site, with its progress meter
-// when shown is true. True when every page was written.
-bool GenerateWebSite(WebSite& site, bool shown = true);
+// The whole run of a site with the run's host (null: the progress dialog;
+// reports/framework/CollectRun.h). True when every page was written;
+// false when nobody qualified (told), on a failure (told) or on Cancel.
+bool GenerateWebSite(WebSite& site, ICollectHost* host = nullptr);
 
 #endif

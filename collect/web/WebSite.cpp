@@ -352,7 +352,7 @@ bool WriteWebTocPage(const WebSite& site)
 {
     CWebPageFile file;
     if (!file.Create(Folder(site) + WebContentsPageName())) {
-        ShowFileError(5, L"Web Page", L"Index");
+        RunFileError(Collection().host, 5, L"Web Page", L"Index");
         return false;
     }
     const std::wstring title = site.title.empty() ? WebTitleWord(site.pageType) + L" - TOC - " + LoadStringText(IDS_WEB_SITE_WORD)
@@ -524,7 +524,8 @@ bool CopyImage(const std::wstring& from, const std::wstring& to)
 {
     if (CopyFileW(from.c_str(), to.c_str(), FALSE))
         return true;
-    ShowFileError(CauseOfError(GetLastError()), L"Web Page", LastComponent(from).c_str());
+    const DWORD error = GetLastError();
+    RunFileError(Collection().host, CauseOfError(error), L"Web Page", LastComponent(from).c_str());
     return false;
 }
 

@@ -27,7 +27,8 @@
 //      failed write is remembered by the file and fails the page;
 //  (5) every page begins with the HTML 4.01 Transitional document type.
 // Calls: the web settings, the escaper, the profile (submitter), the
-// language library, the file system.
+// language library, the file system; file errors go to the host of the
+// active collection (collect/CollectProtocol.h).
 #ifndef KYV_COLLECT_WEB_WEBSITE_H
 #define KYV_COLLECT_WEB_WEBSITE_H
 

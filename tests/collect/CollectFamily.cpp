@@ -78,6 +78,9 @@ namespace {
 
 CancelPress* g_press = nullptr;
 HHOOK g_pressHook = nullptr;
+HWND g_timed = nullptr;   // the dialog the press's timer ticks on
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
 
 // Presses when the counter and the condition allow. Asked at every message
 // the thread takes off its queue: the work's servicing of the dialog and
@@ -94,6 +97,12 @@ void PressWhenCounterMoves()
     HWND dlg = dialogs.front();
     if (!GetDlgItem(dlg, IDC_COLLECT_COUNTER))
         return;
+    // A run of several collections (the web site's collection, then its
+    // writing) shows a dialog for each: each gets the timer.
+    if (dlg != g_timed) {
+        SetTimer(dlg, 1, 1, Tick);
+        g_timed = dlg;
+    }
     wchar_t text[16] = {};
     GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
     if (_wtoi(text) < g_press->pressAt || (g_press->when && !g_press->when()))
@@ -129,6 +138,7 @@ void StartPressTimer()
         return;
     }
     SetTimer(dialogs.front(), 1, 1, Tick);
+    g_timed = dialogs.front();
 }
 
 } // namespace
@@ -147,6 +157,7 @@ CancelPress::~CancelPress()
         UnhookWindowsHookEx(g_pressHook);
     g_pressHook = nullptr;
     g_press = nullptr;
+    g_timed = nullptr;
 }
 
 std::wstring TempFolder()

@@ -50,8 +50,9 @@ private:
 // Presses Cancel in the collection's progress dialog once its counter has
 // reached `pressAt`, as a user would while the work goes on: looked at with
 // every message the thread takes off its queue (the dialog's servicing
-// while the work runs, and the work's continuation after every slice); with
-// a name, the dialog is kept as a screenshot artefact first. One at a time.
+// while the work runs, and the work's continuation after every slice; a
+// timer on each progress dialog shown keeps messages coming); with a name,
+// the dialog is kept as a screenshot artefact first. One at a time.
 // With a condition, the press also waits until it holds (a phase of the
 // collection).
 class CancelPress {

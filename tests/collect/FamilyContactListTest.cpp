@@ -29,14 +29,6 @@ void Dead(EntryFamily& f, LONG rin)
     f.Edit(rin, [](CIndividual& i) { i.GetDeath().SetDate(CDate(1990, 5, 1)); });
 }
 
-std::vector<int32_t> Listed()
-{
-    std::vector<int32_t> out;
-    for (int32_t i = 0; ReadFamilyContactRecord(i); ++i)
-        out.push_back(ReadFamilyContactRecord(i));
-    return out;
-}
-
 std::wstring ReadUtf16(const std::wstring& path, bool& bom)
 {
     const std::string bytes = testpaths::ReadFileBytes(path);
@@ -98,21 +90,21 @@ TEST(FamilyContactList, WhoIsListedUnderWhichSurnameAndInNameOrder)
     f.Couple(carl, quinn, {rolf});
     f.Couple(rolf, 0, {adam});   // Adam is his own descendant
 
-    ASSERT_EQ(CollectFamilyContactList(adam), 1);
-    EXPECT_EQ(Listed(), (std::vector<int32_t>{gustav, hanna, adam, carl, eva, quinn, rolf}));
-    FreeFamilyContactList();
-    EXPECT_EQ(ReadFamilyContactRecord(0), 0);
+    std::vector<int32_t> list;
+    ASSERT_EQ(CollectFamilyContactList(adam, list), 1);
+    EXPECT_EQ(list, (std::vector<int32_t>{gustav, hanna, adam, carl, eva, quinn, rolf}));
 
-    // A living start person without marriages: himself alone.
+    // A living start person without marriages: himself alone, in place of
+    // what the list held.
     const LONG alone = f.Person(L"Otto /Solo/", 'M');
-    ASSERT_EQ(CollectFamilyContactList(alone), 1);
-    EXPECT_EQ(Listed(), std::vector<int32_t>{alone});
-    // A start person that is gone: told, nothing held.
+    ASSERT_EQ(CollectFamilyContactList(alone, list), 1);
+    EXPECT_EQ(list, std::vector<int32_t>{alone});
+    // A start person that is gone: told, the list left empty.
     const size_t before = f.boxes.Boxes().size();
-    EXPECT_EQ(CollectFamilyContactList(99999), 0);
+    EXPECT_EQ(CollectFamilyContactList(99999, list), 0);
     ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
     EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(IDS_CONTACT_NO_START));
-    EXPECT_EQ(GetFamilyContactCount(), 0);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST(FamilyContactList, KeysAndCutsKeepWholeCharacters)

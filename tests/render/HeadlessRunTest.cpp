@@ -4,11 +4,13 @@
 // on the sample family, its collection runs through a host that shows
 // nothing, and it is written as RTF straight to a path. No window is made
 // from the preparation to the written file, no message is given, and the
-// file is the one the same run writes with the progress dialog.
+// file is the one the same run writes with the progress dialog. The web
+// site runs the same way: its files are those the dialog's run writes.
 #include <gtest/gtest.h>
 
 #include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
+#include "collect/web/WebPages.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
@@ -21,9 +23,11 @@
 #include "text/TextHelpers.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
+#include "tests/support/ScratchProfile.h"
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -380,6 +384,116 @@ TEST(HeadlessRun, SummaryWithoutAStartPersonCollectsNothing)
     EXPECT_EQ(w.pages, 0);
     EXPECT_EQ(host.runs, 0) << "a collection ran for nobody";
     EXPECT_FALSE(w.held) << "nothing is held after the run";
+}
+
+namespace {
+
+// Every file of a site's folder and of its pictures folder, by name, with
+// its bytes; the download's header date and time (the moment of the run)
+// left out.
+std::map<std::wstring, std::string> SiteBytes(const std::wstring& folder)
+{
+    std::map<std::wstring, std::string> out;
+    for (const std::wstring sub : {L"", L"images\\"}) {
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((folder + L"\\" + sub + L"*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            const std::wstring name = sub + fd.cFileName;
+            std::string bytes = FileBytes(folder + L"\\" + name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, L".ged") == 0)
+                for (const char* line : {"\n1 DATE ", "\n2 TIME "}) {
+                    const size_t at = bytes.find(line);
+                    if (at != std::string::npos)
+                        bytes.erase(at, bytes.find('\n', at + 1) - at);
+                }
+            out[name] = bytes;
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    return out;
+}
+
+// The names of the files that are not the same in both, or in one only.
+std::vector<std::wstring> Differing(const std::map<std::wstring, std::string>& a,
+                                    const std::map<std::wstring, std::string>& b)
+{
+    std::vector<std::wstring> out;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes)
+            out.push_back(name);
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name))
+            out.push_back(name);
+    return out;
+}
+
+} // namespace
+
+// The web site family without a window: the descendants' site with its
+// GEDCOM download, the ancestors' site and the custom list's site, each
+// written through a host that shows nothing. No window is made and no
+// message given; the collection and the writing ran with the host, whose
+// counter followed the pages to the last; and the same site written with
+// the progress dialog is the same files, byte for byte.
+TEST(HeadlessRun, WebSitesWriteTheDialogsFilesWithoutAWindow)
+{
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    SelectEveryone();   // the custom list's people
+    const int32_t root = K5_GetHeaderDword730();
+    ASSERT_GT(root, 0);
+    const std::wstring webKey = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Web";
+    const struct Case {
+        const char* site;
+        int type;
+        int32_t start;
+        int gedcom;                    // the download
+        int runs;                      // the books' collection and the writing; the custom list only writes
+    } cases[] = {
+        {"descendants with the GEDCOM download", kWebDescendants, 1, 1, 2},
+        {"ancestors", kWebAncestors, root, 0, 2},
+        {"custom list", kWebCustomList, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        testpaths::ScratchProfile::SetInt(webKey, L"Gedcom", c.gedcom);
+        WebSite site;
+        site.pageType = c.type;
+        site.startRin = c.start;
+        site.folder = f.dir.File(L"site");
+        site.heading = L"Heading";
+        const size_t boxes = f.boxes.Boxes().size();
+
+        CHeadlessCollectHost host;
+        bool written = false;
+        {
+            WindowsMade made;
+            ASSERT_TRUE(made.Watching());
+            written = GenerateWebSite(site, &host);
+            EXPECT_EQ(made.Count(), 0) << "a window was made";
+        }
+        EXPECT_TRUE(written);
+        ASSERT_GT(site.pageCount, 0);
+        EXPECT_EQ(host.runs, c.runs) << "the site ran with the run's host";
+        EXPECT_EQ(host.lastCounter, site.pageCount) << "the counter showed the last page written";
+        EXPECT_EQ(host.messages, std::vector<std::wstring>()) << "no message";
+        EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
+        const std::map<std::wstring, std::string> alone = SiteBytes(site.folder);
+        EXPECT_EQ(alone.count(WebNameIndexName()), 1u) << "the name index, the last file written";
+        EXPECT_EQ(alone.count(WebGedcomName(site)), (size_t)c.gedcom) << "the download";
+
+        // The same run with the progress dialog, into the same folder.
+        WebSite shown = site;
+        shown.pageCount = 0;
+        ASSERT_TRUE(GenerateWebSite(shown));
+        EXPECT_EQ(shown.pageCount, site.pageCount);
+        EXPECT_EQ(Differing(SiteBytes(shown.folder), alone), std::vector<std::wstring>()) << "files differ";
+    }
+    SetDocumentSelection(nullptr);
 }
 
 namespace {

@@ -381,7 +381,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     site.startRin = root;
     site.folder = testpaths::ArtefactDir() + L"\\" + prefix + L"web";
     site.heading = lib.String(IDS_AHN_BOOK);
-    ASSERT_TRUE(GenerateWebSite(site, false));
+    ASSERT_TRUE(GenerateWebSite(site));
     expectLanguage(Widen(testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm")), "the web page");
 }
 

@@ -7,6 +7,7 @@
 // and anchors, scripts); here the files made, the pages and the texts.
 #include <gtest/gtest.h>
 
+#include "base/CoreServices.h"
 #include "collect/AhnentafelCollect.h"
 #include "collect/RegisterCollect.h"
 #include "collect/web/WebPages.h"
@@ -15,6 +16,7 @@
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/collect.h"
 #include "lang/ids/web.h"
 #include "media/MediaItems.h"
 #include "db/model/MediaItem.h"
@@ -24,6 +26,7 @@
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -145,7 +148,7 @@ TEST(WebPages, SampleFamilySitesOfEachType)
         const bool gedcom = c.type == kWebDescendants;
         testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", gedcom);
         WebSite site = SiteIn(c.folder, c.type, c.start);
-        ASSERT_TRUE(GenerateWebSite(site, false));
+        ASSERT_TRUE(GenerateWebSite(site));
         ASSERT_GT(site.pageCount, 0);
         EXPECT_TRUE(f.boxes.Boxes().empty());
         // Exactly the files of the site.
@@ -191,7 +194,7 @@ TEST(WebPages, HostileTextsShowAsTyped)
     site.title = hostile;
     site.heading = hostile;
     site.intro = hostile;
-    ASSERT_TRUE(GenerateWebSite(site, false));
+    ASSERT_TRUE(GenerateWebSite(site));
     const std::string all = AllPages(site.folder);
     EXPECT_EQ(std::string::npos, all.find("<script")) << "no script element";
     EXPECT_EQ(std::string::npos, all.find("<img src=x")) << "no injected element";
@@ -203,7 +206,7 @@ TEST(WebPages, HostileTextsShowAsTyped)
     const std::wstring extra = site.folder + L"\\" + WebPersonPageName(9);
     CopyFileW((site.folder + L"\\index.htm").c_str(), extra.c_str(), FALSE);
     WebSite second = SiteIn(L"web-hostile", kWebAncestors, grandchild);
-    ASSERT_TRUE(GenerateWebSite(second, false));
+    ASSERT_TRUE(GenerateWebSite(second));
     EXPECT_EQ(SiteFiles(second, FilesIn(site.folder), false), FilesIn(site.folder));
 }
 
@@ -227,7 +230,7 @@ TEST(WebPages, LivingPersonsStayPrivate)
     ASSERT_GT(K5_SetNoteText(living, L"Her secret diary.", 0, 0, kKindIndividual), 0);
     testpaths::ScratchProfile::SetInt(WebKey(), L"Live", 1);
     WebSite site = SiteIn(L"web-living", kWebDescendants, root);
-    ASSERT_TRUE(GenerateWebSite(site, false));
+    ASSERT_TRUE(GenerateWebSite(site));
     const std::string all = AllPages(site.folder) + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
     EXPECT_NE(std::string::npos, all.find("0 TRLR")) << "the download is there";
     EXPECT_EQ(std::string::npos, all.find("secret diary")) << "her notes";
@@ -299,7 +302,7 @@ TEST(WebPages, NotesInlineAndApart)
         testpaths::ScratchProfile::SetInt(WebKey(), L"NotePresent", c.present);
         testpaths::ScratchProfile::SetInt(WebKey(), L"MarkedNotes", c.marked);
         WebSite site = SiteIn(c.folder, kWebDescendants, root);
-        ASSERT_TRUE(GenerateWebSite(site, false));
+        ASSERT_TRUE(GenerateWebSite(site));
         const std::string pages = AllPages(site.folder);
         const std::string all = pages + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
         EXPECT_EQ(std::string::npos, all.find("Confidential secret"));
@@ -338,7 +341,7 @@ TEST(WebPages, ScrapbookPages)
     testpaths::ScratchProfile::SetInt(WebKey(), L"Photos", 2);
     testpaths::ScratchProfile::SetInt(WebKey(), L"Video", 1);
     WebSite site = SiteIn(L"web-scrapbook", kWebDescendants, root);
-    ASSERT_TRUE(GenerateWebSite(site, false));
+    ASSERT_TRUE(GenerateWebSite(site));
     wchar_t name[32];
     swprintf(name, 32, L"sb%lx.htm", (unsigned long)root);
     const std::string page = testpaths::ReadFileBytes(site.folder + L"\\images\\" + name);
@@ -410,7 +413,7 @@ TEST(WebPages, CustomListOfMarkedPeople)
 
     WebSite site = SiteIn(L"web-custom", kWebCustomList, 0);
     site.heading = L"Marked";
-    ASSERT_TRUE(GenerateWebSite(site, false));
+    ASSERT_TRUE(GenerateWebSite(site));
     EXPECT_EQ(3, site.pageCount);
     EXPECT_TRUE(f.boxes.Boxes().empty());
     const std::set<std::wstring> found = FilesIn(site.folder);
@@ -438,9 +441,41 @@ TEST(WebPages, CustomListOfMarkedPeople)
     MarkList({});
     const size_t told = f.boxes.Boxes().size();
     WebSite none = SiteIn(L"web-custom-none", kWebCustomList, 0);
-    EXPECT_FALSE(GenerateWebSite(none, false));
+    EXPECT_FALSE(GenerateWebSite(none));
     EXPECT_EQ(told + 1, f.boxes.Boxes().size());
     SetDocumentSelection(nullptr);
+}
+
+// Cancel pressed in the progress dialog while the person pages are written
+// (the dialog is kept as web-writing-progress.png): the run fails without
+// a message, the page being written is the last, and no index follows.
+TEST(WebPages, CancelWhileThePersonPagesAreWritten)
+{
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", 0);
+    WebSite site = SiteIn(L"", kWebDescendants, MostEntries(true));
+    site.folder = f.dir.File(L"cancelled");
+    const std::wstring caption = LoadStringText(IDS_WEB_PROGRESS);
+    int page = 0;   // the page the counter showed at the press
+    // Only in the writing's dialog, not in the collection's before it.
+    collecttest::CancelPress press(2, L"web-writing-progress.png", [&] {
+        const std::vector<HWND> dialogs = uitest::ThreadDialogs();
+        wchar_t text[64] = {};
+        if (dialogs.empty() || !GetWindowTextW(dialogs.front(), text, 64) || caption != text)
+            return false;
+        GetDlgItemTextW(dialogs.front(), IDC_COLLECT_COUNTER, text, 64);
+        page = _wtoi(text);
+        return true;
+    });
+    EXPECT_FALSE(GenerateWebSite(site));
+    ASSERT_TRUE(press.pressed);
+    ASSERT_GE(page, 2);
+    ASSERT_LT(page, site.pageCount) << "pressed before the last page of " << site.pageCount;
+    EXPECT_TRUE(Exists(site.folder + L"\\" + WebPersonPageName(page)));
+    EXPECT_FALSE(Exists(site.folder + L"\\" + WebPersonPageName(page + 1)));
+    EXPECT_FALSE(Exists(site.folder + L"\\" + WebNameIndexName()));
+    EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
 TEST(WebPages, NobodyAndAMissingStartPersonAreTold)
@@ -449,7 +484,7 @@ TEST(WebPages, NobodyAndAMissingStartPersonAreTold)
     ASSERT_TRUE(f.Started());
     const LONG alone = f.Person(L"Solo /Ensam/", 'M');
     WebSite site = SiteIn(L"web-none", kWebDescendants, alone + 40);
-    EXPECT_FALSE(GenerateWebSite(site, false));
+    EXPECT_FALSE(GenerateWebSite(site));
     EXPECT_FALSE(f.boxes.Boxes().empty()) << "a message";
     EXPECT_EQ(0, GetFileAttributesW((site.folder + L"\\index.htm").c_str()) != INVALID_FILE_ATTRIBUTES);
 }

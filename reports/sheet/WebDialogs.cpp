@@ -1,6 +1,6 @@
-// collect/web/WebDialogs.cpp
+// reports/sheet/WebDialogs.cpp
 // See WebDialogs.h. Keeps its invariants (1)-(4).
-#include "collect/web/WebDialogs.h"
+#include "reports/sheet/WebDialogs.h"
 
 #include "afx/afx.h"
 #include "base/CoreServices.h"
@@ -683,7 +683,7 @@ void CWebPageOptionsDialog::OnOK()
     bool ok;
     {
         CWaitCursor wait;
-        ok = GenerateWebSite(site, true);
+        ok = GenerateWebSite(site);
     }
     if (ok)
         EndDialog(IDOK);

@@ -1,4 +1,4 @@
-// collect/web/WebDialogs.h
+// reports/sheet/WebDialogs.h
 // The dialogs of the web site export: the web-page dialog (template 437:
 // page type, start person or marked list, contents, pictures, download and
 // privacy), whose OK saves the choices to section Web and opens the options
@@ -15,10 +15,11 @@
 //      component (IsValidWebFolderComponent); anything else is refused
 //      with a message before a file is touched;
 //  (4) the current directory is never changed.
-// Calls: WebPages.h (the run), WebSettings.h, the profile, the record
-// number dialog, the individual list, the picture open dialog.
-#ifndef KYV_COLLECT_WEB_WEBDIALOGS_H
-#define KYV_COLLECT_WEB_WEBDIALOGS_H
+// Calls: collect/web/WebPages.h (the run, in the progress dialog),
+// collect/web/WebSettings.h, the profile, the record number dialog, the
+// individual list, the picture open dialog.
+#ifndef KYV_REPORTS_SHEET_WEBDIALOGS_H
+#define KYV_REPORTS_SHEET_WEBDIALOGS_H
 
 #include "collect/web/WebSite.h"
 #include "ui/KyvDialog.h"
