@@ -42,6 +42,15 @@ int RadioIn(HWND dlg, int first, int count)
     return -1;
 }
 
+void DDX_RadioIn(CDataExchange* pDX, int first, int count, int& value)
+{
+    const HWND dlg = pDX->m_pDlgWnd->m_hWnd;
+    if (pDX->m_bSaveAndValidate)
+        value = std::max(0, RadioIn(dlg, first, count));
+    else
+        SetRadioIn(dlg, first, count, value);
+}
+
 // ---- Report titles --------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CReportTitleDialog, CKyvDialog)

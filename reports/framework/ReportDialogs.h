@@ -22,6 +22,9 @@
 // for none.
 void SetRadioIn(HWND dlg, int first, int count, int index);
 int RadioIn(HWND dlg, int first, int count);
+// Exchanges such a run with an index: checks the one at `value`, or reads
+// the checked one's index back into it (0 when none is checked).
+void DDX_RadioIn(CDataExchange* pDX, int first, int count, int& value);
 
 // ---- Report titles (template 342) -------------------------------------------------
 class CReportTitleDialog : public CKyvDialog {

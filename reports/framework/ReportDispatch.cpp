@@ -200,12 +200,9 @@ DispatchPlan PlanReportDispatch(const ReportTabValues& v, ReportRunParams& g, Re
         p.key = v.booksType ? kReportModifiedRegisterBook : kReportAhnentafelBook;
         break;
     case 6:
-        g.startRIN = v.startRIN;
-        p.key = kReportIndividualSummary;
-        break;
     case 7:
         g.startRIN = v.startRIN;
-        p.key = kReportScrapbook;
+        p.key = v.tab == 6 ? kReportIndividualSummary : kReportScrapbook;
         break;
     case 8: p.key = kReportCustom; break;
     case 9: return PlanList(v, g, lookup);

@@ -14,8 +14,25 @@
 //   KYV_RS_COLOR(section, key, default colour reference)
 //       a colour stored as "0X%lX"; unreadable text reads as the default.
 //   KYV_RS_FONT(key)                      a font description of "Font".
+//   KYV_RS_MARGINS(section, prefix, left, right, top, bottom)
+//       the four page margins prefix+PageLM, PageRM, PageTM, PageBM,
+//       each 0-20000 with its own default.
+//   KYV_RS_PICTURES(section, width, height, place, reserve)
+//       PhotoX and PhotoY (0-20000), PhotoPlace (0-4) and PhotoRsrv (0-1)
+//       with their defaults.
 // Lengths are in 0.001 inch.
 // This file is included several times on purpose: no include guard.
+
+#define KYV_RS_MARGINS(S, PRE, L, R, T, B) \
+    KYV_RS_INT(S, PRE##PageLM, L, 0, 20000) \
+    KYV_RS_INT(S, PRE##PageRM, R, 0, 20000) \
+    KYV_RS_INT(S, PRE##PageTM, T, 0, 20000) \
+    KYV_RS_INT(S, PRE##PageBM, B, 0, 20000)
+#define KYV_RS_PICTURES(S, X, Y, PLACE, RSRV) \
+    KYV_RS_INT(S, PhotoX, X, 0, 20000) \
+    KYV_RS_INT(S, PhotoY, Y, 0, 20000) \
+    KYV_RS_INT(S, PhotoPlace, PLACE, 0, 4) \
+    KYV_RS_INT(S, PhotoRsrv, RSRV, 0, 1)
 
 // ---- Reports ----
 KYV_RS_INT(Reports, PrintToFile, 0, 0, 1)
@@ -36,14 +53,8 @@ KYV_RS_INT(PedRpt, RelInd, 0, 0, 1)
 KYV_RS_INT(PedRpt, ParInd, 0, 0, 1)
 KYV_RS_INT(PedRpt, Split, 0, 0, 1)
 KYV_RS_INT(PedRpt, VIP, 0, 0, 1)
-KYV_RS_INT(PedRpt, PageLM, 700, 0, 20000)
-KYV_RS_INT(PedRpt, PageRM, 300, 0, 20000)
-KYV_RS_INT(PedRpt, PageTM, 300, 0, 20000)
-KYV_RS_INT(PedRpt, PageBM, 300, 0, 20000)
-KYV_RS_INT(PedRpt, PhotoX, 1000, 0, 20000)
-KYV_RS_INT(PedRpt, PhotoY, 1000, 0, 20000)
-KYV_RS_INT(PedRpt, PhotoPlace, 3, 0, 4)
-KYV_RS_INT(PedRpt, PhotoRsrv, 1, 0, 1)
+KYV_RS_MARGINS(PedRpt, , 700, 300, 300, 300)
+KYV_RS_PICTURES(PedRpt, 1000, 1000, 3, 1)
 
 // ---- FgrRpt ----
 KYV_RS_INT(FgrRpt, Type, 0, 0, 2)
@@ -68,14 +79,8 @@ KYV_RS_INT(FgrRpt, OtherMarr, 0, 0, 1)
 KYV_RS_INT(FgrRpt, SuppressRIN, 0, 0, 1)
 KYV_RS_INT(FgrRpt, ParInd, 0, 0, 1)
 KYV_RS_INT(FgrRpt, MarkDirect, 0, 0, 1)
-KYV_RS_INT(FgrRpt, PageLM, 700, 0, 20000)
-KYV_RS_INT(FgrRpt, PageRM, 300, 0, 20000)
-KYV_RS_INT(FgrRpt, PageTM, 300, 0, 20000)
-KYV_RS_INT(FgrRpt, PageBM, 300, 0, 20000)
-KYV_RS_INT(FgrRpt, PhotoX, 0, 0, 20000)
-KYV_RS_INT(FgrRpt, PhotoY, 0, 0, 20000)
-KYV_RS_INT(FgrRpt, PhotoPlace, 2, 0, 4)
-KYV_RS_INT(FgrRpt, PhotoRsrv, 1, 0, 1)
+KYV_RS_MARGINS(FgrRpt, , 700, 300, 300, 300)
+KYV_RS_PICTURES(FgrRpt, 0, 0, 2, 1)
 
 // ---- AncRpt and DescRpt ---- (the chart keys both sections share)
 #define KYV_RS_CHART(S, PRINTGENS, NAMEM, LPT, PREFIX_ID, PREFIX_TRIM, SUFFIX_ID) \
@@ -121,10 +126,7 @@ KYV_RS_INT(FgrRpt, PhotoRsrv, 1, 0, 1)
     KYV_RS_TEXT(S, WCNote2) \
     KYV_RS_TEXT(S, WCEvent1) \
     KYV_RS_TEXT(S, WCEvent2) \
-    KYV_RS_INT(S, PhotoX, 1000, 0, 20000) \
-    KYV_RS_INT(S, PhotoY, 1000, 0, 20000) \
-    KYV_RS_INT(S, PhotoPlace, 3, 0, 4) \
-    KYV_RS_INT(S, PhotoRsrv, 1, 0, 1) \
+    KYV_RS_PICTURES(S, 1000, 1000, 3, 1) \
     KYV_RS_INT(S, UseName, 1, 0, 1) \
     KYV_RS_TITLE(S, TitlePrefix, PREFIX_ID, PREFIX_TRIM) \
     KYV_RS_TITLE(S, TitleSuffix, SUFFIX_ID, 2)
@@ -132,14 +134,8 @@ KYV_RS_CHART(AncRpt, 0, 0, 0, 3533, 1, 3534)
 KYV_RS_CHART(DescRpt, 1, 1, 1, 5465, 3, 5466)
 #undef KYV_RS_CHART
 // Standard-chart margins of both charts live in AncRpt, wall-chart margins in DescRpt.
-KYV_RS_INT(AncRpt, StdPageLM, 500, 0, 20000)
-KYV_RS_INT(AncRpt, StdPageRM, 300, 0, 20000)
-KYV_RS_INT(AncRpt, StdPageTM, 300, 0, 20000)
-KYV_RS_INT(AncRpt, StdPageBM, 300, 0, 20000)
-KYV_RS_INT(DescRpt, WCPageLM, 0, 0, 20000)
-KYV_RS_INT(DescRpt, WCPageRM, 0, 0, 20000)
-KYV_RS_INT(DescRpt, WCPageTM, 0, 0, 20000)
-KYV_RS_INT(DescRpt, WCPageBM, 0, 0, 20000)
+KYV_RS_MARGINS(AncRpt, Std, 500, 300, 300, 300)
+KYV_RS_MARGINS(DescRpt, WC, 0, 0, 0, 0)
 
 // ---- IndRpt ----
 KYV_RS_INT(IndRpt, Notes, 1, 0, 1)
@@ -155,14 +151,8 @@ KYV_RS_INT(IndRpt, Contact, 0, 0, 1)
 KYV_RS_INT(IndRpt, SuppressRIN, 0, 0, 1)
 KYV_RS_INT(IndRpt, PhotoOpt, 0, 0, 1)
 KYV_RS_INT(IndRpt, ListOpt, 0, 0, 1)
-KYV_RS_INT(IndRpt, PageLM, 600, 0, 20000)
-KYV_RS_INT(IndRpt, PageRM, 300, 0, 20000)
-KYV_RS_INT(IndRpt, PageTM, 300, 0, 20000)
-KYV_RS_INT(IndRpt, PageBM, 300, 0, 20000)
-KYV_RS_INT(IndRpt, PhotoX, 2000, 0, 20000)
-KYV_RS_INT(IndRpt, PhotoY, 2000, 0, 20000)
-KYV_RS_INT(IndRpt, PhotoPlace, 2, 0, 4)
-KYV_RS_INT(IndRpt, PhotoRsrv, 1, 0, 1)
+KYV_RS_MARGINS(IndRpt, , 600, 300, 300, 300)
+KYV_RS_PICTURES(IndRpt, 2000, 2000, 2, 1)
 KYV_RS_INT(IndRpt, UseName, 1, 0, 1)
 KYV_RS_TITLE(IndRpt, TitlePrefix, 3225, 1)
 KYV_RS_TITLE(IndRpt, TitleSuffix, 3226, 2)
@@ -188,14 +178,8 @@ KYV_RS_INT(BkRpt, NewPg, 0, 0, 1)
 KYV_RS_INT(BkRpt, Repeat, 0, 0, 2)
 KYV_RS_INT(BkRpt, ORV, 0, 0, 1)
 KYV_RS_INT(BkRpt, PhotoOpt, 0, 0, 1)
-KYV_RS_INT(BkRpt, PageLM, 1000, 0, 20000)
-KYV_RS_INT(BkRpt, PageRM, 1000, 0, 20000)
-KYV_RS_INT(BkRpt, PageTM, 1000, 0, 20000)
-KYV_RS_INT(BkRpt, PageBM, 1000, 0, 20000)
-KYV_RS_INT(BkRpt, PhotoX, 750, 0, 20000)
-KYV_RS_INT(BkRpt, PhotoY, 750, 0, 20000)
-KYV_RS_INT(BkRpt, PhotoPlace, 2, 0, 4)
-KYV_RS_INT(BkRpt, PhotoRsrv, 0, 0, 1)
+KYV_RS_MARGINS(BkRpt, , 1000, 1000, 1000, 1000)
+KYV_RS_PICTURES(BkRpt, 750, 750, 2, 0)
 
 // ---- AhnRpt and MRRpt (book titles) ----
 KYV_RS_INT(AhnRpt, UseName, 1, 0, 1)
@@ -220,10 +204,7 @@ KYV_RS_INT(ScrapRpt, BoxShade, 0, 0, 1)
 KYV_RS_INT(ScrapRpt, BoxShadow, 0, 0, 1)
 KYV_RS_INT(ScrapRpt, PhotoUse, 1, 0, 3)
 KYV_RS_INT(ScrapRpt, SuppressRIN, 1, 0, 1)
-KYV_RS_INT(ScrapRpt, PageLM, 700, 0, 20000)
-KYV_RS_INT(ScrapRpt, PageRM, 300, 0, 20000)
-KYV_RS_INT(ScrapRpt, PageTM, 300, 0, 20000)
-KYV_RS_INT(ScrapRpt, PageBM, 300, 0, 20000)
+KYV_RS_MARGINS(ScrapRpt, , 700, 300, 300, 300)
 KYV_RS_INT(ScrapRpt, PhotoX, 1000, 0, 20000)
 KYV_RS_INT(ScrapRpt, PhotoY, 1000, 0, 20000)
 KYV_RS_INT(ScrapRpt, UseName, 1, 0, 1)
@@ -247,10 +228,7 @@ KYV_RS_COLOR(CalendarRpt, ShadeColor, 0xF0F0F0)
 KYV_RS_COLOR(CalendarRpt, BorderLineColor, 0x0)
 KYV_RS_COLOR(CalendarRpt, LineColor, 0x0)
 KYV_RS_COLOR(CalendarRpt, BackColor, 0xFFFFFF)
-KYV_RS_INT(CalendarRpt, PageLM, 300, 0, 20000)
-KYV_RS_INT(CalendarRpt, PageRM, 300, 0, 20000)
-KYV_RS_INT(CalendarRpt, PageTM, 300, 0, 20000)
-KYV_RS_INT(CalendarRpt, PageBM, 300, 0, 20000)
+KYV_RS_MARGINS(CalendarRpt, , 300, 300, 300, 300)
 KYV_RS_INT(CalendarRpt, UseName, 1, 0, 1)
 KYV_RS_TEXT(CalendarRpt, TitlePrefix)
 KYV_RS_TEXT(CalendarRpt, TitleSuffix)
@@ -279,10 +257,7 @@ KYV_RS_INT(ORVRpt, StartId, 0, 0, 0x7FFFFFFF)
 KYV_RS_INT(ORVRpt, EndId, 0, 0, 0x7FFFFFFF)
 
 // ---- LstRpt: the list margins ----
-KYV_RS_INT(LstRpt, PageLM, 400, 0, 20000)
-KYV_RS_INT(LstRpt, PageRM, 400, 0, 20000)
-KYV_RS_INT(LstRpt, PageTM, 500, 0, 20000)
-KYV_RS_INT(LstRpt, PageBM, 500, 0, 20000)
+KYV_RS_MARGINS(LstRpt, , 400, 400, 500, 500)
 
 // ---- MarLst and EOLRpt ----
 KYV_RS_INT(MarLst, Sort, 1, 0, 2)
@@ -301,3 +276,6 @@ KYV_RS_FONT(CalTitle)
 KYV_RS_FONT(CalDays)
 KYV_RS_FONT(CalDate)
 KYV_RS_FONT(CalText)
+
+#undef KYV_RS_MARGINS
+#undef KYV_RS_PICTURES

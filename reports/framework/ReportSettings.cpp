@@ -137,6 +137,18 @@ void WriteReportInt(const wchar_t* section, const wchar_t* key, int value)
     Profile().WriteInt(section, key, value);
 }
 
+void ReadReportInts(const wchar_t* section, const std::vector<ReportIntField>& fields)
+{
+    for (const ReportIntField& f : fields)
+        *f.value = ReadReportInt(section, f.key);
+}
+
+void WriteReportInts(const wchar_t* section, const std::vector<ReportIntField>& fields)
+{
+    for (const ReportIntField& f : fields)
+        WriteReportInt(section, f.key, *f.value);
+}
+
 std::wstring ReadReportText(const wchar_t* section, const wchar_t* key)
 {
     const ReportSettingKey* k = FindReportSettingKey(section, key);

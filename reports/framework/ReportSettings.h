@@ -62,6 +62,19 @@ void SetCalendarRptBackColor(COLORREF color);
 // unknown key is `fallback`.
 int ReadReportInt(const wchar_t* section, const wchar_t* key, int fallback = 0);
 void WriteReportInt(const wchar_t* section, const wchar_t* key, int value);
+// One integer key of a section and the field that holds it: one table of
+// these serves reading and writing a tab's keys and, where the field is a
+// check box's or a radio group's, exchanging it with the tab.
+struct ReportIntField {
+    const wchar_t* key;
+    int* value;
+    int control = 0;   // the tab's check box, or its radio group's first button; 0 = none
+    int radios = 0;    // buttons of the radio group from `control`; 0 = a check box
+};
+// Reads each key into its field, as ReadReportInt.
+void ReadReportInts(const wchar_t* section, const std::vector<ReportIntField>& fields);
+// Writes each field to its key, in the table's order.
+void WriteReportInts(const wchar_t* section, const std::vector<ReportIntField>& fields);
 std::wstring ReadReportText(const wchar_t* section, const wchar_t* key);
 void WriteReportText(const wchar_t* section, const wchar_t* key, const wchar_t* text);
 // The colour text "0X%lX" / the colour of a text (the default when the text

@@ -50,28 +50,29 @@ class CRTFReportObject : public CPersistentObject {
 public:
     CRTFReportObject() = default;
 
-    virtual CString GetText() const { return CString(); }
+    // The entry's text (the entries store it; empty in the base).
+    virtual CString GetText() const { return m_text; }
     // Inserts the entry into the array, sorted; 0. Nothing in the base.
     virtual int AddToSorted(int, int, CPersistentArray& array, int) { return 0; }
     // The entry's column in the line's layout, -1 when none.
     virtual int FindColumn(const CRTFColumnLayout* layout, int origin) const { return -1; }
+
+    CString m_text;
 };
 
 class CRTFReportColumnEntry : public CRTFReportObject {
     DECLARE_SERIAL(CRTFReportColumnEntry)
 public:
     CRTFReportColumnEntry() = default;
-    CRTFReportColumnEntry(int key, LPCWSTR text) : m_nKey(key), m_text(text) {}
+    CRTFReportColumnEntry(int key, LPCWSTR text) : m_nKey(key) { m_text = text; }
 
     int Compare(const CPersistentObject* other) const override;
     void WriteToFile(CFlatFile& file) override;
     void ReadFromFile(CFlatFile& file) override;
-    CString GetText() const override { return m_text; }
     int AddToSorted(int, int, CPersistentArray& array, int) override;
     int FindColumn(const CRTFColumnLayout* layout, int origin) const override;
 
     LONG m_nKey = 0;
-    CString m_text;
 };
 
 class CRTFReportColumnHeaderEntry : public CRTFReportColumnEntry {
@@ -94,12 +95,10 @@ public:
     int Compare(const CPersistentObject* other) const override;
     void WriteToFile(CFlatFile& file) override;
     void ReadFromFile(CFlatFile& file) override;
-    CString GetText() const override { return m_text; }
     int AddToSorted(int, int, CPersistentArray& array, int) override;
     int FindColumn(const CRTFColumnLayout* layout, int origin) const override;
 
     LONG m_left = 0, m_right = 0;   // twips
-    CString m_text;
 };
 
 #endif

@@ -58,6 +58,12 @@ void CRTFObject::ReadChildObject(CFlatFile& file, CObject*& slot)
 
 // ---- Containers ---------------------------------------------------------------
 
+CRTFContainer::CRTFContainer(CRTFObject* first, CRTFObject* second)
+{
+    AddChild(first);
+    AddChild(second);
+}
+
 CRTFContainer::~CRTFContainer()
 {
     delete m_pChildren;
@@ -86,6 +92,26 @@ void CRTFContainer::WriteChildren(CRTFDocument& doc, CRTFOutputFile& out, bool i
             child->WriteRtf(doc, out);
         }
     }
+}
+
+void CRTFContainer::WriteEnclosed(CRTFDocument& doc, CRTFOutputFile& out, const wchar_t* open, bool inTable,
+                                  const wchar_t* close)
+{
+    out.WriteString(open);
+    WriteChildren(doc, out, inTable);
+    out.WriteString(close);
+}
+
+void CRTFContainer::WriteToFile(CFlatFile& file)
+{
+    CRTFObject::WriteToFile(file);
+    WriteList(file);
+}
+
+void CRTFContainer::ReadFromFile(CFlatFile& file)
+{
+    CRTFObject::ReadFromFile(file);
+    ReadList(file);
 }
 
 void CRTFContainer::WriteList(CFlatFile& file)
@@ -119,23 +145,23 @@ void CRTFContainer::ReadList(CFlatFile& file)
         AfxThrowArchiveException(CArchiveException::badIndex, file.GetFilePath());
 }
 
-// ---- Raw code ----------------------------------------------------------------------
+// ---- One string, raw code ----------------------------------------------------------
 
-void CRTFCode::WriteToFile(CFlatFile& file)
+void CRTFStringObject::WriteToFile(CFlatFile& file)
 {
     CRTFObject::WriteToFile(file);
-    file.WriteString(m_code);
+    file.WriteString(m_text);
 }
 
-void CRTFCode::ReadFromFile(CFlatFile& file)
+void CRTFStringObject::ReadFromFile(CFlatFile& file)
 {
     CRTFObject::ReadFromFile(file);
-    file.ReadString(m_code);
+    file.ReadString(m_text);
 }
 
 void CRTFCode::WriteRtf(CRTFDocument&, CRTFOutputFile& out)
 {
-    out.WriteString(m_code.GetString());
+    out.WriteString(m_text.GetString());
 }
 
 // ---- Escaping ------------------------------------------------------------------------

@@ -94,10 +94,20 @@ public:
     void AddChild(CRTFObject* child) override;
     int GetChildCount() const { return m_pChildren ? (int)m_pChildren->GetSize() : 0; }
     CRTFObject* GetChild(int i) const;
+    // The in-table flag and the list: the whole record of a container with
+    // no fields of its own.
+    void WriteToFile(CFlatFile& file) override;
+    void ReadFromFile(CFlatFile& file) override;
 
 protected:
+    CRTFContainer() = default;
+    // Made with two children, either of which may be null (the list is made).
+    CRTFContainer(CRTFObject* first, CRTFObject* second);
     // Each child writes itself; with inTable its in-table flag is set first.
     void WriteChildren(CRTFDocument& doc, CRTFOutputFile& out, bool inTable);
+    // The opening text, the children as WriteChildren writes them, the
+    // closing text.
+    void WriteEnclosed(CRTFDocument& doc, CRTFOutputFile& out, const wchar_t* open, bool inTable, const wchar_t* close);
     // The list record (tag 0 when none); the children go with it, (2).
     void WriteList(CFlatFile& file);
     // Reads the list record, raising on a child that cannot be read (3).
@@ -106,18 +116,27 @@ protected:
     CPersistentArray* m_pChildren = nullptr;   // null until the first AddChild
 };
 
-class CRTFCode : public CRTFObject {
+// An object whose one field after the in-table flag is a string.
+class CRTFStringObject : public CRTFObject {
+public:
+    void WriteToFile(CFlatFile& file) override;
+    void ReadFromFile(CFlatFile& file) override;
+
+protected:
+    CRTFStringObject() = default;
+    explicit CRTFStringObject(LPCWSTR text) : m_text(text) {}
+
+    CString m_text;
+};
+
+class CRTFCode : public CRTFStringObject {
     DECLARE_SERIAL(CRTFCode)
 public:
     CRTFCode() = default;
-    explicit CRTFCode(LPCWSTR code) : m_code(code) {}
+    explicit CRTFCode(LPCWSTR code) : CRTFStringObject(code) {}
 
-    void WriteToFile(CFlatFile& file) override;
-    void ReadFromFile(CFlatFile& file) override;
     // The code exactly as stored.
     void WriteRtf(CRTFDocument& doc, CRTFOutputFile& out) override;
-
-    CString m_code;
 };
 
 // Registers every class of the family so that objects can be read back by

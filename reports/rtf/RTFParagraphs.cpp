@@ -31,9 +31,7 @@ void CRTFCustBullet::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
 {
     wchar_t buf[64];
     swprintf(buf, 64, L"\\li%d\\fi%d ", (int)m_nLeftIndent, (int)m_nFirstIndent);
-    out.WriteString(buf);
-    WriteChildren(doc, out, false);
-    out.WriteString(L"\\par ");
+    WriteEnclosed(doc, out, buf, false, L"\\par ");
 }
 
 CRTFBullet::~CRTFBullet()
@@ -107,21 +105,7 @@ std::wstring CRTFCell::BorderWords() const
 
 void CRTFCell::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
 {
-    out.WriteString(L"\\pard \\intbl ");
-    WriteChildren(doc, out, true);
-    out.WriteString(L"\\cell ");
-}
-
-void CRTFRow::WriteToFile(CFlatFile& file)
-{
-    CRTFObject::WriteToFile(file);
-    WriteList(file);
-}
-
-void CRTFRow::ReadFromFile(CFlatFile& file)
-{
-    CRTFObject::ReadFromFile(file);
-    ReadList(file);
+    WriteEnclosed(doc, out, L"\\pard \\intbl ", true, L"\\cell ");
 }
 
 void CRTFRow::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)

@@ -62,8 +62,6 @@ public:
     CRTFRow() = default;
     explicit CRTFRow(CRTFCell* first) { AddChild(first); }
 
-    void WriteToFile(CFlatFile& file) override;
-    void ReadFromFile(CFlatFile& file) override;
     // "\trowd", per cell its borders and "\cellxN" (running width), the
     // cells, "\pard \intbl \row \pard ".
     void WriteRtf(CRTFDocument& doc, CRTFOutputFile& out) override;

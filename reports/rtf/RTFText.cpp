@@ -137,24 +137,12 @@ void CRTFText::WriteRtf(CRTFDocument&, CRTFOutputFile& out)
     out.WriteString(Compose());
 }
 
-void CRTFTabSet::WriteToFile(CFlatFile& file)
-{
-    CRTFObject::WriteToFile(file);
-    file.WriteString(m_stops);
-}
-
-void CRTFTabSet::ReadFromFile(CFlatFile& file)
-{
-    CRTFObject::ReadFromFile(file);
-    file.ReadString(m_stops);
-}
-
 void CRTFTabSet::WriteRtf(CRTFDocument&, CRTFOutputFile& out)
 {
     std::wstring s;
     if (!m_bInTable)
         s += L"\\pard";
-    const std::wstring stops = m_stops.GetString();
+    const std::wstring stops = m_text.GetString();
     size_t i = 0;
     while (i < stops.size()) {
         while (i < stops.size() && stops[i] == L' ')

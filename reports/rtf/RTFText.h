@@ -48,20 +48,17 @@ public:
     LONG m_y = -1;           // twips from the page's top edge, -1 = flowing
 };
 
-class CRTFTabSet : public CRTFObject {
+// The string holds the stops.
+class CRTFTabSet : public CRTFStringObject {
     DECLARE_SERIAL(CRTFTabSet)
 public:
     CRTFTabSet() = default;
     // Stops separated by blanks, each a position in twips optionally
     // followed by "|" and l, c or r: "360|l 2880|c 5040|r".
-    explicit CRTFTabSet(LPCWSTR stops) : m_stops(stops) {}
+    explicit CRTFTabSet(LPCWSTR stops) : CRTFStringObject(stops) {}
 
-    void WriteToFile(CFlatFile& file) override;
-    void ReadFromFile(CFlatFile& file) override;
     // "\pard" outside a table, then "\tqX " and "\txN" per stop.
     void WriteRtf(CRTFDocument& doc, CRTFOutputFile& out) override;
-
-    CString m_stops;
 };
 
 // The text with every ESC (U+001B) removed: texts from the family file or

@@ -30,33 +30,45 @@ CBooksReportPage::CBooksReportPage() : CReportTabPage(IDD_RPT_BOOKS, 5, IDI_RPT_
 {
     const wchar_t* s = kBkSection;
     const COptions& o = GetOptions();
-    m_nType = ReadReportInt(s, L"Type");
-    m_nSuppressRIN = o.m_nAppendVal ? ReadReportInt(s, L"SuppressRIN") : 1;
-    m_nORV = o.m_nShowORV ? ReadReportInt(s, L"ORV") : 0;
-    m_nEmbedNotes = ReadReportInt(s, L"EmbedNotes");
-    m_nSourceNotes = ReadReportInt(s, L"SourceNotes");
-    m_nOtherNotes = ReadReportInt(s, L"OtherNotes");
-    m_nMarkedOnly = ReadReportInt(s, L"MarkedOnly");
-    m_nTitleOnly = ReadReportInt(s, L"TitleOnly");
-    m_nActText = ReadReportInt(s, L"ActText");
-    m_nComments = ReadReportInt(s, L"Comments");
-    m_nEndChap = ReadReportInt(s, L"EndChap");
-    m_nConfident = ReadReportInt(s, L"Confident");
-    m_nParInd = ReadReportInt(s, L"ParInd");
-    m_nRelInd = ReadReportInt(s, L"RelInd");
-    m_nOtherEvents = ReadReportInt(s, L"OtherEvents");
-    m_nIndex = ReadReportInt(s, L"Index");
-    m_nPhotos = ReadReportInt(s, L"PhotoOpt");
-    m_nNewPg = m_nEndChap ? 1 : ReadReportInt(s, L"NewPg");
-    m_nGens = ReadReportInt(s, L"Gens");
-    m_nRepeat = ReadReportInt(s, L"Repeat");
+    ReadReportInts(s, IntFields(0));
+    ReadReportInts(s, IntFields(1));
+    LeaveOutRecordNumbers(m_nSuppressRIN);
+    if (!o.m_nShowORV)
+        m_nORV = 0;
+    if (m_nEndChap)
+        m_nNewPg = 1;
     LoadLayout(s);
+}
+
+std::vector<ReportIntField> CBooksReportPage::IntFields(int part)
+{
+    if (part == 1)
+        return {{L"Gens", &m_nGens}, {L"NewPg", &m_nNewPg, IDC_BK_NEW_PAGE}, {L"Repeat", &m_nRepeat, IDC_BK_REPEAT0, 3}};
+    return {
+        {L"Type", &m_nType, IDC_BK_TYPE0, 2},
+        {L"SuppressRIN", &m_nSuppressRIN, IDC_BK_SUPPRESS_RIN},
+        {L"EmbedNotes", &m_nEmbedNotes, IDC_BK_EMBED_NOTES},
+        {L"EndChap", &m_nEndChap, IDC_BK_END_CHAPTER},
+        {L"SourceNotes", &m_nSourceNotes, IDC_BK_SOURCE_NOTES},
+        {L"OtherNotes", &m_nOtherNotes, IDC_BK_OTHER_NOTES},
+        {L"MarkedOnly", &m_nMarkedOnly, IDC_BK_MARKED_ONLY},
+        {L"TitleOnly", &m_nTitleOnly, IDC_BK_TITLE_ONLY},
+        {L"ActText", &m_nActText, IDC_BK_ACT_TEXT},
+        {L"Comments", &m_nComments, IDC_BK_COMMENTS},
+        {L"Confident", &m_nConfident, IDC_BK_CONFIDENT},
+        {L"ParInd", &m_nParInd, IDC_BK_PAR_IND},
+        {L"RelInd", &m_nRelInd, IDC_BK_REL_IND},
+        {L"OtherEvents", &m_nOtherEvents, IDC_BK_OTHER_EVENTS},
+        {L"Index", &m_nIndex, IDC_BK_INDEX},
+        {L"PhotoOpt", &m_nPhotos, IDC_BK_PHOTOS},
+        {L"ORV", &m_nORV},   // its box only when ORV data are shown: exchanged apart
+    };
 }
 
 BOOL CBooksReportPage::OnInitDialog()
 {
     const COptions& o = GetOptions();
-    EnableId(IDC_BK_SUPPRESS_RIN, o.m_nAppendVal != 0);
+    EnableRecordNumbersBox(IDC_BK_SUPPRESS_RIN);
     ShowId(IDC_BK_ORV, o.m_nShowORV != 0);
     CReportTabPage::OnInitDialog();
     OnOtherNotes();
@@ -68,28 +80,10 @@ BOOL CBooksReportPage::OnInitDialog()
 void CBooksReportPage::DoDataExchange(CDataExchange* pDX)
 {
     CReportTabPage::DoDataExchange(pDX);
-    if (pDX->m_bSaveAndValidate) {
-        m_nType = GetRadio(IDC_BK_TYPE0, 2) == 1 ? 1 : 0;
-        m_nRepeat = std::max(0, GetRadio(IDC_BK_REPEAT0, 3));
-    } else {
-        SetRadio(IDC_BK_TYPE0, 2, m_nType);
-        SetRadio(IDC_BK_REPEAT0, 3, m_nRepeat);
-    }
-    DDX_Check(pDX, IDC_BK_SUPPRESS_RIN, m_nSuppressRIN);
+    ExchangeControls(pDX, IntFields(0));
+    ExchangeControls(pDX, IntFields(1));
     if (GetOptions().m_nShowORV)
         DDX_Check(pDX, IDC_BK_ORV, m_nORV);
-    const struct { int id; int* value; } checks[] = {
-        {IDC_BK_EMBED_NOTES, &m_nEmbedNotes}, {IDC_BK_SOURCE_NOTES, &m_nSourceNotes},
-        {IDC_BK_OTHER_NOTES, &m_nOtherNotes}, {IDC_BK_MARKED_ONLY, &m_nMarkedOnly},
-        {IDC_BK_TITLE_ONLY, &m_nTitleOnly},   {IDC_BK_ACT_TEXT, &m_nActText},
-        {IDC_BK_COMMENTS, &m_nComments},      {IDC_BK_END_CHAPTER, &m_nEndChap},
-        {IDC_BK_CONFIDENT, &m_nConfident},    {IDC_BK_PAR_IND, &m_nParInd},
-        {IDC_BK_REL_IND, &m_nRelInd},         {IDC_BK_OTHER_EVENTS, &m_nOtherEvents},
-        {IDC_BK_INDEX, &m_nIndex},            {IDC_BK_PHOTOS, &m_nPhotos},
-        {IDC_BK_NEW_PAGE, &m_nNewPg},
-    };
-    for (const auto& c : checks)
-        DDX_Check(pDX, c.id, *c.value);
     // The range follows the type exchanged just before.
     DDX_Text(pDX, IDC_BK_GENS, m_nGens);
     DDV_MinMaxInt(pDX, m_nGens, 1, MaxGenerations(m_nType));
@@ -175,20 +169,9 @@ void CBooksReportPage::ShowStartName()
 void CBooksReportPage::SaveSettings()
 {
     const wchar_t* s = kBkSection;
-    const struct { const wchar_t* key; int value; } before[] = {
-        {L"Type", m_nType},           {L"SuppressRIN", m_nSuppressRIN}, {L"EmbedNotes", m_nEmbedNotes},
-        {L"EndChap", m_nEndChap},     {L"SourceNotes", m_nSourceNotes}, {L"OtherNotes", m_nOtherNotes},
-        {L"MarkedOnly", m_nMarkedOnly}, {L"TitleOnly", m_nTitleOnly},   {L"ActText", m_nActText},
-        {L"Comments", m_nComments},   {L"Confident", m_nConfident},     {L"ParInd", m_nParInd},
-        {L"RelInd", m_nRelInd},       {L"OtherEvents", m_nOtherEvents}, {L"Index", m_nIndex},
-        {L"PhotoOpt", m_nPhotos},     {L"ORV", m_nORV},
-    };
-    for (const auto& v : before)
-        WriteReportInt(s, v.key, v.value);
+    WriteReportInts(s, IntFields(0));
     SaveLayout(s, true);
-    WriteReportInt(s, L"Gens", m_nGens);
-    WriteReportInt(s, L"NewPg", m_nNewPg);
-    WriteReportInt(s, L"Repeat", m_nRepeat);
+    WriteReportInts(s, IntFields(1));
 }
 
 void CBooksReportPage::FillDispatchValues(ReportTabValues& v)

@@ -50,21 +50,18 @@ CCalendarReportPage::CCalendarReportPage() : CReportTabPage(IDD_RPT_CALENDAR, 10
         m_nYear = std::max(kFirstYear, std::min(kLastYear, (int)now.wYear));
         m_nMonth = now.wMonth - 1;
     }
-    m_nStartDayOfWeek = ReadReportInt(s, L"StartDayOfWeek");
-    m_nLiving = ReadReportInt(s, L"Living");
-    m_nBirthday = ReadReportInt(s, L"Birthday");
-    m_nAnniversary = ReadReportInt(s, L"Anniversary");
-    m_nAge = ReadReportInt(s, L"Age");
-    m_nAgeUnder = ReadReportInt(s, L"AgeUnder");
-    m_nWomenName = ReadReportInt(s, L"WomenName");
-    m_nDivorceStat = ReadReportInt(s, L"DivorceStat");
+    ReadReportInts(s, IntFields());
     m_borderLineColor = GetCalendarRptBorderLineColor();
     m_lineColor = GetCalendarRptLineColor();
     m_backColor = GetCalendarRptBackColor();
-    m_layout.left = ReadReportInt(s, L"PageLM");
-    m_layout.right = ReadReportInt(s, L"PageRM");
-    m_layout.top = ReadReportInt(s, L"PageTM");
-    m_layout.bottom = ReadReportInt(s, L"PageBM");
+    ReadReportInts(s, MarginFields(m_layout, kPageMargins));
+}
+
+std::vector<ReportIntField> CCalendarReportPage::IntFields()
+{
+    return {{L"Living", &m_nLiving},       {L"Birthday", &m_nBirthday},   {L"Anniversary", &m_nAnniversary},
+            {L"Age", &m_nAge},             {L"AgeUnder", &m_nAgeUnder},   {L"WomenName", &m_nWomenName},
+            {L"DivorceStat", &m_nDivorceStat}, {L"StartDayOfWeek", &m_nStartDayOfWeek}};
 }
 
 CCalendarReportPage::~CCalendarReportPage()
@@ -229,15 +226,10 @@ void CCalendarReportPage::OnPersonList()
 void CCalendarReportPage::SaveSettings()
 {
     const wchar_t* s = kCalSection;
-    const struct { const wchar_t* key; int value; } values[] = {
-        {L"PageLM", m_layout.left},   {L"PageRM", m_layout.right},      {L"PageTM", m_layout.top},
-        {L"PageBM", m_layout.bottom}, {L"Year", m_nYear},               {L"Living", m_nLiving},
-        {L"Birthday", m_nBirthday},   {L"Anniversary", m_nAnniversary}, {L"Age", m_nAge},
-        {L"AgeUnder", m_nAgeUnder},   {L"WomenName", m_nWomenName},     {L"DivorceStat", m_nDivorceStat},
-        {L"StartDayOfWeek", m_nStartDayOfWeek}, {L"Month", m_nMonth},
-    };
-    for (const auto& v : values)
-        WriteReportInt(s, v.key, v.value);
+    WriteReportInts(s, MarginFields(m_layout, kPageMargins));
+    WriteReportInt(s, L"Year", m_nYear);
+    WriteReportInts(s, IntFields());
+    WriteReportInt(s, L"Month", m_nMonth);
 }
 
 void CCalendarReportPage::FillDispatchValues(ReportTabValues&) {}

@@ -51,34 +51,23 @@ CChartReportPage::CChartReportPage(int descendancy)
       m_bDescendancy(descendancy), m_section(descendancy ? L"DescRpt" : L"AncRpt")
 {
     const wchar_t* s = m_section;
+    ReadReportInts(s, IntFields());
     m_nGens = ReadReportInt(s, L"Gens");
-    m_nTitle = ReadReportInt(s, L"Title");
-    m_nPrintGens = ReadReportInt(s, L"PrintGens");
-    m_nType = ReadReportInt(s, L"Type");
-    m_nGensPg = ReadReportInt(s, L"GensPg");
-    m_nBirthPl = ReadReportInt(s, L"StdBirthPl");
-    m_nDeathPl = ReadReportInt(s, L"StdDeathPl");
-    m_nDateType = ReadReportInt(s, L"DateType");
-    m_nPhotos = ReadReportInt(s, L"PhotoOpt");
-    m_nBox = ReadReportInt(s, L"Box");
-    m_nRelInd = ReadReportInt(s, L"RelInd");
-    m_nParInd = ReadReportInt(s, L"ParInd");
-    m_nSuppressRIN = GetOptions().m_nAppendVal ? ReadReportInt(s, L"SuppressRIN") : 1;
-    // Standard margins of both charts live in AncRpt, wall-chart margins in DescRpt.
-    m_layout.left = ReadReportInt(L"AncRpt", L"StdPageLM");
-    m_layout.right = ReadReportInt(L"AncRpt", L"StdPageRM");
-    m_layout.top = ReadReportInt(L"AncRpt", L"StdPageTM");
-    m_layout.bottom = ReadReportInt(L"AncRpt", L"StdPageBM");
-    m_wallLayout.left = ReadReportInt(L"DescRpt", L"WCPageLM");
-    m_wallLayout.right = ReadReportInt(L"DescRpt", L"WCPageRM");
-    m_wallLayout.top = ReadReportInt(L"DescRpt", L"WCPageTM");
-    m_wallLayout.bottom = ReadReportInt(L"DescRpt", L"WCPageBM");
-    m_layout.photoX = ReadReportInt(s, L"PhotoX");
-    m_layout.photoY = ReadReportInt(s, L"PhotoY");
-    m_layout.photoPlace = ReadReportInt(s, L"PhotoPlace");
-    m_layout.photoRsrv = ReadReportInt(s, L"PhotoRsrv");
     m_nIndent = ReadReportInt(s, L"Indent");
+    LeaveOutRecordNumbers(m_nSuppressRIN);
+    // Standard margins of both charts live in AncRpt, wall-chart margins in DescRpt.
+    ReadReportInts(L"AncRpt", MarginFields(m_layout, kStdChartMargins));
+    ReadReportInts(L"DescRpt", MarginFields(m_wallLayout, kWallChartMargins));
+    ReadReportInts(s, PictureFields(m_layout));
     m_strIndent = FormatIndent(m_nIndent);
+}
+
+std::vector<ReportIntField> CChartReportPage::IntFields()
+{
+    return {{L"Title", &m_nTitle},       {L"PrintGens", &m_nPrintGens}, {L"StdBirthPl", &m_nBirthPl},
+            {L"StdDeathPl", &m_nDeathPl}, {L"SuppressRIN", &m_nSuppressRIN}, {L"Type", &m_nType},
+            {L"GensPg", &m_nGensPg},     {L"PhotoOpt", &m_nPhotos},     {L"Box", &m_nBox},
+            {L"ParInd", &m_nParInd},     {L"RelInd", &m_nRelInd},       {L"DateType", &m_nDateType}};
 }
 
 PageLayout& CChartReportPage::ActiveLayout()
@@ -102,7 +91,7 @@ BOOL CChartReportPage::OnInitDialog()
     ::SendDlgItemMessageW(m_hWnd, IDC_CHT_SPIN, UDM_SETRANGE32, 100, 0);
     ::SendDlgItemMessageW(m_hWnd, IDC_CHT_SPIN, UDM_SETPOS32, 0, 50);
     CReportTabPage::OnInitDialog();
-    EnableId(IDC_CHT_SUPPRESS_RIN, GetOptions().m_nAppendVal != 0);
+    EnableRecordNumbersBox(IDC_CHT_SUPPRESS_RIN);
     ShowKind();
     ShowStartName();
     return TRUE;
@@ -116,20 +105,14 @@ void CChartReportPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_CHT_SUPPRESS_RIN, m_nSuppressRIN);
     DDX_Check(pDX, IDC_CHT_REL_IND, m_nRelInd);
     DDX_Check(pDX, IDC_CHT_PAR_IND, m_nParInd);
-    if (pDX->m_bSaveAndValidate)
-        m_nType = GetRadio(IDC_CHT_STANDARD, 2) == 1 ? 1 : 0;
-    else
-        SetRadio(IDC_CHT_STANDARD, 2, m_nType);
+    DDX_RadioIn(pDX, IDC_CHT_STANDARD, 2, m_nType);
     if (m_nType == 0) {
         DDX_Text(pDX, IDC_CHT_INDENT, m_strIndent);
         DDX_Check(pDX, IDC_CHT_TITLE, m_nTitle);
         DDX_Check(pDX, IDC_CHT_PRINT_GENS, m_nPrintGens);
         DDX_Check(pDX, IDC_CHT_STD_BIRTH_PL, m_nBirthPl);
         DDX_Check(pDX, IDC_CHT_STD_DEATH_PL, m_nDeathPl);
-        if (pDX->m_bSaveAndValidate)
-            m_nDateType = std::max(0, GetRadio(IDC_CHT_DATE_TYPE0, 3));
-        else
-            SetRadio(IDC_CHT_DATE_TYPE0, 3, m_nDateType);
+        DDX_RadioIn(pDX, IDC_CHT_DATE_TYPE0, 3, m_nDateType);
     } else {
         // Generations per page divide the printable width: never outside 1-99.
         DDX_Text(pDX, IDC_CHT_GENS_PER_PAGE, m_nGensPg);
@@ -266,31 +249,13 @@ void CChartReportPage::SaveSettings()
     const wchar_t* s = m_section;
     if (m_hWnd && m_nType == 0)
         ValidateChartIndent();
-    if (m_bDescendancy) {
-        WriteReportInt(s, L"Indent", m_nIndent);
-        WriteReportInt(s, L"Gens", m_nGens);
-    } else {
-        WriteReportInt(s, L"Gens", m_nGens);
-        WriteReportInt(s, L"Indent", m_nIndent);
-    }
-    const struct { const wchar_t* key; int value; } values[] = {
-        {L"Title", m_nTitle},   {L"PrintGens", m_nPrintGens}, {L"StdBirthPl", m_nBirthPl}, {L"StdDeathPl", m_nDeathPl},
-        {L"SuppressRIN", m_nSuppressRIN}, {L"Type", m_nType}, {L"GensPg", m_nGensPg}, {L"PhotoOpt", m_nPhotos},
-        {L"Box", m_nBox},       {L"ParInd", m_nParInd},       {L"RelInd", m_nRelInd},     {L"DateType", m_nDateType},
-    };
-    for (const auto& v : values)
-        WriteReportInt(s, v.key, v.value);
-    if (m_nType == 1) {
-        WriteReportInt(L"DescRpt", L"WCPageLM", m_wallLayout.left);
-        WriteReportInt(L"DescRpt", L"WCPageRM", m_wallLayout.right);
-        WriteReportInt(L"DescRpt", L"WCPageTM", m_wallLayout.top);
-        WriteReportInt(L"DescRpt", L"WCPageBM", m_wallLayout.bottom);
-    } else {
-        WriteReportInt(L"AncRpt", L"StdPageLM", m_layout.left);
-        WriteReportInt(L"AncRpt", L"StdPageRM", m_layout.right);
-        WriteReportInt(L"AncRpt", L"StdPageTM", m_layout.top);
-        WriteReportInt(L"AncRpt", L"StdPageBM", m_layout.bottom);
-    }
+    const ReportIntField gens{L"Gens", &m_nGens}, indent{L"Indent", &m_nIndent};
+    WriteReportInts(s, m_bDescendancy ? std::vector<ReportIntField>{indent, gens} : std::vector<ReportIntField>{gens, indent});
+    WriteReportInts(s, IntFields());
+    if (m_nType == 1)
+        WriteReportInts(L"DescRpt", MarginFields(m_wallLayout, kWallChartMargins));
+    else
+        WriteReportInts(L"AncRpt", MarginFields(m_layout, kStdChartMargins));
     SaveLayout(s, false);
 }
 
@@ -319,44 +284,40 @@ CIndividualSummaryPage::CIndividualSummaryPage()
     : CPersonOrListPage(IDD_RPT_SUMMARY, 6, IDI_RPT_SUMMARY,
                         {IDC_SUM_LIST_OPT, IDC_SUM_START_CAPTION, IDC_SUM_START_NAME, IDC_SUM_CHOOSE})
 {
-    const wchar_t* s = kSumSection;
-    m_nListOpt = ReadReportInt(s, L"ListOpt");
-    m_nNotes = ReadReportInt(s, L"Notes");
-    m_nMarkedOnly = ReadReportInt(s, L"MarkedOnly");
-    m_nSource = ReadReportInt(s, L"Source");
-    m_nTitleOnly = ReadReportInt(s, L"TitleOnly");
-    m_nActText = ReadReportInt(s, L"ActText");
-    m_nComments = ReadReportInt(s, L"Comments");
-    m_nSuppressRIN = GetOptions().m_nAppendVal ? ReadReportInt(s, L"SuppressRIN") : 1;
-    m_nPhotos = ReadReportInt(s, L"PhotoOpt");
-    m_nConfident = ReadReportInt(s, L"Confident");
-    m_nRelInd = ReadReportInt(s, L"RelInd");
-    m_nParInd = ReadReportInt(s, L"ParInd");
-    m_nContact = ReadReportInt(s, L"Contact");
-    LoadLayout(s);
+    LoadListTab(kSumSection, IntFields());
+    LeaveOutRecordNumbers(m_nSuppressRIN);
+}
+
+std::vector<ReportIntField> CIndividualSummaryPage::IntFields()
+{
+    return {
+        {L"Notes", &m_nNotes, IDC_SUM_NOTES},
+        {L"SuppressRIN", &m_nSuppressRIN, IDC_SUM_SUPPRESS_RIN},
+        {L"Source", &m_nSource, IDC_SUM_SOURCES},
+        {L"MarkedOnly", &m_nMarkedOnly, IDC_FGR_MARKED_ONLY},
+        {L"TitleOnly", &m_nTitleOnly, IDC_FGR_TITLE_ONLY},
+        {L"ActText", &m_nActText, IDC_FGR_ACT_TEXT},
+        {L"Comments", &m_nComments, IDC_FGR_COMMENTS},
+        {L"ParInd", &m_nParInd, IDC_FGR_PAR_IND},
+        {L"RelInd", &m_nRelInd, IDC_FGR_REL_IND},
+        {L"Confident", &m_nConfident, IDC_FGR_CONFIDENT},
+        {L"Contact", &m_nContact, IDC_SUM_CONTACT},
+        {L"PhotoOpt", &m_nPhotos, IDC_SUM_PHOTOS},
+    };
 }
 
 BOOL CIndividualSummaryPage::OnInitDialog()
 {
-    CReportTabPage::OnInitDialog();
+    CPersonOrListPage::OnInitDialog();
     ApplyRules();
-    EnableId(IDC_SUM_SUPPRESS_RIN, GetOptions().m_nAppendVal != 0);
-    ShowListTexts();
+    EnableRecordNumbersBox(IDC_SUM_SUPPRESS_RIN);
     return TRUE;
 }
 
 void CIndividualSummaryPage::DoDataExchange(CDataExchange* pDX)
 {
-    CReportTabPage::DoDataExchange(pDX);
-    const struct { int id; int* value; } checks[] = {
-        {IDC_SUM_LIST_OPT, &m_nListOpt},   {IDC_SUM_NOTES, &m_nNotes},       {IDC_FGR_MARKED_ONLY, &m_nMarkedOnly},
-        {IDC_SUM_SOURCES, &m_nSource},     {IDC_FGR_TITLE_ONLY, &m_nTitleOnly}, {IDC_FGR_ACT_TEXT, &m_nActText},
-        {IDC_FGR_COMMENTS, &m_nComments},  {IDC_SUM_SUPPRESS_RIN, &m_nSuppressRIN}, {IDC_SUM_PHOTOS, &m_nPhotos},
-        {IDC_FGR_CONFIDENT, &m_nConfident}, {IDC_FGR_REL_IND, &m_nRelInd},   {IDC_FGR_PAR_IND, &m_nParInd},
-        {IDC_SUM_CONTACT, &m_nContact},
-    };
-    for (const auto& c : checks)
-        DDX_Check(pDX, c.id, *c.value);
+    CPersonOrListPage::DoDataExchange(pDX);
+    ExchangeControls(pDX, IntFields());
 }
 
 void CIndividualSummaryPage::ApplyRules()
@@ -378,14 +339,7 @@ void CIndividualSummaryPage::OnPhotos()
 void CIndividualSummaryPage::SaveSettings()
 {
     const wchar_t* s = kSumSection;
-    const struct { const wchar_t* key; int value; } values[] = {
-        {L"Notes", m_nNotes},     {L"SuppressRIN", m_nSuppressRIN}, {L"Source", m_nSource},
-        {L"MarkedOnly", m_nMarkedOnly}, {L"TitleOnly", m_nTitleOnly}, {L"ActText", m_nActText},
-        {L"Comments", m_nComments}, {L"ParInd", m_nParInd},     {L"RelInd", m_nRelInd},
-        {L"Confident", m_nConfident}, {L"Contact", m_nContact}, {L"PhotoOpt", m_nPhotos},
-    };
-    for (const auto& v : values)
-        WriteReportInt(s, v.key, v.value);
+    WriteReportInts(s, IntFields());
     SaveLayout(s, true);
     WriteReportInt(s, L"ListOpt", m_nListOpt);
 }

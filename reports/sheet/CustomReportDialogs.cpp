@@ -28,6 +28,22 @@ LRESULT Send(HWND dlg, int id, UINT msg, WPARAM w = 0, LPARAM l = 0)
     return ::SendDlgItemMessageW(dlg, id, msg, w, l);
 }
 
+// The record a row of the chosen list holds (null for no row and for the
+// closing empty row), and the count of its rows before that empty one.
+template <class T>
+T* ChosenRecord(HWND dlg, int row)
+{
+    if (row < 0)
+        return nullptr;
+    const LRESULT data = Send(dlg, IDC_CUSTOM_CHOSEN, LB_GETITEMDATA, (WPARAM)row);
+    return data == LB_ERR ? nullptr : reinterpret_cast<T*>(data);
+}
+
+int ChosenRowCount(HWND dlg)
+{
+    return std::max(0, (int)Send(dlg, IDC_CUSTOM_CHOSEN, LB_GETCOUNT) - 1);
+}
+
 CString ItemText(HWND dlg, int id, int index)
 {
     const int length = (int)Send(dlg, id, LB_GETTEXTLEN, (WPARAM)index);
@@ -104,6 +120,13 @@ bool ChooseFieldValue(int32_t fieldId, CWnd* parent, CString& value)
 
 // ---- Field chooser -------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CCustomFieldChooserDialog, CKyvDialog)
+    ON_BN_CLICKED(IDC_CUSTOM_ADD, OnAdd)
+    ON_BN_CLICKED(IDC_CUSTOM_REMOVE, OnRemove)
+    ON_BN_CLICKED(IDC_CUSTOM_EDIT, OnEdit)
+    ON_BN_CLICKED(IDC_CUSTOM_CLEAR, OnClear)
+END_MESSAGE_MAP()
+
 CCustomFieldChooserDialog::CCustomFieldChooserDialog(std::vector<CustomReportColumn>& columns, CWnd* parent)
     : CKyvDialog(IDD_CUSTOM_FIELDS, parent), m_columns(columns)
 {
@@ -139,16 +162,10 @@ int CCustomFieldChooserDialog::InsertRow(int at, std::unique_ptr<CustomReportCol
 
 CustomReportColumn* CCustomFieldChooserDialog::RecordAt(int row) const
 {
-    if (row < 0)
-        return nullptr;
-    const LRESULT data = Send(m_hWnd, IDC_CUSTOM_CHOSEN, LB_GETITEMDATA, (WPARAM)row);
-    return data == LB_ERR ? nullptr : reinterpret_cast<CustomReportColumn*>(data);
+    return ChosenRecord<CustomReportColumn>(m_hWnd, row);
 }
 
-int CCustomFieldChooserDialog::ColumnCount() const
-{
-    return std::max(0, (int)Send(m_hWnd, IDC_CUSTOM_CHOSEN, LB_GETCOUNT) - 1);
-}
+int CCustomFieldChooserDialog::ColumnCount() const { return ChosenRowCount(m_hWnd); }
 
 bool CCustomFieldChooserDialog::HasField(int32_t fieldId, const CString& value) const
 {
@@ -318,15 +335,6 @@ BOOL CCustomFieldChooserDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         UpdateButtons();
         return TRUE;
     }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_CUSTOM_ADD: OnAdd(); return TRUE;
-        case IDC_CUSTOM_REMOVE: OnRemove(); return TRUE;
-        case IDC_CUSTOM_EDIT: OnEdit(); return TRUE;
-        case IDC_CUSTOM_CLEAR: OnClear(); return TRUE;
-        default: break;
-        }
-    }
     return CKyvDialog::OnCommand(wParam, lParam);
 }
 
@@ -341,6 +349,13 @@ void CCustomFieldChooserDialog::OnOK()
 }
 
 // ---- Sort chooser -------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CCustomSortDialog, CKyvDialog)
+    ON_BN_CLICKED(IDC_CUSTOM_ADD, OnAdd)
+    ON_BN_CLICKED(IDC_CUSTOM_REMOVE, OnRemove)
+    ON_BN_CLICKED(IDC_CUSTOM_ASCENDING, OnAscending)
+    ON_BN_CLICKED(IDC_CUSTOM_DESCENDING, OnDescending)
+END_MESSAGE_MAP()
 
 CCustomSortDialog::CCustomSortDialog(std::vector<CustomReportSortKey>& keys, CWnd* parent)
     : CKyvDialog(IDD_CUSTOM_SORT, parent), m_keys(keys)
@@ -379,16 +394,10 @@ BOOL CCustomSortDialog::OnInitDialog()
 
 CustomReportSortKey* CCustomSortDialog::RecordAt(int row) const
 {
-    if (row < 0)
-        return nullptr;
-    const LRESULT data = Send(m_hWnd, IDC_CUSTOM_CHOSEN, LB_GETITEMDATA, (WPARAM)row);
-    return data == LB_ERR ? nullptr : reinterpret_cast<CustomReportSortKey*>(data);
+    return ChosenRecord<CustomReportSortKey>(m_hWnd, row);
 }
 
-int CCustomSortDialog::KeyCount() const
-{
-    return std::max(0, (int)Send(m_hWnd, IDC_CUSTOM_CHOSEN, LB_GETCOUNT) - 1);
-}
+int CCustomSortDialog::KeyCount() const { return ChosenRowCount(m_hWnd); }
 
 void CCustomSortDialog::EnableDirection(bool on)
 {
@@ -518,15 +527,6 @@ BOOL CCustomSortDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         else if (code == LBN_SELCHANGE)
             OnKeySelected();
         return TRUE;
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_CUSTOM_ADD: OnAdd(); return TRUE;
-        case IDC_CUSTOM_REMOVE: OnRemove(); return TRUE;
-        case IDC_CUSTOM_ASCENDING: OnDirection(1); return TRUE;
-        case IDC_CUSTOM_DESCENDING: OnDirection(0); return TRUE;
-        default: break;
-        }
     }
     return CKyvDialog::OnCommand(wParam, lParam);
 }

@@ -53,6 +53,7 @@ protected:
     int InsertRow(int at, std::unique_ptr<CustomReportColumn> record, const CString& text);
     CustomReportColumn* RecordAt(int row) const;
     int ColumnCount() const;
+    DECLARE_MESSAGE_MAP()
 
     std::vector<CustomReportColumn>& m_columns;
     std::vector<std::unique_ptr<CustomReportColumn>> m_records;   // the rows' records
@@ -70,6 +71,8 @@ protected:
     void OnAdd();
     void OnRemove();
     void OnDirection(int ascending);
+    void OnAscending() { OnDirection(1); }
+    void OnDescending() { OnDirection(0); }
     void OnKeyDoubleClick();
     void OnKeySelected();
     void OnAvailableSelected();
@@ -79,6 +82,7 @@ protected:
     CustomReportSortKey* RecordAt(int row) const;
     int KeyCount() const;
     void EnableDirection(bool on);
+    DECLARE_MESSAGE_MAP()
 
     std::vector<CustomReportSortKey>& m_keys;
     std::vector<std::unique_ptr<CustomReportSortKey>> m_records;

@@ -40,13 +40,21 @@ int ChosenCount()
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CCustomReportPage, CReportTabPage)
+    ON_BN_CLICKED(IDC_CUSTOM_CHOOSE, OnChooseIndividuals)
+    ON_BN_CLICKED(IDC_CUSTOM_COLUMNS, OnColumns)
+    ON_BN_CLICKED(IDC_CUSTOM_SORT, OnSortKeys)
+    ON_BN_CLICKED(IDC_CUSTOM_NEW, OnNew)
+    ON_BN_CLICKED(IDC_CUSTOM_OPEN, OnOpen)
+    ON_BN_CLICKED(IDC_CUSTOM_SAVE, OnSave)
+    ON_BN_CLICKED(IDC_CUSTOM_SAVE_AS, OnSaveAs)
+    ON_BN_CLICKED(IDC_CUSTOM_EXPORT, OnExport)
+END_MESSAGE_MAP()
+
 CCustomReportPage::CCustomReportPage()
     : CReportTabPage(IDD_CUSTOM_PAGE, 8, IDI_RPT_LISTS), m_pLayout(&CustomReportContextLayout())
 {
-    m_layout.left = GetLstRptPageLM();
-    m_layout.top = GetLstRptPageTM();
-    m_layout.right = GetLstRptPageRM();
-    m_layout.bottom = GetLstRptPageBM();
+    ReadReportInts(kListSection, MarginFields(m_layout, kPageMargins));
 }
 
 BOOL CCustomReportPage::OnInitDialog()
@@ -67,16 +75,8 @@ void CCustomReportPage::DoDataExchange(CDataExchange* pDX)
 BOOL CCustomReportPage::OnSetActive()
 {
     const BOOL ok = CReportTabPage::OnSetActive();
-    if (m_pSheet) {
-        m_pSheet->EnableSheetButton(IDC_RPT_FONTS, TRUE);
-        m_pSheet->EnableSheetButton(IDC_RPT_PICTURES, FALSE);
-        m_pSheet->EnableSheetButton(IDC_RPT_TITLES, FALSE);
-    }
     // The Lists tab keeps the same margins and writes them when it is left.
-    m_layout.left = GetLstRptPageLM();
-    m_layout.top = GetLstRptPageTM();
-    m_layout.right = GetLstRptPageRM();
-    m_layout.bottom = GetLstRptPageBM();
+    ReadReportInts(kListSection, MarginFields(m_layout, kPageMargins));
     ShowSelection();
     if (!m_pLayout->name.IsEmpty())
         ShowName();
@@ -112,10 +112,7 @@ void CCustomReportPage::UpdateButtons()
 
 void CCustomReportPage::SaveSettings()
 {
-    WriteReportInt(kListSection, L"PageLM", m_layout.left);
-    WriteReportInt(kListSection, L"PageRM", m_layout.right);
-    WriteReportInt(kListSection, L"PageTM", m_layout.top);
-    WriteReportInt(kListSection, L"PageBM", m_layout.bottom);
+    WriteReportInts(kListSection, MarginFields(m_layout, kPageMargins));
     if (m_hWnd) {
         CString name;
         GetDlgItemText(IDC_CUSTOM_LAYOUT_NAME, name);
@@ -150,19 +147,6 @@ BOOL CCustomReportPage::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_CUSTOM_CHOOSE: OnChooseIndividuals(); return TRUE;
-        case IDC_CUSTOM_COLUMNS: OnColumns(); return TRUE;
-        case IDC_CUSTOM_SORT: OnSortKeys(); return TRUE;
-        case IDC_CUSTOM_NEW: OnNew(); return TRUE;
-        case IDC_CUSTOM_OPEN: OnOpen(); return TRUE;
-        case IDC_CUSTOM_SAVE: OnSave(); return TRUE;
-        case IDC_CUSTOM_SAVE_AS: SaveAs(FALSE); return TRUE;
-        case IDC_CUSTOM_EXPORT: OnExport(); return TRUE;
-        default: break;
-        }
-    }
     return CReportTabPage::OnCommand(wParam, lParam);
 }
 
@@ -183,25 +167,20 @@ void CCustomReportPage::OnChooseIndividuals()
     UpdateButtons();
 }
 
-void CCustomReportPage::OnColumns()
+template <class Dialog, class Items>
+void CCustomReportPage::EditLayoutPart(Items& items)
 {
     if (!UpdateData(TRUE))
         return;
-    CCustomFieldChooserDialog dlg(m_pLayout->columns, this);
+    Dialog dlg(items, this);
     if (dlg.DoModal() == IDOK)
         m_bChanged = true;
     UpdateButtons();
 }
 
-void CCustomReportPage::OnSortKeys()
-{
-    if (!UpdateData(TRUE))
-        return;
-    CCustomSortDialog dlg(m_pLayout->sortKeys, this);
-    if (dlg.DoModal() == IDOK)
-        m_bChanged = true;
-    UpdateButtons();
-}
+void CCustomReportPage::OnColumns() { EditLayoutPart<CCustomFieldChooserDialog>(m_pLayout->columns); }
+
+void CCustomReportPage::OnSortKeys() { EditLayoutPart<CCustomSortDialog>(m_pLayout->sortKeys); }
 
 void CCustomReportPage::OnNew()
 {

@@ -50,13 +50,19 @@ protected:
     void ShowSelection();
     void ShowName();
     void OnChooseIndividuals();
+    // Runs the chooser of the layout's columns or sort keys on them; OK
+    // marks the layout changed.
+    template <class Dialog, class Items>
+    void EditLayoutPart(Items& items);
     void OnColumns();
     void OnSortKeys();
     void OnNew();
     void OnOpen();
     void OnSave();
     void SaveAs(BOOL quiet);
+    void OnSaveAs() { SaveAs(FALSE); }
     void OnExport();
+    DECLARE_MESSAGE_MAP()
 };
 
 #endif

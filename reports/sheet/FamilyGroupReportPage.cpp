@@ -91,8 +91,7 @@ CFamilyGroupReportPage::CFamilyGroupReportPage() : CReportTabPage(IDD_RPT_FAMILY
     m_nSourceNotes = ReadReportInt(kSection, L"SourceNotes");
     for (int i = 0; i < 17; ++i)
         m_flags[i] = ReadReportInt(kSection, kFgrChecks[i].key);
-    if (!GetOptions().m_nAppendVal)
-        m_flags[FlagIndex(IDC_FGR_SUPPRESS_RIN)] = 1;
+    LeaveOutRecordNumbers(m_flags[FlagIndex(IDC_FGR_SUPPRESS_RIN)]);
     LoadLayout(kSection);
 }
 
@@ -133,14 +132,10 @@ BOOL CFamilyGroupReportPage::OnInitDialog()
 void CFamilyGroupReportPage::DoDataExchange(CDataExchange* pDX)
 {
     CReportTabPage::DoDataExchange(pDX);
-    if (!pDX->m_bSaveAndValidate) {
-        SetRadio(IDC_FGR_TYPE0, 3, m_nType);
-        SetRadio(IDC_FGR_LAYOUT0, 3, m_nLayout);
-        SetRadio(IDC_FGR_CASC0, 2, m_nCascType);
-    } else {
-        m_nType = std::max(0, GetRadio(IDC_FGR_TYPE0, 3));
-        m_nLayout = std::max(0, GetRadio(IDC_FGR_LAYOUT0, 3));
-        m_nCascType = std::max(0, GetRadio(IDC_FGR_CASC0, 2));
+    DDX_RadioIn(pDX, IDC_FGR_TYPE0, 3, m_nType);
+    DDX_RadioIn(pDX, IDC_FGR_LAYOUT0, 3, m_nLayout);
+    DDX_RadioIn(pDX, IDC_FGR_CASC0, 2, m_nCascType);
+    if (pDX->m_bSaveAndValidate) {
         m_nSourceNotes = (IsChecked(IDC_FGR_SOURCES) ? 1 : 0) + (IsChecked(IDC_FGR_NOTES) ? 2 : 0);
         if (!Flag(IDC_FGR_LIST_OPT))
             m_start[kAsChild] = GetRadio(IDC_FGR_OWN_MARRIAGE, 2) == 1 ? 1 : 0;

@@ -51,20 +51,6 @@ BOOL CListOptionDialog::OnInitDialog()
     return TRUE;
 }
 
-int CListOptionDialog::GetRadio(int first, int count) const
-{
-    for (int i = 0; i < count; ++i)
-        if (::IsDlgButtonChecked(m_hWnd, first + i) == BST_CHECKED)
-            return i;
-    return -1;
-}
-
-void CListOptionDialog::SetRadio(int first, int count, int index)
-{
-    for (int i = 0; i < count; ++i)
-        ::CheckDlgButton(m_hWnd, first + i, i == index ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void CListOptionDialog::Refuse(UINT id)
 {
     ShowMessageId(id, MB_OK | MB_ICONEXCLAMATION);
@@ -76,59 +62,45 @@ void CListOptionDialog::LimitField(int id, int chars)
     ::SendDlgItemMessageW(m_hWnd, id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
 }
 
-// ---- Record-number range (323) -----------------------------------------------------------
+// ---- Record-number (323) and name (391) ranges -------------------------------------------
 
-BOOL CRinRangeDialog::OnInitDialog()
+namespace {
+UINT CheckRange(UINT first, UINT last) { return CheckRecordRange(first, last); }
+UINT CheckRange(const CString& first, const CString& last) { return CheckNameRange(first, last); }
+} // namespace
+
+template <class T>
+BOOL CRangeDialog<T>::OnInitDialog()
 {
     CListOptionDialog::OnInitDialog();
-    LimitField(IDC_LST_FIRST, 7);
-    LimitField(IDC_LST_LAST, 7);
+    LimitField(IDC_LST_FIRST, m_nChars);
+    LimitField(IDC_LST_LAST, m_nChars);
     return TRUE;
 }
 
-void CRinRangeDialog::DoDataExchange(CDataExchange* pDX)
+template <class T>
+void CRangeDialog<T>::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_LST_FIRST, m_nFirst);
-    DDX_Text(pDX, IDC_LST_LAST, m_nLast);
+    DDX_Text(pDX, IDC_LST_FIRST, m_first);
+    DDX_Text(pDX, IDC_LST_LAST, m_last);
 }
 
-void CRinRangeDialog::OnOK()
+template <class T>
+void CRangeDialog<T>::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (const UINT id = CheckRecordRange(m_nFirst, m_nLast))
+    if (const UINT id = CheckRange(m_first, m_last))
         return Refuse(id);
     EndDialog(IDOK);
 }
 
-// ---- Name range (391) ------------------------------------------------------------------------
+template class CRangeDialog<UINT>;
+template class CRangeDialog<CString>;
 
-CNameRangeDialog::CNameRangeDialog(CWnd* parent) : CListOptionDialog(391, parent)
+CNameRangeDialog::CNameRangeDialog(CWnd* parent)
+    : CRangeDialog(391, parent, 8, CString(), LoadStringText(IDS_LST_LAST_NAME).c_str())
 {
-    m_strLast = LoadStringText(IDS_LST_LAST_NAME).c_str();
-}
-
-BOOL CNameRangeDialog::OnInitDialog()
-{
-    CListOptionDialog::OnInitDialog();
-    LimitField(IDC_LST_FIRST, 8);
-    LimitField(IDC_LST_LAST, 8);
-    return TRUE;
-}
-
-void CNameRangeDialog::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_Text(pDX, IDC_LST_FIRST, m_strFirst);
-    DDX_Text(pDX, IDC_LST_LAST, m_strLast);
-}
-
-void CNameRangeDialog::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    if (const UINT id = CheckNameRange(m_strFirst, m_strLast))
-        return Refuse(id);
-    EndDialog(IDOK);
 }
 
 // ---- Marriage list (431) -------------------------------------------------------------------
@@ -396,10 +368,7 @@ void COrvListOptionsDialog::DoDataExchange(CDataExchange* pDX)
         DDX_Check(pDX, IDC_ORV_EOL, m_nEOL);
     DDX_Check(pDX, IDC_ORV_SUB, m_nSub);
     DDX_Check(pDX, IDC_ORV_COMPLETE, m_nComplete);
-    if (pDX->m_bSaveAndValidate)
-        m_nTemple = std::max(GetRadio(IDC_ORV_TEMPLE0, 3), 0);
-    else
-        SetRadio(IDC_ORV_TEMPLE0, 3, m_nTemple);
+    DDX_RadioIn(pDX, IDC_ORV_TEMPLE0, 3, m_nTemple);
     DDX_Text(pDX, IDC_ORV_FIRST_YEAR, m_nFirstYear);
     DDV_MinMaxInt(pDX, m_nFirstYear, 0, 2047);
     DDX_Text(pDX, IDC_ORV_LAST_YEAR, m_nLastYear);
@@ -423,11 +392,11 @@ void COrvListOptionsDialog::OnOK()
     WriteReportInt(s, L"Deceased", m_nDeceased);
     if (!m_bSealings)
         WriteReportInt(s, L"EOL", m_nEOL);
-    WriteReportInt(s, L"Sub", m_nSub);
-    WriteReportInt(s, L"Complete", m_nComplete);
-    WriteReportInt(s, L"Temple", m_nTemple);
-    WriteReportInt(s, L"StartYr", m_nFirstYear);
-    WriteReportInt(s, L"EndYr", m_nLastYear);
+    WriteReportInts(s, {{L"Sub", &m_nSub},
+                        {L"Complete", &m_nComplete},
+                        {L"Temple", &m_nTemple},
+                        {L"StartYr", &m_nFirstYear},
+                        {L"EndYr", &m_nLastYear}});
     if (m_bSealings) {
         WriteReportInt(s, L"StartId", m_nFirst);
         WriteReportInt(s, L"EndId", m_nLast);

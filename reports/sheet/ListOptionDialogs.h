@@ -15,6 +15,7 @@
 #ifndef KYV_REPORTS_SHEET_LISTOPTIONDIALOGS_H
 #define KYV_REPORTS_SHEET_LISTOPTIONDIALOGS_H
 
+#include "reports/framework/ReportDialogs.h"
 #include "ui/KyvDialog.h"
 
 #include <cstdint>
@@ -32,31 +33,39 @@ public:
     void OnCancel() override { EndDialog(IDCANCEL); }   // keeps (1)
 
 protected:
-    int GetRadio(int first, int count) const;
-    void SetRadio(int first, int count, int index);
+    int GetRadio(int first, int count) const { return RadioIn(m_hWnd, first, count); }
+    void SetRadio(int first, int count, int index) { SetRadioIn(m_hWnd, first, count, index); }
     // Shows the message (exclamation) and keeps the dialog open.
     void Refuse(UINT id);
     void LimitField(int id, int chars);
 };
 
-class CRinRangeDialog : public CListOptionDialog {
+// The first and last fields of a range of record numbers (UINT) or of
+// names (CString): OK refuses a reversed range with the check's message.
+template <class T>
+class CRangeDialog : public CListOptionDialog {
 public:
-    explicit CRinRangeDialog(CWnd* parent) : CListOptionDialog(323, parent) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
-    UINT m_nFirst = 1, m_nLast = 1;
+    T m_first, m_last;
 protected:
+    // chars: the most characters each field takes.
+    CRangeDialog(UINT templateId, CWnd* parent, int chars, const T& first, const T& last)
+        : CListOptionDialog(templateId, parent), m_first(first), m_last(last), m_nChars(chars)
+    {
+    }
     void DoDataExchange(CDataExchange* pDX) override;
+    const int m_nChars;
 };
 
-class CNameRangeDialog : public CListOptionDialog {
+class CRinRangeDialog : public CRangeDialog<UINT> {
+public:
+    explicit CRinRangeDialog(CWnd* parent) : CRangeDialog(323, parent, 7, 1, 1) {}
+};
+
+class CNameRangeDialog : public CRangeDialog<CString> {
 public:
     explicit CNameRangeDialog(CWnd* parent);
-    BOOL OnInitDialog() override;
-    void OnOK() override;
-    CString m_strFirst, m_strLast;
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
 };
 
 class CMarriageListOptionsDialog : public CListOptionDialog {

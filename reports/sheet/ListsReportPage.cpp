@@ -42,10 +42,7 @@ KindControls ControlsOfKind(int kind)
 CListsReportPage::CListsReportPage() : CReportTabPage(IDD_RPT_LISTS, 9, IDI_RPT_LISTS)
 {
     m_nKind = g_rememberedKind;
-    m_layout.left = GetLstRptPageLM();
-    m_layout.top = GetLstRptPageTM();
-    m_layout.right = GetLstRptPageRM();
-    m_layout.bottom = GetLstRptPageBM();
+    ReadReportInts(kListSection, MarginFields(m_layout, kPageMargins));
     const int values[8] = {GetPrRptMoLowest(), GetPrRptMoHighest(), GetPrRptFaLowest(), GetPrRptFaHighest(),
                            GetPrRptHWSpan(),   GetPrRptSort(),      GetPrRptCheckORV(),  GetPrRptCheckMCOrder()};
     std::copy(values, values + 8, m_problems);
@@ -99,11 +96,6 @@ BOOL CListsReportPage::OnInitDialog()
 BOOL CListsReportPage::OnSetActive()
 {
     const BOOL ok = CReportTabPage::OnSetActive();
-    if (m_pSheet) {
-        m_pSheet->EnableSheetButton(IDC_RPT_FONTS, TRUE);
-        m_pSheet->EnableSheetButton(IDC_RPT_PICTURES, FALSE);
-        m_pSheet->EnableSheetButton(IDC_RPT_TITLES, FALSE);
-    }
     ApplyKind(m_nKind);
     return ok;
 }
@@ -172,21 +164,21 @@ void CListsReportPage::OnOptions()
     }
     case 2: {
         CRinRangeDialog dlg(this);
-        dlg.m_nFirst = (UINT)std::max(m_ranges[0], 0);
-        dlg.m_nLast = (UINT)std::max(m_ranges[1], 0);
+        dlg.m_first = (UINT)std::max(m_ranges[0], 0);
+        dlg.m_last = (UINT)std::max(m_ranges[1], 0);
         if (dlg.DoModal() == IDOK) {
-            m_ranges[0] = (int32_t)dlg.m_nFirst;
-            m_ranges[1] = (int32_t)dlg.m_nLast;
+            m_ranges[0] = (int32_t)dlg.m_first;
+            m_ranges[1] = (int32_t)dlg.m_last;
         }
         break;
     }
     case 3: {
         CNameRangeDialog dlg(this);
-        dlg.m_strFirst = m_names[0];
-        dlg.m_strLast = m_names[1];
+        dlg.m_first = m_names[0];
+        dlg.m_last = m_names[1];
         if (dlg.DoModal() == IDOK) {
-            m_names[0] = dlg.m_strFirst;
-            m_names[1] = dlg.m_strLast;
+            m_names[0] = dlg.m_first;
+            m_names[1] = dlg.m_last;
         }
         break;
     }
@@ -278,10 +270,7 @@ void CListsReportPage::SaveSettings()
             m_nKind = kind;
     }
     g_rememberedKind = m_nKind;
-    WriteReportInt(kListSection, L"PageLM", m_layout.left);
-    WriteReportInt(kListSection, L"PageRM", m_layout.right);
-    WriteReportInt(kListSection, L"PageTM", m_layout.top);
-    WriteReportInt(kListSection, L"PageBM", m_layout.bottom);
+    WriteReportInts(kListSection, MarginFields(m_layout, kPageMargins));
     if (m_nKind == 5) {
         static const wchar_t* const kKeys[8] = {L"MoLowest", L"MoHighest", L"FaLowest", L"FaHighest",
                                                 L"HWSpan",   L"Sort",      L"CheckORV", L"CheckMCOrder"};

@@ -53,17 +53,10 @@ END_MESSAGE_MAP()
 
 CPedigreeReportPage::CPedigreeReportPage() : CReportTabPage(IDD_RPT_PEDIGREE, 1, IDI_RPT_PEDIGREE)
 {
-    m_nChartType = GetPedRptChartType();
-    m_nIndexType = GetPedRptIndexType();
-    m_nNumbering = GetPedRptChartNumType();
-    m_nGensPerChart = GetPedRptGensPerPage();
+    ReadReportInts(kPedigreeSection, IntFields(0));
+    ReadReportInts(kPedigreeSection, IntFields(1));
     m_nTotalGens = GetPedRptTotGens();
-    m_nSubmitter = GetPedRptIncludeSubmit();
-    m_nPhotos = GetPedRptPhotoOpt();
-    m_nSuppressRIN = GetOptions().m_nAppendVal ? GetPedRptSuppressRIN() : 1;
-    m_nRelInd = GetPedRptRelInd();
-    m_nParInd = GetPedRptParInd();
-    m_nSplit = GetPedRptSplit();
+    LeaveOutRecordNumbers(m_nSuppressRIN);
     LoadLayout(kPedigreeSection);
     if (m_nNumbering == 0) {
         const wchar_t* text = m_nGensPerChart == 4 ? L"4" : m_nGensPerChart == 6 ? L"6" : L"5";
@@ -112,23 +105,12 @@ BOOL CPedigreeReportPage::OnInitDialog()
 void CPedigreeReportPage::DoDataExchange(CDataExchange* pDX)
 {
     CReportTabPage::DoDataExchange(pDX);
-    if (!pDX->m_bSaveAndValidate) {
-        SetRadio(IDC_PED_TYPE0, 4, m_nChartType);
-        SetRadio(IDC_PED_INDEX0, 3, m_nIndexType);
-        SetRadio(IDC_PED_NUMBERING0, 2, m_nNumbering);
-    } else {
-        m_nChartType = std::max(0, GetRadio(IDC_PED_TYPE0, 4));
-        m_nIndexType = std::max(0, GetRadio(IDC_PED_INDEX0, 3));
-        m_nNumbering = std::max(0, GetRadio(IDC_PED_NUMBERING0, 2));
+    ExchangeControls(pDX, IntFields(0));
+    ExchangeControls(pDX, IntFields(1));
+    if (pDX->m_bSaveAndValidate) {
         const CString gens = GensText();
         m_nGensPerChart = std::min(6, std::max(4, _wtoi(gens)));
     }
-    DDX_Check(pDX, IDC_PED_SUBMITTER, m_nSubmitter);
-    DDX_Check(pDX, IDC_PED_PHOTOS, m_nPhotos);
-    DDX_Check(pDX, IDC_PED_SUPPRESS_RIN, m_nSuppressRIN);
-    DDX_Check(pDX, IDC_PED_REL_IND, m_nRelInd);
-    DDX_Check(pDX, IDC_PED_PAR_IND, m_nParInd);
-    DDX_Check(pDX, IDC_PED_SPLIT, m_nSplit);
     // The numbering fields: typed numbers are brought into what fits, keeps (1) of ReportTabRules.h.
     if (pDX->m_bSaveAndValidate) {
         for (int i = 0; i < 4; ++i) {
@@ -260,21 +242,28 @@ void CPedigreeReportPage::ShowStartName()
         ::SetDlgItemTextW(m_hWnd, IDC_PED_START_NAME, m_pSheet->m_strStartName);
 }
 
+std::vector<ReportIntField> CPedigreeReportPage::IntFields(int part)
+{
+    if (part == 0)
+        return {{L"ChartType", &m_nChartType, IDC_PED_TYPE0, 4},
+                {L"IndexType", &m_nIndexType, IDC_PED_INDEX0, 3},
+                {L"ChartNumType", &m_nNumbering, IDC_PED_NUMBERING0, 2},
+                {L"PhotoOpt", &m_nPhotos, IDC_PED_PHOTOS}};
+    return {{L"GensPerPage", &m_nGensPerChart},   // the combo: exchanged apart
+            {L"IncludeSubmit", &m_nSubmitter, IDC_PED_SUBMITTER},
+            {L"Split", &m_nSplit, IDC_PED_SPLIT},
+            {L"SuppressRIN", &m_nSuppressRIN, IDC_PED_SUPPRESS_RIN},
+            {L"RelInd", &m_nRelInd, IDC_PED_REL_IND},
+            {L"ParInd", &m_nParInd, IDC_PED_PAR_IND}};
+}
+
 void CPedigreeReportPage::SaveSettings()
 {
-    WriteReportInt(kPedigreeSection, L"ChartType", m_nChartType);
-    WriteReportInt(kPedigreeSection, L"IndexType", m_nIndexType);
-    WriteReportInt(kPedigreeSection, L"ChartNumType", m_nNumbering);
-    WriteReportInt(kPedigreeSection, L"PhotoOpt", m_nPhotos);
+    WriteReportInts(kPedigreeSection, IntFields(0));
     SaveLayout(kPedigreeSection, true);
     if (m_nChartType == 1)
         WriteReportInt(kPedigreeSection, L"TotGens", m_nTotalGens);
-    WriteReportInt(kPedigreeSection, L"GensPerPage", m_nGensPerChart);
-    WriteReportInt(kPedigreeSection, L"IncludeSubmit", m_nSubmitter);
-    WriteReportInt(kPedigreeSection, L"Split", m_nSplit);
-    WriteReportInt(kPedigreeSection, L"SuppressRIN", m_nSuppressRIN);
-    WriteReportInt(kPedigreeSection, L"RelInd", m_nRelInd);
-    WriteReportInt(kPedigreeSection, L"ParInd", m_nParInd);
+    WriteReportInts(kPedigreeSection, IntFields(1));
     CReportDialogState* state = KeepReportDialogState();
     state->startMarriage = m_nStartMarriage;
     state->chartNumber = (int32_t)m_numbers[0];

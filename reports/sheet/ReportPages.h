@@ -17,11 +17,14 @@
 #ifndef KYV_REPORTS_SHEET_REPORTPAGES_H
 #define KYV_REPORTS_SHEET_REPORTPAGES_H
 
+#include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportSettings.h"
 #include "ui/PropertySheetU.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CReportsPropSheet;
 
@@ -77,12 +80,25 @@ public:
 
 protected:
     // Radio group helpers: index of the checked button of first..first+count-1, -1 none.
-    int GetRadio(int first, int count) const;
-    void SetRadio(int first, int count, int index);
+    int GetRadio(int first, int count) const { return RadioIn(m_hWnd, first, count); }
+    void SetRadio(int first, int count, int index) { SetRadioIn(m_hWnd, first, count, index); }
     void EnableIds(int first, int last, BOOL on);
     void EnableId(int id, BOOL on);
     void ShowId(int id, BOOL show);
     bool IsChecked(int id) const;
+    // The margin keys of a layout: a tab's own (PageLM ...), or the charts'
+    // standard (StdPageLM ...) or wall-chart (WCPageLM ...) ones.
+    enum MarginKeys { kPageMargins, kStdChartMargins, kWallChartMargins };
+    static std::vector<ReportIntField> MarginFields(PageLayout& layout, MarginKeys keys);
+    // PhotoX, PhotoY, PhotoPlace and PhotoRsrv of a layout.
+    static std::vector<ReportIntField> PictureFields(PageLayout& layout);
+    // The record-number check box follows the options: while the program
+    // shows no record numbers the box is set whatever was stored
+    // (LeaveOutRecordNumbers, on reading) and disabled (EnableRecordNumbersBox).
+    static void LeaveOutRecordNumbers(int& suppressRIN);
+    void EnableRecordNumbersBox(int checkBox);
+    // Exchanges the fields that have a check box or a radio group with it.
+    static void ExchangeControls(CDataExchange* pDX, const std::vector<ReportIntField>& fields);
     void LoadLayout(const wchar_t* section);
     void SaveLayout(const wchar_t* section, bool margins);
     // Opens the record-number dialog on the start person; the chosen one
@@ -119,10 +135,18 @@ public:
         int choose;    // button: choose the start person, or edit the list
     };
     CPersonOrListPage(UINT templateId, int tab, UINT iconId, const ListControls& controls);
+    int m_nListOpt = 0;   // the list check box
 
     void ShowStartName() override;
 
 protected:
+    // Reads the tab's keys of the table, its list check box (ListOpt) and
+    // its layout from the section.
+    void LoadListTab(const wchar_t* section, const std::vector<ReportIntField>& fields);
+    // The list check box with m_nListOpt.
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The caption, name field and choose button follow the list check box.
+    BOOL OnInitDialog() override;
     void ShowListTexts();
     // The list check box: a list just chosen is edited at once.
     void OnListOpt();
@@ -164,6 +188,12 @@ protected:
     void OnPhotos();
     void OnChooseStart();
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The keys written before (part 0) and after (part 1) the layout and
+    // the total generations, in their order, with their check boxes and
+    // radio groups.
+    std::vector<ReportIntField> IntFields(int part);
 };
 
 // ---- Family group record (tab 2, template 402) -------------------------------------------
@@ -247,13 +277,18 @@ protected:
     void OnFields();
     void OnChooseStart();
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The keys of the tab's section read and written alike (not Gens,
+    // Indent and the margins), in the order they are written.
+    std::vector<ReportIntField> IntFields();
 };
 
 // ---- Individual summary (tab 6, template 405) ----------------------------------------------
 class CIndividualSummaryPage : public CPersonOrListPage {
 public:
     CIndividualSummaryPage();
-    int m_nListOpt, m_nNotes, m_nMarkedOnly, m_nSource, m_nTitleOnly, m_nActText, m_nComments;
+    int m_nNotes, m_nMarkedOnly, m_nSource, m_nTitleOnly, m_nActText, m_nComments;
     int m_nSuppressRIN, m_nPhotos, m_nConfident, m_nRelInd, m_nParInd, m_nContact;
 
     void SaveSettings() override;
@@ -269,6 +304,11 @@ protected:
     void ApplyRules();
     void OnPhotos();
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The keys written before the layout, in their order, with their check
+    // boxes.
+    std::vector<ReportIntField> IntFields();
 };
 
 // ---- Books (tab 5, template 407) ----------------------------------------------------------
@@ -303,13 +343,18 @@ protected:
     void OnNewPage();
     void OnChooseStart();
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The keys written before (part 0) and after (part 1) the layout, in
+    // their order, with their check boxes and radio groups.
+    std::vector<ReportIntField> IntFields(int part);
 };
 
 // ---- Scrapbook (tab 7, template 408) --------------------------------------------------------
 class CScrapbookReportPage : public CPersonOrListPage {
 public:
     CScrapbookReportPage();
-    int m_nListOpt, m_nCaption, m_nCapPos, m_nFN, m_nDescr, m_nBox, m_nAcross, m_nDown;
+    int m_nCaption, m_nCapPos, m_nFN, m_nDescr, m_nBox, m_nAcross, m_nDown;
     int m_nPhotoUse, m_nSuppressRIN;
 
     void SaveSettings() override;
@@ -331,6 +376,11 @@ protected:
     void OnAcrossSpin(NMHDR* pNotify, LRESULT* pResult);
     void OnDownSpin(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The keys written first, in their order, with their check boxes
+    // (pictures and margins follow).
+    std::vector<ReportIntField> IntFields();
 };
 
 // ---- Event calendar (tab 10, template 359) ----------------------------------------------------
@@ -364,6 +414,10 @@ protected:
     DECLARE_MESSAGE_MAP()
     class CColumnComboBox* m_pMonth = nullptr;      // owned; attached to 1286
     class CColumnComboBox* m_pFirstDay = nullptr;   // owned; attached to 1605
+
+private:
+    // The integer keys other than the month, year and margins.
+    std::vector<ReportIntField> IntFields();
 };
 
 // ---- Lists (tab 9, template 406) --------------------------------------------------------

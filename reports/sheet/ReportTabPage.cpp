@@ -16,6 +16,7 @@
 #include "reports/sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
+#include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
 
@@ -134,20 +135,6 @@ int CReportTabPage::ListCount()
     return filter ? filter->GetCount(CSearchFilter::kResultSet) : 0;
 }
 
-int CReportTabPage::GetRadio(int first, int count) const
-{
-    for (int i = 0; i < count; ++i)
-        if (::IsDlgButtonChecked(m_hWnd, first + i) == BST_CHECKED)
-            return i;
-    return -1;
-}
-
-void CReportTabPage::SetRadio(int first, int count, int index)
-{
-    for (int i = 0; i < count; ++i)
-        ::CheckDlgButton(m_hWnd, first + i, i == index ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void CReportTabPage::EnableIds(int first, int last, BOOL on)
 {
     for (int id = first; id <= last; ++id)
@@ -168,30 +155,54 @@ void CReportTabPage::ShowId(int id, BOOL show)
 
 bool CReportTabPage::IsChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED; }
 
+std::vector<ReportIntField> CReportTabPage::MarginFields(PageLayout& layout, MarginKeys keys)
+{
+    static const wchar_t* const kKeys[][4] = {
+        {L"PageLM", L"PageRM", L"PageTM", L"PageBM"},
+        {L"StdPageLM", L"StdPageRM", L"StdPageTM", L"StdPageBM"},
+        {L"WCPageLM", L"WCPageRM", L"WCPageTM", L"WCPageBM"},
+    };
+    const wchar_t* const* k = kKeys[keys];
+    return {{k[0], &layout.left}, {k[1], &layout.right}, {k[2], &layout.top}, {k[3], &layout.bottom}};
+}
+
+std::vector<ReportIntField> CReportTabPage::PictureFields(PageLayout& layout)
+{
+    return {{L"PhotoX", &layout.photoX},
+            {L"PhotoY", &layout.photoY},
+            {L"PhotoPlace", &layout.photoPlace},
+            {L"PhotoRsrv", &layout.photoRsrv}};
+}
+
+void CReportTabPage::LeaveOutRecordNumbers(int& suppressRIN)
+{
+    if (!GetOptions().m_nAppendVal)
+        suppressRIN = 1;
+}
+
+void CReportTabPage::EnableRecordNumbersBox(int checkBox) { EnableId(checkBox, GetOptions().m_nAppendVal != 0); }
+
+void CReportTabPage::ExchangeControls(CDataExchange* pDX, const std::vector<ReportIntField>& fields)
+{
+    for (const ReportIntField& f : fields) {
+        if (f.radios)
+            DDX_RadioIn(pDX, f.control, f.radios, *f.value);
+        else if (f.control)
+            DDX_Check(pDX, f.control, *f.value);
+    }
+}
+
 void CReportTabPage::LoadLayout(const wchar_t* section)
 {
-    m_layout.left = ReadReportInt(section, L"PageLM");
-    m_layout.right = ReadReportInt(section, L"PageRM");
-    m_layout.top = ReadReportInt(section, L"PageTM");
-    m_layout.bottom = ReadReportInt(section, L"PageBM");
-    m_layout.photoX = ReadReportInt(section, L"PhotoX");
-    m_layout.photoY = ReadReportInt(section, L"PhotoY");
-    m_layout.photoPlace = ReadReportInt(section, L"PhotoPlace");
-    m_layout.photoRsrv = ReadReportInt(section, L"PhotoRsrv");
+    ReadReportInts(section, MarginFields(m_layout, kPageMargins));
+    ReadReportInts(section, PictureFields(m_layout));
 }
 
 void CReportTabPage::SaveLayout(const wchar_t* section, bool margins)
 {
-    if (margins) {
-        WriteReportInt(section, L"PageLM", m_layout.left);
-        WriteReportInt(section, L"PageRM", m_layout.right);
-        WriteReportInt(section, L"PageTM", m_layout.top);
-        WriteReportInt(section, L"PageBM", m_layout.bottom);
-    }
-    WriteReportInt(section, L"PhotoX", m_layout.photoX);
-    WriteReportInt(section, L"PhotoY", m_layout.photoY);
-    WriteReportInt(section, L"PhotoPlace", m_layout.photoPlace);
-    WriteReportInt(section, L"PhotoRsrv", m_layout.photoRsrv);
+    if (margins)
+        WriteReportInts(section, MarginFields(m_layout, kPageMargins));
+    WriteReportInts(section, PictureFields(m_layout));
 }
 
 bool CReportTabPage::ChooseStartPerson(int width)
@@ -217,6 +228,26 @@ CPersonOrListPage::CPersonOrListPage(UINT templateId, int tab, UINT iconId, cons
 }
 
 void CPersonOrListPage::ShowStartName() { ShowListTexts(); }
+
+void CPersonOrListPage::LoadListTab(const wchar_t* section, const std::vector<ReportIntField>& fields)
+{
+    ReadReportInts(section, fields);
+    m_nListOpt = ReadReportInt(section, L"ListOpt");
+    LoadLayout(section);
+}
+
+void CPersonOrListPage::DoDataExchange(CDataExchange* pDX)
+{
+    CReportTabPage::DoDataExchange(pDX);
+    DDX_Check(pDX, m_list.listOpt, m_nListOpt);
+}
+
+BOOL CPersonOrListPage::OnInitDialog()
+{
+    CReportTabPage::OnInitDialog();
+    ShowListTexts();
+    return TRUE;
+}
 
 void CPersonOrListPage::ShowListTexts()
 {

@@ -33,6 +33,13 @@ IMPLEMENT_DYNAMIC(CReportsPropSheet, CPropertySheetU)
 
 BEGIN_MESSAGE_MAP(CReportsPropSheet, CPropertySheetU)
     ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_RPT_PREVIEW, OnPreview)
+    ON_BN_CLICKED(IDC_RPT_PAGE_SETUP, OnPageSetup)
+    ON_BN_CLICKED(IDC_RPT_TITLES, OnTitles)
+    ON_BN_CLICKED(IDC_RPT_FONTS, OnFonts)
+    ON_BN_CLICKED(IDC_RPT_PICTURES, OnPhotoOptions)
+    ON_BN_CLICKED(IDC_RPT_OTHER, OnOtherOptions)
+    ON_BN_CLICKED(IDC_RPT_PRINT_TO_FILE, OnPrintToFile)
 END_MESSAGE_MAP()
 
 namespace {
@@ -280,23 +287,6 @@ void CReportsPropSheet::ShowTabIcon(UINT iconId)
     if (m_hIcon)
         ::DestroyIcon(m_hIcon);
     m_hIcon = icon;
-}
-
-BOOL CReportsPropSheet::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IDC_RPT_PREVIEW: OnPreview(); return TRUE;
-        case IDC_RPT_PAGE_SETUP: OnPageSetup(); return TRUE;
-        case IDC_RPT_TITLES: OnTitles(); return TRUE;
-        case IDC_RPT_FONTS: OnFonts(); return TRUE;
-        case IDC_RPT_PICTURES: OnPhotoOptions(); return TRUE;
-        case IDC_RPT_OTHER: OnOtherOptions(); return TRUE;
-        case IDC_RPT_PRINT_TO_FILE: OnPrintToFile(); return TRUE;
-        default: break;
-        }
-    }
-    return CPropertySheetU::OnCommand(wParam, lParam);
 }
 
 void CReportsPropSheet::OnPrintToFile()

@@ -125,7 +125,6 @@ public:
 protected:
     void AddReportControls();
     void OnDestroy();
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
     std::vector<HWND> m_ownControls;       // the buttons and the check box it made

@@ -206,13 +206,13 @@ int CReportsPropSheet::GetMinWallChartBoxWidth(int descendancy)
     const int dnp = ReadReportInt(s, L"WCDNP");
     if (WallChartHasFactLine(events, ReadReportInt(s, L"WCPlace"), dnp))
         in.text2Width = MeasureText(dc, otherFont, std::wstring(dnp ? L"B: 12 Dec 1999-" : L"") + L"Springfield, Lane, Ohio");
-    in.photoOpt = ReadReportInt(s, L"PhotoOpt");
-    in.photoPlace = ReadReportInt(s, L"PhotoPlace");
-    in.photoX = ReadReportInt(s, L"PhotoX");
-    in.box = ReadReportInt(s, L"Box");
-    in.boxCorner = ReadReportInt(s, L"BoxCorner");
-    in.boxLine = ReadReportInt(s, L"BoxLine");
-    in.boxShadow = ReadReportInt(s, L"BoxShadow");
+    ReadReportInts(s, {{L"PhotoOpt", &in.photoOpt},
+                       {L"PhotoPlace", &in.photoPlace},
+                       {L"PhotoX", &in.photoX},
+                       {L"Box", &in.box},
+                       {L"BoxCorner", &in.boxCorner},
+                       {L"BoxLine", &in.boxLine},
+                       {L"BoxShadow", &in.boxShadow}});
     ::DeleteObject(primaryFont);
     ::DeleteObject(otherFont);
     ::DeleteDC(dc);

@@ -34,47 +34,43 @@ const int kMostPictures = 99;   // across and down
 CScrapbookReportPage::CScrapbookReportPage()
     : CPersonOrListPage(IDD_RPT_SCRAPBOOK, 7, IDI_RPT_SCRAPBOOK, {IDC_SB_LIST_OPT, IDC_SB_CAPTION, IDC_SB_NAME, IDC_SB_CHOOSE})
 {
-    const wchar_t* s = kScrapSection;
-    m_nListOpt = ReadReportInt(s, L"ListOpt");
-    m_nCaption = ReadReportInt(s, L"Caption");
-    m_nCapPos = std::min(1, ReadReportInt(s, L"CapPos"));   // two radios: above, below
-    m_nFN = ReadReportInt(s, L"FN");
-    m_nDescr = ReadReportInt(s, L"Descr");
-    m_nBox = ReadReportInt(s, L"Box");
-    m_nAcross = ReadReportInt(s, L"Across");
-    m_nDown = ReadReportInt(s, L"Down");
-    m_nPhotoUse = std::min(1, ReadReportInt(s, L"PhotoUse"));
-    m_nSuppressRIN = GetOptions().m_nAppendVal ? ReadReportInt(s, L"SuppressRIN") : 1;
-    LoadLayout(s);
+    LoadListTab(kScrapSection, IntFields());
+    m_nCapPos = std::min(1, m_nCapPos);   // two radios: above, below
+    m_nPhotoUse = std::min(1, m_nPhotoUse);
+    LeaveOutRecordNumbers(m_nSuppressRIN);
+}
+
+std::vector<ReportIntField> CScrapbookReportPage::IntFields()
+{
+    return {
+        {L"SuppressRIN", &m_nSuppressRIN, IDC_SB_SUPPRESS_RIN},
+        {L"Caption", &m_nCaption, IDC_SB_CAPTIONS},
+        {L"CapPos", &m_nCapPos},
+        {L"FN", &m_nFN, IDC_SB_FILE_NAME},
+        {L"Descr", &m_nDescr, IDC_SB_DESCR},
+        {L"Box", &m_nBox, IDC_SB_BOX},
+        {L"Across", &m_nAcross},
+        {L"Down", &m_nDown},
+        {L"PhotoUse", &m_nPhotoUse, IDC_SB_PHOTO_USE0, 2},
+    };
 }
 
 BOOL CScrapbookReportPage::OnInitDialog()
 {
-    CReportTabPage::OnInitDialog();
+    CPersonOrListPage::OnInitDialog();
     ShowPictureSize();
     ApplyRules();
-    EnableId(IDC_SB_SUPPRESS_RIN, GetOptions().m_nAppendVal != 0);
-    ShowListTexts();
+    EnableRecordNumbersBox(IDC_SB_SUPPRESS_RIN);
     return TRUE;
 }
 
 void CScrapbookReportPage::DoDataExchange(CDataExchange* pDX)
 {
-    CReportTabPage::DoDataExchange(pDX);
-    const struct { int id; int* value; } checks[] = {
-        {IDC_SB_LIST_OPT, &m_nListOpt}, {IDC_SB_CAPTIONS, &m_nCaption}, {IDC_SB_FILE_NAME, &m_nFN},
-        {IDC_SB_DESCR, &m_nDescr},      {IDC_SB_BOX, &m_nBox},          {IDC_SB_SUPPRESS_RIN, &m_nSuppressRIN},
-    };
-    for (const auto& c : checks)
-        DDX_Check(pDX, c.id, *c.value);
-    if (pDX->m_bSaveAndValidate) {
-        if (::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_SB_CAP_POS0)))
-            m_nCapPos = std::max(0, GetRadio(IDC_SB_CAP_POS0, 2));
-        m_nPhotoUse = std::max(0, GetRadio(IDC_SB_PHOTO_USE0, 2));
-    } else {
-        SetRadio(IDC_SB_CAP_POS0, 2, m_nCapPos);
-        SetRadio(IDC_SB_PHOTO_USE0, 2, m_nPhotoUse);
-    }
+    CPersonOrListPage::DoDataExchange(pDX);
+    ExchangeControls(pDX, IntFields());
+    // The caption place is kept while its radios are off.
+    if (!pDX->m_bSaveAndValidate || ::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_SB_CAP_POS0)))
+        DDX_RadioIn(pDX, IDC_SB_CAP_POS0, 2, m_nCapPos);
     // A typed count is held to the range the spins keep.
     DDX_Text(pDX, IDC_SB_ACROSS, m_nAcross);
     DDV_MinMaxInt(pDX, m_nAcross, 1, kMostPictures);
@@ -125,17 +121,10 @@ void CScrapbookReportPage::OnDownSpin(NMHDR* pNotify, LRESULT* pResult) { OnSpin
 void CScrapbookReportPage::SaveSettings()
 {
     const wchar_t* s = kScrapSection;
-    const struct { const wchar_t* key; int value; } values[] = {
-        {L"SuppressRIN", m_nSuppressRIN}, {L"Caption", m_nCaption}, {L"CapPos", m_nCapPos},
-        {L"FN", m_nFN},                   {L"Descr", m_nDescr},     {L"Box", m_nBox},
-        {L"Across", m_nAcross},           {L"Down", m_nDown},       {L"PhotoUse", m_nPhotoUse},
-        {L"PhotoX", m_layout.photoX},     {L"PhotoY", m_layout.photoY},
-        {L"PageLM", m_layout.left},       {L"PageRM", m_layout.right},
-        {L"PageTM", m_layout.top},        {L"PageBM", m_layout.bottom},
-        {L"ListOpt", m_nListOpt},
-    };
-    for (const auto& v : values)
-        WriteReportInt(s, v.key, v.value);
+    WriteReportInts(s, IntFields());
+    WriteReportInts(s, {{L"PhotoX", &m_layout.photoX}, {L"PhotoY", &m_layout.photoY}});
+    WriteReportInts(s, MarginFields(m_layout, kPageMargins));
+    WriteReportInt(s, L"ListOpt", m_nListOpt);
 }
 
 void CScrapbookReportPage::FillDispatchValues(ReportTabValues&) {}
