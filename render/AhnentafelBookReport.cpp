@@ -140,19 +140,11 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
         photo = false;
     }
     if (item <= 1 && m_set.otherNotes && m_set.embedNotes) {
-        LoadNotesStyles();
-        NotesPlace np;
-        np.part = 0;
-        np.record = i;
-        np.x = m_xText + 250;
+        NotesPlace np{0, i, 1, -1, m_xText + 250};
         np.photo = &photo;
         np.startLeft = startLeft;
         np.indent = indent;
-        bool printed = false;
-        const bool done =
-            RenderNotes(pDC, GetBookNotesText(e.rin, m_set.notes), item == 1 ? offset : -1, np, printed);
-        LoadTextStyles();
-        if (!done)
+        if (!RenderEmbeddedNotes(pDC, GetBookNotesText(e.rin, m_set.notes), item == 1 ? offset : -1, np))
             return false;
     }
     EndPhotoBlock(photo, startLeft);
@@ -214,19 +206,10 @@ void CAhnentafelBookReport::RenderNotesSection(CDC* pDC, const ReportPageEntry& 
         const bool full = entry->placedId == entry->rin || m_set.repeat == 2;
         if (!full)
             continue;
-        NotesPlace np;
-        np.part = 1;
-        np.record = i;
-        np.x = m_xText;
-        np.number = entry->number;
-        np.rin = entry->rin;
         const int resume = first && e.linesDone > 0 ? e.linesDone : -1;
         first = false;
-        bool printed = false;
-        if (!RenderNotes(pDC, GetBookNotesText(entry->rin, m_set.notes), resume, np, printed))
+        if (!RenderSectionNotes(pDC, i, 1, -1, entry->number, false, entry->rin, resume))
             break;
-        if (printed)
-            Gap(pDC);
     }
     LoadTextStyles();
 }

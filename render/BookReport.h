@@ -238,6 +238,15 @@ protected:
         int startLeft = 0, indent = 0;
     };
     bool RenderNotes(CDC* pDC, const std::wstring& notes, int resume, const NotesPlace& place, bool& printed);
+    // A person's notes embedded after the text (part 0 or 8), drawn in the
+    // notes styles with the text styles back after; false as RenderNotes.
+    bool RenderEmbeddedNotes(CDC* pDC, const std::wstring& notes, int resume, const NotesPlace& place);
+    // The notes of person rin in the notes section (part 1) of the entry
+    // `record`, stop key (item, sub), under the heading of its number and
+    // spouse mark, a half-line gap after them when any printed; false as
+    // RenderNotes.
+    bool RenderSectionNotes(CDC* pDC, int record, int item, int sub, uint32_t number, bool spouseMark, int32_t rin,
+                            int resume);
 
     // The source notes of a chapter (or of the whole book, chapter 0)
     // from citation `first` line `line` (first -1: from the chapter's

@@ -361,6 +361,27 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
     return !stopped;
 }
 
+bool CBookReport::RenderEmbeddedNotes(CDC* pDC, const std::wstring& notes, int resume, const NotesPlace& place)
+{
+    LoadNotesStyles();
+    bool printed = false;
+    const bool done = RenderNotes(pDC, notes, resume, place, printed);
+    LoadTextStyles();
+    return done;
+}
+
+bool CBookReport::RenderSectionNotes(CDC* pDC, int record, int item, int sub, uint32_t number, bool spouseMark,
+                                     int32_t rin, int resume)
+{
+    const NotesPlace np{1, record, item, sub, m_xText, number, spouseMark, rin};
+    bool printed = false;
+    if (!RenderNotes(pDC, GetBookNotesText(rin, m_set.notes), resume, np, printed))
+        return false;
+    if (printed)
+        Gap(pDC);
+    return true;
+}
+
 // ---- Source notes ---------------------------------------------------------------------------
 
 void CBookReport::ChapterRange(int chapter, int& start, int& end) const

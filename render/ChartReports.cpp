@@ -824,20 +824,27 @@ CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_
     int birthRoom = room, deathRoom = room;
     if (birthPlace && deathPlace && room > K(2000))
         birthRoom = room - K(1200);
+    // A life event's part: the first event, or the second when only that
+    // has a date, as its letter, its date and (withPlace) its place fitted
+    // to placeRoom; empty when neither date nor place shows.
+    auto eventPart = [&](const CKyvEvent& first, UINT firstId, const CKyvEvent& second, UINT secondId,
+                         bool withPlace, int placeRoom) {
+        const bool useSecond = !first.GetDate().HasValue() && second.GetDate().HasValue();
+        const CKyvEvent& e = useSecond ? second : first;
+        const CString date = dateOf(e.GetDate());
+        const CString place = withPlace ? PlaceFitted(pDC, e, placeRoom) : CString();
+        if (date.IsEmpty() && place.IsEmpty())
+            return CString();
+        CString part = firstLetter(useSecond ? secondId : firstId) + L"." + date;
+        if (!place.IsEmpty())
+            part += L"-" + place;
+        return part;
+    };
     std::vector<CString> parts;
     if (showBirth) {
-        const CKyvEvent* e = &ind.GetBirth();
-        UINT id = IDS_ABBREV_BIRTH;
-        if (!ind.GetBirth().GetDate().HasValue() && ind.GetChristening().GetDate().HasValue()) {
-            e = &ind.GetChristening();
-            id = IDS_ABBREV_CHRISTENING;
-        }
-        const CString date = dateOf(e->GetDate());
-        CString place = birthPlace ? PlaceFitted(pDC, *e, birthRoom) : CString();
-        if (!date.IsEmpty() || !place.IsEmpty()) {
-            CString part = firstLetter(id) + L"." + date;
-            if (!place.IsEmpty())
-                part += L"-" + place;
+        const CString part = eventPart(ind.GetBirth(), IDS_ABBREV_BIRTH, ind.GetChristening(),
+                                       IDS_ABBREV_CHRISTENING, birthPlace, birthRoom);
+        if (!part.IsEmpty()) {
             parts.push_back(part);
             room -= TextWidth(pDC, part);
         }
@@ -859,21 +866,11 @@ CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_
         }
     }
     if (showDeath) {
-        const CKyvEvent* e = &ind.GetDeath();
-        UINT id = IDS_ABBREV_DEATH;
-        if (!ind.GetDeath().GetDate().HasValue() && ind.GetBurial().GetDate().HasValue()) {
-            e = &ind.GetBurial();
-            id = IDS_ABBREV_BURIAL;
-        }
-        const CString date = dateOf(e->GetDate());
         deathRoom = std::min(deathRoom, room);
-        CString place = deathPlace && deathRoom > K(600) ? PlaceFitted(pDC, *e, deathRoom) : CString();
-        if (!date.IsEmpty() || !place.IsEmpty()) {
-            CString part = firstLetter(id) + L"." + date;
-            if (!place.IsEmpty())
-                part += L"-" + place;
+        const CString part = eventPart(ind.GetDeath(), IDS_ABBREV_DEATH, ind.GetBurial(), IDS_ABBREV_BURIAL,
+                                       deathPlace && deathRoom > K(600), deathRoom);
+        if (!part.IsEmpty())
             parts.push_back(part);
-        }
     }
     if (parts.empty())
         return CString();
@@ -1041,15 +1038,8 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
     CMarriage m;
     const CMarriage* pm = marriage > 0 && K5_GetRecord(marriage, kKindMarriage, &m, 0, kNavExact) == 1 ? &m : nullptr;
     bool orvPending = m_showOrv && m_settings.wcORV;
-    ChartBoxLineContext c;
-    c.report = this;
-    c.pDC = pDC;
-    c.descendancy = m_desc;
-    c.text = text;
-    c.lineHeight = otherStep;
-    c.lowRes = m_lowRes;
-    c.orvPending = &orvPending;
-    c.setting = [this](const wchar_t* key) { return Setting(key); };
+    const ChartBoxLineContext c{this, pDC, m_desc, text, otherStep, m_lowRes, &orvPending,
+                                [this](const wchar_t* key) { return Setting(key); }};
     const ChartBoxSettings& s = m_settings;
     const struct {
         int on;

@@ -64,6 +64,19 @@ void CCollectedReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
     WriteRtfFileAndOpen(pDC, pInfo);
 }
 
+CPersonOrListReport::CPersonOrListReport(UINT titleId, const PageMarginGetters& margins, int (*listOption)())
+    : CCollectedReport(titleId, margins), m_listOption(listOption)
+{
+}
+
+bool CPersonOrListReport::Subjects(int32_t& rin, const CBitArray*& selection) const
+{
+    const bool list = ForList();
+    selection = list ? ChosenIndividuals() : nullptr;
+    rin = list ? 0 : Run().startRIN;
+    return list ? selection != nullptr : rin > 0;
+}
+
 int CPersonOrListReport::ShouldCancel()
 {
     // A run for the list without one would print nothing: say so.

@@ -65,7 +65,8 @@ protected:
 // before anything is collected.
 class CPersonOrListReport : public CCollectedReport {
 public:
-    using CCollectedReport::CCollectedReport;
+    // listOption: the getter of the report's ListOpt setting.
+    CPersonOrListReport(UINT titleId, const PageMarginGetters& margins, int (*listOption)());
 
     int ShouldCancel() final;
     // The individuals a run for the list covers: the active document's
@@ -74,7 +75,13 @@ public:
 
 protected:
     // Whether the run is for the list (the report's ListOpt setting).
-    virtual bool ForList() const = 0;
+    bool ForList() const { return m_listOption() != 0; }
+    // Whom the run covers: the start person (selection null) or, for the
+    // list, the chosen individuals (rin 0); false when there is nobody.
+    bool Subjects(int32_t& rin, const CBitArray*& selection) const;
+
+private:
+    int (*m_listOption)();
 };
 
 #endif

@@ -188,20 +188,11 @@ bool CModifiedRegisterBookReport::RenderItemNotes(CDC* pDC, int i, int k, int it
     const int from = Enter(k, item, true, resumed);
     if (from < 0)
         return true;
-    LoadNotesStyles();
-    NotesPlace np;
-    np.part = 8;
-    np.record = i;
-    np.item = item;
-    np.sub = k;
-    np.x = x;
+    NotesPlace np{8, i, item, k, x};
     np.photo = photo;
     np.startLeft = startLeft;
     np.indent = indent;
-    bool printed = false;
-    const bool done = RenderNotes(pDC, notes, resumed ? from : -1, np, printed);
-    LoadTextStyles();
-    return done;
+    return RenderEmbeddedNotes(pDC, notes, resumed ? from : -1, np);
 }
 
 bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading)
@@ -451,22 +442,8 @@ void CModifiedRegisterBookReport::RenderNotesSection(CDC* pDC, const ReportPageE
             active = false;
             resume = e.linesDone > 0 ? e.linesDone : -1;
         }
-        NotesPlace np;
-        np.part = 1;
-        np.record = i;
-        np.item = item;
-        np.sub = k;
-        np.x = m_xText;
-        np.number = number;
-        np.spouseMark = mark;
-        np.rin = rin;
-        bool printed = false;
-        if (!RenderNotes(pDC, GetBookNotesText(rin, m_set.notes), resume, np, printed)) {
+        if (!RenderSectionNotes(pDC, i, item, k, number, mark, rin, resume))
             stopped = true;
-            return;
-        }
-        if (printed)
-            Gap(pDC);
     };
     for (int i = e.record; const RegisterEntry* entry = GetRegisterEntry(i); ++i) {
         if (stopped)

@@ -106,7 +106,8 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 
 CScrapbookReport::CScrapbookReport()
     : CPersonOrListReport(IDS_SCRAP_REPORT_TITLE,
-                          {GetScrapRptPageLM, GetScrapRptPageTM, GetScrapRptPageRM, GetScrapRptPageBM})
+                          {GetScrapRptPageLM, GetScrapRptPageTM, GetScrapRptPageRM, GetScrapRptPageBM},
+                          GetScrapRptListOpt)
 {
     m_bRtfFlow = true;   // captions flow with their pictures in table cells (AddRtfGridRow)
     LoadMargins();
@@ -114,16 +115,13 @@ CScrapbookReport::CScrapbookReport()
 
 CScrapbookReport::~CScrapbookReport() = default;
 
-bool CScrapbookReport::ForList() const { return GetScrapRptListOpt() != 0; }
-
 void CScrapbookReport::FreeData() { FreeScrapbookCollection(); }
 
 int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 {
-    const bool list = ForList();
-    const CBitArray* set = list ? ChosenIndividuals() : nullptr;
-    const int32_t rin = list ? 0 : Run().startRIN;
-    if (list ? !set : rin <= 0)
+    int32_t rin = 0;
+    const CBitArray* set = nullptr;
+    if (!Subjects(rin, set))
         return 0;
     const int perPage = std::max(1, GetScrapRptAcross()) * std::max(1, GetScrapRptDown());
     return PagesCollected(CollectScrapbook(rin, perPage, set, CollectHost()));

@@ -71,7 +71,6 @@ public:
     static std::vector<std::unique_ptr<CMediaItem>> LoadScrapbookPictures(int32_t rin);
 
 protected:
-    bool ForList() const override;
     void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:

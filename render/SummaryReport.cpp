@@ -37,15 +37,14 @@ int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendRes
 CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; }
 
 CIndividualSummaryReport::CIndividualSummaryReport()
-    : CPersonOrListReport(IDS_RPT_TITLE_SUMMARY, {GetIndRptPageLM, GetIndRptPageTM, GetIndRptPageRM, GetIndRptPageBM})
+    : CPersonOrListReport(IDS_RPT_TITLE_SUMMARY, {GetIndRptPageLM, GetIndRptPageTM, GetIndRptPageRM, GetIndRptPageBM},
+                          GetIndRptListOpt)
 {
     LoadMargins();
     m_bRtfFlow = true;   // body text: flows as paragraphs in the RTF file
 }
 
 CIndividualSummaryReport::~CIndividualSummaryReport() = default;
-
-bool CIndividualSummaryReport::ForList() const { return GetIndRptListOpt() != 0; }
 
 void CIndividualSummaryReport::FreeData() { FreeIndividualSummaryCollection(); }
 
@@ -69,9 +68,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     }
     band += 220;
     SummaryOptions o;
-    const bool list = ForList();
-    o.rin = list ? 0 : Run().startRIN;
-    o.selection = list ? ChosenIndividuals() : nullptr;
+    const bool anybody = Subjects(o.rin, o.selection);
     o.dc = dc;
     o.textWidth = width;
     o.usableHeight = height - LegendReserve();
@@ -82,7 +79,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     o.settings = ReadSummarySettings();
     int pages = 0;
     // Nobody to print (no start person, no selection): nothing is collected.
-    if (list ? o.selection != nullptr : o.rin > 0) {
+    if (anybody) {
         o.host = CollectHost();
         pages = CollectIndividualSummary(o);
     }

@@ -78,7 +78,6 @@ public:
     };
 
 protected:
-    bool ForList() const override;
     void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
