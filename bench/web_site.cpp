@@ -128,7 +128,7 @@ int main(int argc, char** argv)
             printf("  %-36s %.3f s\n", name, Seconds(a, b, f));
         };
         phase("collection and folder", [&] { site.pageCount = PrepareWebPages(site); });
-        phase("GEDCOM download", [&] { WriteWebGedcomFile(site); });
+        phase("GEDCOM download", [&] { WriteWebGedcomFile(site, nullptr); });
         phase("contents page", [&] { WriteWebTocPage(site); });
         phase("person, notes and citations pages", [&] { WriteWebDescendantPages(site, nullptr); });
         phase("name index and surname list", [&] { WriteWebBookIndexes(site); });

@@ -1317,9 +1317,32 @@ int PrepareWebPages(WebSite& site)
     return pages;
 }
 
-void WriteWebGedcomFile(const WebSite& site)
+namespace {
+
+// The download's exporter tells its notices (MB_OK: the file cannot be
+// made, the disk is full) to the run's host, so a site written without its
+// download says so; its questions keep the quiet host's answers.
+class WebGedcomHost : public IGedcomExportHost {
+public:
+    explicit WebGedcomHost(ICollectHost* host) : m_host(host) {}
+    int Ask(UINT id, const std::wstring& text, UINT type) override
+    {
+        if ((type & MB_TYPEMASK) == MB_OK)
+            return RunMessageOf(m_host, text, IDS_WEB_PROGRESS, type);
+        return IGedcomExportHost::Ask(id, text, type);
+    }
+
+private:
+    ICollectHost* m_host;
+};
+
+} // namespace
+
+void WriteWebGedcomFile(const WebSite& site, ICollectHost* host)
 {
+    WebGedcomHost told(host);
     CGedcomExporter exporter;
+    exporter.SetHost(&told);
     GedcomOptions& g = exporter.m_options;
     const bool utf8 = GetWebGedType() == 1;
     g.destination = utf8 ? kDestGeneral : kDestNoDefinitions;
@@ -1334,7 +1357,7 @@ void WriteWebGedcomFile(const WebSite& site)
     g.namesOfLiving = GetWebLive() && GetWebDoName() ? 1 : 0;
     const std::wstring path = site.folder + L"\\" + WebGedcomName(site);
     if (!exporter.OpenOutput(path, GetFamilyFilePath()))
-        return;   // the exporter told why; the site goes on without the download
+        return;   // told; the site goes on without the download
     exporter.m_outputPathText = WebGedcomName(site);
     if (site.pageType == kWebCustomList) {
         exporter.Run(nullptr, GetDocumentSelection());
@@ -1370,7 +1393,7 @@ private:
     {
         if (GetWebGedcom()) {
             Phase(progress, IDS_WEB_WRITING_GEDCOM);
-            WriteWebGedcomFile(m_site);
+            WriteWebGedcomFile(m_site, Collection().host);
         }
         Phase(progress, IDS_WEB_WRITING_CONTENTS);
         if (!WriteWebTocPage(m_site))

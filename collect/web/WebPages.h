@@ -65,10 +65,11 @@ bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed);
 void FreeWebCustomList();
 // Frees the book collections and the custom-list tables.
 void FreeWebCollections();
-// The GEDCOM download of the site's people (its failure is told by the
-// exporter and does not stop the run): living persons left out with Live,
-// confidential note paragraphs never written.
-void WriteWebGedcomFile(const WebSite& site);
+// The GEDCOM download of the site's people: living persons left out with
+// Live, confidential note paragraphs never written. A failure (a file that
+// cannot be made, a full disk) is told to the run's host and does not stop
+// the run; the exporter's questions keep their quiet answers.
+void WriteWebGedcomFile(const WebSite& site, ICollectHost* host);
 // The whole run of a site with the run's host (null: the progress dialog;
 // reports/framework/CollectRun.h). True when every page was written;
 // false when nobody qualified (told), on a failure (told) or on Cancel.

@@ -496,6 +496,36 @@ TEST(HeadlessRun, WebSitesWriteTheDialogsFilesWithoutAWindow)
     SetDocumentSelection(nullptr);
 }
 
+// A site whose GEDCOM download cannot be made (a folder of the download's
+// name stands in the site's folder) is written without it, and the run's
+// host is told which file could not be made.
+TEST(HeadlessRun, AWebSiteWithoutItsDownloadSaysSo)
+{
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    const std::wstring webKey = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Web";
+    testpaths::ScratchProfile::SetInt(webKey, L"Gedcom", 1);
+    WebSite site;
+    site.pageType = kWebDescendants;
+    site.startRin = 1;
+    site.folder = f.dir.File(L"site");
+    site.heading = L"Heading";
+    const std::wstring download = site.folder + L"\\" + WebGedcomName(site);
+    ASSERT_TRUE(::CreateDirectoryW(site.folder.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(download.c_str(), nullptr));
+    const size_t boxes = f.boxes.Boxes().size();
+
+    CHeadlessCollectHost host;
+    EXPECT_TRUE(GenerateWebSite(site, &host)) << "the pages are written";
+    EXPECT_GT(site.pageCount, 0);
+    ASSERT_EQ(host.messages.size(), 1u) << "one message";
+    EXPECT_NE(host.messages[0].find(WebGedcomName(site)), std::wstring::npos) << "it names the download";
+    EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
+    EXPECT_EQ(SiteBytes(site.folder).count(WebNameIndexName()), 1u) << "the site's last file";
+    ::RemoveDirectoryW(download.c_str());
+    testpaths::ScratchProfile::SetInt(webKey, L"Gedcom", 0);
+}
+
 namespace {
 
 // A temp folder as the test sets it: its path and its free bytes.
