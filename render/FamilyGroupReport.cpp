@@ -143,11 +143,14 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
         o.dc = dc;
         o.textWidth = noteWidth;
         o.usableHeight = height - head;
-        o.submitterLine = 0;
         o.noteLineHeight = noteLine;
         if (list)
             o.numberList = m_params.numberList;
         o.settings = ReadFgrSettings();
+        // The submitter frame on a family's first page is four lines high:
+        // the collector keeps three for it with IncludeSubmit, and one more
+        // with this flag.
+        o.submitterLine = o.settings.includeSubmit;
         o.host = CollectHost();
         pages = CollectFamilyGroupReport(o);
     }

@@ -9,7 +9,8 @@
 // one before it ends is joined to it, one a little apart gets a blank, and
 // one farther away gets a tab to a stop at its place. The space above a
 // line is the space the printed page leaves above it, so a flowed page
-// takes about the height of the printed one.
+// takes about the height of the printed one; the page's widest empty
+// spaces give back a little of it for the word processor's taller rows.
 // Where the page is ruled as a table (two or more vertical lines, or the
 // sides of a filled area, span the same height) that height becomes table
 // rows: a row from one horizontal edge to the next (a vertical line's end
@@ -152,28 +153,65 @@ std::vector<Line> GroupLines(std::vector<FlowRun*> order)
     return lines;
 }
 
+// The word processor may set a text a little wider than the printer did
+// (its own metrics of a face, or another face for a script): a line
+// printed up to the right edge of its cell or of the text would wrap there
+// and make its row or page taller. Such a line keeps this much room.
+LONG RoomToKeep(LONG width)
+{
+    return std::max<LONG>(60, width / 8);
+}
+
 // A printed line's runs as the texts of one paragraph: joined where they
 // touch, a blank between runs a little apart, a tab to a stop at its place
-// (from `origin`, twips) between runs farther apart. The stops and the
-// size of the last run (half-points) come back with them.
-std::vector<CRTFObject*> TakeLineRuns(const Line& line, LONG origin, std::wstring& stops, int& size)
+// (from `origin`, twips) between runs farther apart. A line that would end
+// closer than RoomToKeep to `right` (twips from `origin`) is moved left
+// into the space before its last tab stop or, without one, into its
+// `indent`. The stops and the size of the last run (half-points) come back
+// with them.
+std::vector<CRTFObject*> TakeLineRuns(const Line& line, LONG origin, LONG right, LONG& indent, std::wstring& stops,
+                                      int& size)
 {
-    std::vector<CRTFObject*> texts;
-    const FlowRun* first = line.runs.front();
-    LONG end = first->x;   // where the line's text so far ends
-    wchar_t buf[32];
-    for (FlowRun* r : line.runs) {
-        CString text = r->text->GetText();
+    const size_t n = line.runs.size();
+    std::vector<LONG> stopAt(n, -1);   // the tab stop a run starts at (from origin); -1: none
+    std::vector<bool> blank(n, false);
+    LONG end = line.runs.front()->x;   // where the line's text so far ends
+    size_t lastTab = 0;                // the last run after a tab (0: none)
+    LONG movable = 0;                  // how far its stop may move left
+    for (size_t i = 0; i < n; ++i) {
+        const FlowRun* r = line.runs[i];
+        const CString text = r->text->GetText();
         const LONG gap = r->x - end;
-        if (r != first && gap > r->cy) {
-            swprintf(buf, 32, L"%ld|l ", (long)(r->x - origin));
+        if (i > 0 && gap > r->cy) {
+            stopAt[i] = r->x - origin;
+            lastTab = i;
+            movable = gap - r->cy / 3;
+        } else if (i > 0 && gap > r->cy / 6 && !text.IsEmpty() && text[0] != L' ') {
+            blank[i] = true;
+        }
+        end = std::max(end, r->x + r->cx);
+    }
+    const LONG start = line.runs[lastTab]->x;
+    const LONG over = end - origin + RoomToKeep(end - start) - right;
+    if (over > 0) {
+        if (lastTab)
+            stopAt[lastTab] -= std::min(over, std::max<LONG>(0, movable));
+        else
+            indent -= std::min(over, std::max<LONG>(0, indent));
+    }
+    std::vector<CRTFObject*> texts;
+    wchar_t buf[32];
+    for (size_t i = 0; i < n; ++i) {
+        FlowRun* r = line.runs[i];
+        CString text = r->text->GetText();
+        if (stopAt[i] >= 0) {
+            swprintf(buf, 32, L"%ld|l ", (long)stopAt[i]);
             stops += buf;
             text = L"\t" + text;
-        } else if (r != first && gap > r->cy / 6 && !text.IsEmpty() && text[0] != L' ') {
+        } else if (blank[i]) {
             text = L" " + text;
         }
         r->text->SetText(text);
-        end = std::max(end, r->x + r->cx);
         size = (int)r->text->m_nSize;
         texts.push_back(r->text.release());
     }
@@ -295,6 +333,48 @@ void AddMarginCells(Band& band, LONG textLeft, LONG textRight)
     }
 }
 
+// The space the flow leaves above each item: the space the printed page
+// leaves above it, less what the page gives back. The word processor sets
+// rows and lines a little taller than printed (borders added to a row's
+// height, its own line metrics): a page written at the printed heights to
+// its foot would push its last lines onto a page of their own. So the
+// page's widest empty spaces (above a submitter frame or a foot line, as a
+// rule) give back up to kGiveBack, each keeping kKeepSpace.
+std::vector<LONG> SpaceAbove(const std::vector<Item>& items, const std::vector<Rule>& rules,
+                             const std::vector<Band>& bands, const std::vector<Line>& lines, LONG top)
+{
+    const LONG kGiveBack = 720, kKeepSpace = 120;
+    std::vector<LONG> space(items.size(), 0);
+    LONG above = top;   // the bottom of what comes before
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        LONG itemTop = 0, itemBottom = 0;
+        if (item.kind == 1)
+            itemTop = itemBottom = rules[item.index].y;
+        else if (item.kind == 2)
+            itemTop = lines[item.index].top, itemBottom = lines[item.index].bottom;
+        else if (item.kind == 3)
+            itemTop = bands[item.index].top, itemBottom = bands[item.index].bottom;
+        else
+            continue;   // a picture keeps its frame's place
+        space[i] = itemTop - above;
+        above = std::max(above, itemBottom);
+    }
+    std::vector<size_t> widest(items.size());
+    for (size_t i = 0; i < widest.size(); ++i)
+        widest[i] = i;
+    std::stable_sort(widest.begin(), widest.end(), [&](size_t a, size_t b) { return space[a] > space[b]; });
+    LONG left = kGiveBack;
+    for (size_t i : widest) {
+        if (left <= 0 || space[i] <= kKeepSpace)
+            break;
+        const LONG take = std::min(left, space[i] - kKeepSpace);
+        space[i] -= take;
+        left -= take;
+    }
+    return space;
+}
+
 } // namespace
 
 void CReport::AddPageText(CDC* pDC, std::unique_ptr<CRTFText> run, const CString& text, UINT align)
@@ -382,10 +462,11 @@ void CReport::FlowPageToOutput()
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.kind < b.kind; });
+    const std::vector<LONG> space = SpaceAbove(items, rules, bands, lines, out->m_nMarginTop);
 
-    LONG above = out->m_nMarginTop;   // the bottom of what was written last
     wchar_t buf[160];
-    for (const Item& item : items) {
+    for (size_t at = 0; at < items.size(); ++at) {
+        const Item& item = items[at];
         if (item.kind == 0) {
             out->AddChild(pictures[item.index].release());
             continue;
@@ -394,17 +475,16 @@ void CReport::FlowPageToOutput()
             const Rule& r = rules[item.index];
             swprintf(buf, 160, L"\\pard\\li%ld\\ri%ld\\sb%ld\\sl-20\\slmult0\\brdrb\\brdrs\\brdrw%ld {\\fs2\\par}\r\n",
                      (long)std::max<LONG>(0, r.left - marginLeft), (long)std::max<LONG>(0, textRight - r.right),
-                     (long)std::max<LONG>(0, r.y - above - 20), (long)std::max<LONG>(10, r.width));
+                     (long)std::max<LONG>(0, space[at] - 20), (long)std::max<LONG>(10, r.width));
             out->AddChild(new CRTFCode(buf));
-            above = std::max(above, r.y);
             continue;
         }
         if (item.kind == 3) {
             const Band& band = bands[item.index];
             // The space the printed page leaves above the row: an empty
             // paragraph of exactly that height.
-            if (band.top - above > 40) {
-                swprintf(buf, 160, L"\\pard\\sl-%ld\\slmult0{\\fs2\\par}\r\n", (long)(band.top - above));
+            if (space[at] > 40) {
+                swprintf(buf, 160, L"\\pard\\sl-%ld\\slmult0{\\fs2\\par}\r\n", (long)space[at]);
                 out->AddChild(new CRTFCode(buf));
             }
             // The row: as high as printed at least, its cells at the
@@ -435,12 +515,12 @@ void CReport::FlowPageToOutput()
                     const Line& line = cellLines[i];
                     std::wstring stops;
                     int size = 20;
-                    const std::vector<CRTFObject*> texts = TakeLineRuns(line, c.left, stops, size);
+                    LONG indent = std::max<LONG>(0, line.runs.front()->x - c.left);
+                    const std::vector<CRTFObject*> texts = TakeLineRuns(line, c.left, c.right - c.left, indent, stops, size);
                     cell->AddChild(new CRTFTabSet(stops.c_str()));
                     // Each line exactly as high as printed, so the row keeps
                     // its printed height (a caption stacked over its value).
-                    swprintf(buf, 160, L"\\li%ld\\sb%ld\\sl-%ld\\slmult0 ",
-                             (long)std::max<LONG>(0, line.runs.front()->x - c.left),
+                    swprintf(buf, 160, L"\\li%ld\\sb%ld\\sl-%ld\\slmult0 ", (long)indent,
                              (long)std::max<LONG>(0, line.top - cellAbove), (long)std::max<LONG>(20, line.bottom - line.top));
                     cell->AddChild(new CRTFCode(buf));
                     for (CRTFObject* text : texts)
@@ -455,16 +535,17 @@ void CReport::FlowPageToOutput()
                 out->AddChild(cell);
             }
             out->AddChild(new CRTFCode(L"\\pard \\intbl \\row \\pard\r\n"));
-            above = std::max(above, band.bottom);
             continue;
         }
         const Line& line = lines[item.index];
         std::wstring stops;
-        auto* para = new CRTFCustBullet(std::max<LONG>(0, line.runs.front()->x - marginLeft), 0);
-        swprintf(buf, 160, L"\\sb%ld ", (long)std::max<LONG>(0, line.top - above));
-        para->AddChild(new CRTFCode(buf));
+        LONG indent = std::max<LONG>(0, line.runs.front()->x - marginLeft);
         int size = 20;
-        for (CRTFObject* text : TakeLineRuns(line, marginLeft, stops, size))
+        const std::vector<CRTFObject*> texts = TakeLineRuns(line, marginLeft, textRight - marginLeft, indent, stops, size);
+        auto* para = new CRTFCustBullet(indent, 0);
+        swprintf(buf, 160, L"\\sb%ld ", (long)std::max<LONG>(0, space[at]));
+        para->AddChild(new CRTFCode(buf));
+        for (CRTFObject* text : texts)
             para->AddChild(text);
         // The paragraph mark in the line's size, so an empty end of line
         // makes it no taller.
@@ -472,7 +553,6 @@ void CReport::FlowPageToOutput()
         para->AddChild(new CRTFCode(buf));
         out->AddChild(new CRTFTabSet(stops.c_str()));
         out->AddChild(para);
-        above = std::max(above, line.bottom);
     }
     m_flowRuns.clear();
 }

@@ -26,6 +26,7 @@
 #include "tests/support/TestPaths.h"
 #include "views/ViewPrinting.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -404,6 +405,24 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
                                 // the family file's submitter in the frame of the family's first page
                                 L"H\x00E9l\x00E8ne Lef\x00E8vre-Kim", L"helene@example.org", L"69004 Lyon"})
         EXPECT_NE(page.find(name), std::wstring::npos) << U8(name) << " in\n" << U8(page);
+    // Page breaks fall between children: below the children's heading every
+    // spouse row has its marriage row on the same page, also on the first
+    // page above the submitter frame.
+    const std::set<std::wstring> married{LoadStringText(IDS_FGR_MARRIED), LoadStringText(IDS_FGR_MARRIED_FEMALE)};
+    const std::wstring spouse = LoadStringText(IDS_FAM_LABEL_SPOUSE), heading = LoadStringText(IDS_FGR_CHILDREN_ORDER);
+    for (size_t pg = 0; pg < printed.pages.size(); ++pg) {
+        const Page& texts = printed.pages[pg];
+        const auto head = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == heading; });
+        if (head == texts.end())
+            continue;
+        int spouses = 0, marriages = 0;
+        for (const DrawnText& t : texts) {
+            spouses += t.y < head->y && t.text == spouse;
+            marriages += t.y < head->y && married.count(t.text);
+        }
+        EXPECT_GT(spouses, 0) << "page " << pg + 1;
+        EXPECT_EQ(spouses, marriages) << "page " << pg + 1 << ":\n" << U8(Joined(texts));
+    }
     TextLog previewed;
     PreviewThroughView(view, frame, new CRecordingFgr(&previewed, p), L"preview-fgr.png");
     ASSERT_GE(previewed.pages.size(), 1u);
@@ -436,6 +455,8 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     expect.job = LoadStringText(IDS_FAMILY_GROUP_RECORD);
     expect.older = 1;
     expect.artefact = L"report-fgr";
+    // The word processor opens the RTF file on as many pages as were printed.
+    expect.pages = (int)printed.pages.size();
     expect.pdfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", LoadStringText(IDS_FAMILY_GROUP_PROGRESS)};
     expect.rtfTexts = expect.pdfTexts;
     // Greek and CJK names print in a face that has them, on paper as in RTF.
