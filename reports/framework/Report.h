@@ -57,9 +57,12 @@
 
 class CMediaItem;
 
-// The RTF words of a page break between two report pages.
+// The RTF words of a page break after a page of positioned objects: the
+// empty paragraphs give the page's frames a paragraph of their page to
+// stand on (without one the word processor moves them to the next page).
 const wchar_t kRtfPageBreak[] = L"\\pard \\par \\pard \\par \\page \\par ";
-// The page break between two pages of flowing text: a one-point empty
+// The page break between two pages of flowing text (a flowed page, or a
+// page whose paragraphs the report wrote itself): a one-point empty
 // paragraph that begins the next page, so a full page never spills an
 // empty paragraph onto a page of its own.
 const wchar_t kRtfFlowPageBreak[] = L"\\pard\\pagebb\\sl-20\\slmult0{\\fs2\\par}\r\n";

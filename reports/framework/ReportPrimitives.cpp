@@ -653,9 +653,12 @@ void CReport::AddRtfPageBreak(bool pageBreak)
             out->AddChild(new CRTFCode(kRtfFlowPageBreak));
         return;
     }
+    bool positioned = false;
     for (CRTFDocument* page : {&m_pageDrawing, &m_pageText, &m_pagePictures}) {
-        for (CRTFObject* o = page->GetFirstChild(); o; o = page->GetNextChild())
+        for (CRTFObject* o = page->GetFirstChild(); o; o = page->GetNextChild()) {
             out->AddChild(o);
+            positioned = true;
+        }
         page->RemoveAllChildren();
     }
     // The page break begins with "\\pard": a page whose last object is a
@@ -663,5 +666,5 @@ void CReport::AddRtfPageBreak(bool pageBreak)
     // empty paragraph that ends the page would join its frame (readers then
     // move the run into the flow).
     if (pageBreak)
-        out->AddChild(new CRTFCode(kRtfPageBreak));
+        out->AddChild(new CRTFCode(positioned ? kRtfPageBreak : kRtfFlowPageBreak));
 }

@@ -253,10 +253,12 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         SCOPED_TRACE(U8(k.key));
         const std::wstring path = CheckFolder() + L"\\" + k.key + L".rtf";
         ::DeleteFileW(path.c_str());
+        int printedPages = 0;
         if (k.kind == 11) {
             TextLog printed;
             PrintThroughView(view, frame, new CRecording<CCitationListReport>(&printed, registre), ReportState::Idle);
             ASSERT_GE(printed.pages.size(), 1u);
+            printedPages = (int)printed.pages.size();
             const std::wstring page = Joined(printed.pages[0]);
             for (size_t i = 1; i < k.texts.size(); ++i)
                 EXPECT_NE(page.find(k.texts[i]), std::wstring::npos) << U8(k.texts[i]) << " in\n" << U8(page);
@@ -269,7 +271,8 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
             };
             SetSavedPageCount(0);
             ASSERT_TRUE(RunFromSheet(view, frame, 9, SheetButton::kPrint, choose));
-            EXPECT_GE(GetSavedPageCount(), 1);
+            printedPages = GetSavedPageCount();
+            EXPECT_GE(printedPages, 1);
             const std::wstring shot = std::wstring(L"preview-") + k.key + L".png";
             EXPECT_TRUE(RunFromSheet(view, frame, 9, SheetButton::kPreview, choose, L"", shot.c_str()));
             EXPECT_TRUE(RunFromSheet(view, frame, 9, SheetButton::kRtf, choose, path));
@@ -287,6 +290,9 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         expect.key = k.key;
         expect.job = k.texts[0];
         expect.artefact = k.key;
+        // The word processor opens the RTF file on as many pages as were
+        // printed: a full page spills nothing onto a page of its own.
+        expect.pages = printedPages;
         expect.pdfTexts = k.texts;
         expect.rtfTexts.assign(k.texts.begin() + 1, k.texts.end());
         WriteExpectedTexts(expect);
