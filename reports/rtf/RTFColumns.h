@@ -50,8 +50,8 @@ class CRTFReportObject : public CPersistentObject {
 public:
     CRTFReportObject() = default;
 
-    // The entry's text (the entries store it; empty in the base).
-    virtual CString GetText() const { return m_text; }
+    // The entry's text (empty until an entry sets it).
+    CString GetText() const { return m_text; }
     // Inserts the entry into the array, sorted; 0. Nothing in the base.
     virtual int AddToSorted(int, int, CPersistentArray& array, int) { return 0; }
     // The entry's column in the line's layout, -1 when none.
