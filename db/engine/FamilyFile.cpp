@@ -120,7 +120,11 @@ int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRep
     std::wstring log = path;
     log.back() = L'l';
     SetChangeLogPath(log);
-    if (addDefaults && HeaderWord(FindRecordType(kTypeEventType)->slot + hdr::kSlotHighest) < 1) AddDefaultEventTypes();
+    if (addDefaults && HeaderWord(FindRecordType(kTypeEventType)->slot + hdr::kSlotHighest) < 1) {
+        BeginWrite();  // one commit (FamilyFileStore.h, BeginWrite)
+        AddDefaultEventTypes();
+        EndWrite();
+    }
     InvalidateIndexes();
     return IsDamaged() ? 2 : 1;
 }

@@ -90,7 +90,9 @@ void CFamilyFileStore::CloseFile()
     ForgetImages();
     m_nameFree.Invalidate();
     m_file.reset();
-    m_cache = nullptr;
+    m_cache = nullptr;  // a bracket's pages not committed are dropped with it
+    m_autoHold = false;
+    m_writeDepth = 0;
     m_journal.Detach();
     m_maps.clear();
 }
@@ -138,9 +140,13 @@ void CFamilyFileStore::BeginBatch()
 
 void CFamilyFileStore::EndBatch()
 {
+    // The changes the batch gathered and the whole header go out as one
+    // commit (FamilyFileStoreTransaction.cpp).
+    BeginWrite();
     m_batch = 0;
     if (m_cache) m_cache->SetWriteBack(false);  // the records first, the header last
     WriteHeader();
+    EndWrite();
 }
 
 // Reads the header image: 1 read, -1 short read, -2 wrong magic.
@@ -172,7 +178,9 @@ void CFamilyFileStore::SetHeaderOption(int option, int32_t value)
 {
     if (option != 1 || HeaderWord(hdr::kOption1) == value) return;
     SetHeaderWord(hdr::kOption1, value);
+    BeginWrite();
     WriteHeader();
+    EndWrite();
 }
 
 void CFamilyFileStore::GetSaveTime(uint8_t out[16]) const { memcpy(out, m_header + hdr::kSaveTime, 16); }
@@ -207,7 +215,7 @@ int CFamilyFileStore::CreateNew(const std::wstring& path)
     // it as zeros in a new file.
     bool ok = file->WriteAt(0, header, hdr::kSize) &&
               file->WriteAt(geo::kTableOffset, zeros.data(), geo::kTableSize) &&
-              file->WriteAt(geo::kSegmentBase, map.data(), geo::kBlockSize);
+              file->WriteAt(geo::kSegmentBase, map.data(), geo::kBlockSize) && file->Flush();
     return ok ? 1 : 0;
 }
 
@@ -278,6 +286,9 @@ int CFamilyFileStore::CloseHandleAndSaveHeader()
 {
     if (!m_file) return 0;
     if (m_snapshot) RollbackTransaction();  // an unfinished transaction leaves nothing
+    // The deferred index, the close's header and whatever a batch still
+    // gathers: one commit.
+    BeginWrite();
     if (m_indexDeferred) EndDeferredIndex();
     if (m_modified) {
         SYSTEMTIME st;
@@ -289,6 +300,7 @@ int CFamilyFileStore::CloseHandleAndSaveHeader()
     m_batch = 0;
     if (m_cache) m_cache->SetWriteBack(false);
     WriteHeader();
+    EndWrite();
     CloseFile();
     return 1;
 }

@@ -67,15 +67,21 @@
 // States
 //   Closed     no file; CreateNew leaves the store closed.
 //              -> Open by OpenStore.
-//   Open       records are read and written directly in the file; the
+//   Open       records are read and written through the page cache; the
 //              segment maps and the block-count table are held in memory.
+//              Every change a K5_ function makes is one bracket
+//              (BeginWrite/EndWrite): its pages are held and go out at its
+//              end as one commit, journalled and flushed, as a
+//              transaction's do (FamilyFileStoreTransaction.cpp).
 //              Read-only: every write reports success without touching the
 //              file, the header is never written, nothing is flushed.
 //              -> Batch by BeginBatch; -> Closed by CloseHandleAndSaveHeader.
 //   Batch      as Open, but header writes and flushes are held back, and
-//              changed pages wait in the page cache (PageCacheFile.h).
-//              -> Open by EndBatch, which writes the pages back, then the
-//              whole header once.
+//              the brackets' pages gather in one commit, made with the
+//              header image when the pages fill the cache, when a
+//              transaction begins, or at EndBatch.
+//              -> Open by EndBatch, which commits the pages and the whole
+//              header once.
 //   Failed     a held-back write failed: every further write is refused
 //              (returns 0) until the file is closed and opened again.
 //   Transaction (from Open or Batch, writable files only) every write stays
@@ -103,7 +109,12 @@
 //      file's blocks can hold (FamilyFileStoreCheck.cpp): a count that
 //      cannot be true is replaced in the image by what the blocks prove;
 //  (6) a file whose header was found damaged stays read-only (unless it was
-//      opened for repair): nothing is written back until a repair does it.
+//      opened for repair): nothing is written back until a repair does it;
+//  (7) every change of the file made through a bracket or a transaction
+//      reaches the disk as one commit (CommitJournal.h, PageCacheFile.h
+//      (4)): a stop at any write leaves the file opening as before the
+//      commit or after it, and a commit that returned success is on the
+//      disk. Header writes of batch mode go with the commit, never after it.
 //
 // Calls: FileAccess.h (the disk), EngineServices.h (clock).
 #ifndef KYV_DB_ENGINE_FAMILYFILESTORE_H
@@ -326,6 +337,18 @@ public:
     // no transaction runs. (The record layer puts back its own memory too.)
     virtual int RollbackTransaction();
     bool InTransaction() const { return m_snapshot != nullptr; }
+    // One change of the file, as a K5_ function makes it: BeginWrite and
+    // EndWrite bracket it (brackets nest; the outermost counts). Outside a
+    // transaction the bracket is a commit of its own, journalled and
+    // flushed, so a stop at any write leaves the file as before the change
+    // or after it. In batch mode the changes of many brackets gather in one
+    // such commit, made when the batch ends, when its pages reach the page
+    // cache's bound, or when a transaction begins (the header image goes
+    // with it). EndWrite: false when the store has failed (a commit the
+    // file refused: every later write is refused until the file is opened
+    // again).
+    void BeginWrite();
+    bool EndWrite();
 
     // ---- Blocks and fixed-size records ----------------------------------------
     // Adds a block of the type at the end of the last segment (a new segment
@@ -771,6 +794,14 @@ private:
         CNameFreeIndex nameFree;
     };
     std::unique_ptr<Snapshot> m_snapshot;
+    // The commit a BeginWrite began outside a transaction (no snapshot:
+    // nothing to roll back to; a commit the file refuses fails the store).
+    int m_writeDepth = 0;    // brackets open now
+    bool m_autoHold = false;
+    bool CommitAutoHold();
+    // Writes the whole header image (as WriteHeader) whatever the batch
+    // flag says: the header that goes with a commit made in batch mode.
+    int WriteHeaderImage();
 
     IFileOpener* m_opener;
     CCommitJournal m_journal;             // of the open file's commits (CommitJournal.h)

@@ -14,6 +14,12 @@
 //      change it returns its failure result (0; -1 for K5_UnSetRelation and
 //      K5_MoveChild) and changes nothing (GuardedWrite): no record number
 //      is handed out for an add that writes nothing.
+//  (5) every function that changes the file is one bracket of the engine
+//      (CFamilyFileStore::BeginWrite): outside a transaction its change is
+//      a commit of its own, journalled and flushed, so a stop at any write
+//      leaves the file as before the call or after it; a commit the file
+//      refuses makes the call's result its failure result, with the
+//      engine's message.
 // Calls: CFamilyFile (FamilyFile.h), NoteSections.h, EngineServices.h, the
 // shell for the recycle bin; db/model/RecordAccess.h to install the record
 // functions.
@@ -158,10 +164,47 @@ bool ReadOnlyNow()
 // Runs the body of a K5_ function that changes the file: while the file can
 // only be read it returns the function's failure result at once and
 // changes nothing, file or memory; keeps (4).
+// Keeps (5) as well: the body runs inside one bracket of the engine.
+class WriteBracket {
+public:
+    WriteBracket() { Engine().BeginWrite(); }
+    // An exception ended the body: what it changed is committed as the
+    // write-through engine left it before (the commit itself may throw).
+    ~WriteBracket()
+    {
+        if (!m_open) return;
+        try {
+            Engine().EndWrite();
+        } catch (CException* e) {
+            e->Delete();
+        } catch (...) {
+        }
+    }
+    bool End()
+    {
+        m_open = false;
+        return Engine().EndWrite();
+    }
+    WriteBracket(const WriteBracket&) = delete;
+    WriteBracket& operator=(const WriteBracket&) = delete;
+
+private:
+    bool m_open = true;
+};
+
 template <class R, class F>
 R GuardedWrite(R failure, F&& body) noexcept
 {
-    return Guarded<R>(failure, [&]() -> R { return ReadOnlyNow() ? failure : body(); });
+    return Guarded<R>(failure, [&]() -> R {
+        if (ReadOnlyNow()) return failure;
+        const bool failedBefore = Engine().HasFailed();
+        WriteBracket bracket;
+        const R result = body();
+        if (bracket.End()) return result;
+        // The file refused the commit: the change is not in it.
+        if (!failedBefore) ReportEngineFailure();
+        return failure;
+    });
 }
 
 // The order handed out when building one failed.
@@ -325,9 +368,10 @@ void K5_BeginDeferredIndex() { RunGuarded([&] { Engine().BeginDeferredIndex(); }
 int K5_EndDeferredIndex()
 {
     return Guarded<int>(0, [&]() -> int {
+        WriteBracket bracket;
         const int r = Engine().EndDeferredIndex();
         Engine().InvalidateIndexes();
-        return r;
+        return bracket.End() ? r : 0;
     });
 }
 

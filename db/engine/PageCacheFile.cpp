@@ -248,14 +248,12 @@ bool CPageCacheFile::CommitJournalled()
         if (page->index * kPageSize < onDisk) held.push_back(page->index);
     if (!m_journal->Write(*m_file, held, onDisk)) return false;  // nothing written; the hold runs on
 
-    // The family file itself is not flushed before the journal goes, as
-    // outside a journal: that costs a disk round trip per commit (tens of
-    // milliseconds here); callers that end a run of changes flush once
-    // (K5_Flush). So a write the system refuses, or a program that stops,
-    // leaves the file whole; a power cut just after a commit may not.
+    // The pages, then one flush of the family file, then the journal goes:
+    // keeps (4). Until the flush returns the journal stays hot, so a power
+    // cut at any write puts the file back as it was before the commit.
     const std::vector<Page*> committed = m_dirty;
     m_hold = false;
-    const bool written = WriteBack();
+    const bool written = WriteBack() && m_file->Flush();
     if (written && m_journal->Remove()) {
         m_writeBack = m_holdWriteBack;
         return true;
@@ -314,6 +312,9 @@ void CPageCacheFile::Forget(Page* page)
 
 bool CPageCacheFile::Flush()
 {
+    // A hold's pages reach the disk at its commit, with the one flush of
+    // the commit (4); a flush asked for inside it has nothing to push.
+    if (m_hold) return !m_failed;
     const bool ok = WriteBack();
     return m_file->Flush() && ok;
 }

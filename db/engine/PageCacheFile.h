@@ -26,7 +26,11 @@
 //  (4) with a journal, no page the file held when the hold began is
 //      overwritten before the journal holds its old contents (keeps (1) of
 //      CommitJournal.h), and the journal goes only once the commit's pages
-//      are all written (the system flushes them in its own time).
+//      are all written and the family file flushed: one flush per commit,
+//      never one per write (a Flush asked for inside a hold flushes
+//      nothing). A power cut at any write of a commit leaves either a hot
+//      journal that puts the file back as before, or the whole commit on
+//      the disk.
 // Calls: the IFileAccess it wraps, the commit journal.
 #ifndef KYV_DB_ENGINE_PAGECACHEFILE_H
 #define KYV_DB_ENGINE_PAGECACHEFILE_H
@@ -61,6 +65,13 @@ public:
     bool WriteBack();
     // True once a write-back has failed.
     bool Failed() const { return m_failed; }
+    // Refuses every further write, as a failed write-back does (the caller's
+    // memory is ahead of the file and cannot be put back).
+    void MarkFailed() { m_failed = true; }
+    // Whether the pages a hold keeps have reached the bound at which pages
+    // outside a hold are written back (a caller commits at its next
+    // boundary then).
+    bool HoldIsFull() const { return m_hold && m_dirty.size() > m_maxPages / 4 * 3; }
 
     // Starts a hold (keeps (3)); pages waiting from before are written back
     // first: false when that fails (no hold then).
