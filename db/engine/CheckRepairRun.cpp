@@ -12,6 +12,7 @@
 // table (a second record of the same counts), and the header's block
 // counts and highest numbers against the maps.
 #include "db/engine/CheckRepair.h"
+#include "db/engine/HighestRule.h"
 
 #include "db/engine/ByteOrder.h"
 #include "lang/KyvRes.h"
@@ -495,9 +496,10 @@ int64_t CCheckRepair::TypeBlocks(int type) const
     return type >= 1 && type <= geo::kMaxTypes ? (int64_t)m_blocks[type].size() : 0;
 }
 
-// A highest number must fit the records its blocks hold, and no record
-// beyond it may be in use (a record in use has a byte that is not zero).
-// A repair sets it to the last record in use.
+// A highest number must keep the rule of HighestRule.h, the one the open
+// checks: nothing written above it, the last block holds it, and the types
+// that never hold a blank record end at their last record in use. A repair
+// writes the value the rule gives.
 int CCheckRepair::CheckHighestNumbers(bool& changed)
 {
     std::vector<uint8_t> rec(kMaxRecordSize);
@@ -506,24 +508,26 @@ int CCheckRepair::CheckHighestNumbers(bool& changed)
         if (!t) continue;
         const int64_t capacity = TypeBlocks(c.type) * t->perBlock;
         const int32_t highest = H(t->slot + hdr::kSlotHighest);
-        // The last record in use, found from the end of the blocks.
-        const bool inRange = highest >= 0 && highest <= capacity;
-        int64_t lastUsed = 0;
-        for (int64_t n = capacity; n >= 1; --n) {
-            if (inRange && n <= highest && !NeverBlank(c.type)) break;  // nothing in use beyond the highest
+        // Record n has a byte other than zero; false when it cannot be read.
+        auto inUse = [&](int64_t n) {
             const int64_t block = FindTypeBlock((n - 1) / t->perBlock, c.type);
-            if (block < 0) break;
+            if (block < 0) return false;
             const int64_t pos = block + (n - 1) % t->perBlock * t->size;
-            if (ReadBytes(pos, rec.data(), (uint32_t)t->size) != (uint32_t)t->size) break;
-            if (std::any_of(rec.begin(), rec.begin() + t->size, [](uint8_t b) { return b != 0; })) {
-                lastUsed = n;
-                break;
-            }
-        }
-        // Types that never hold a blank record end at their last record in use.
-        if (inRange && highest >= lastUsed && !(NeverBlank(c.type) && highest > lastUsed)) continue;
+            return ReadBytes(pos, rec.data(), (uint32_t)t->size) == (uint32_t)t->size &&
+                   std::any_of(rec.begin(), rec.begin() + t->size, [](uint8_t b) { return b != 0; });
+        };
+        // The last record in use, found from the end of the blocks.
+        int64_t lastUsed = 0;
+        for (int64_t n = capacity; n >= 1 && !lastUsed; --n)
+            if (inUse(n)) lastUsed = n;
+        const HighestJudgement j = JudgeHighest(*t, highest, capacity, lastUsed, [&](int64_t from, int64_t to) {
+            for (int64_t n = from; n <= to; ++n)
+                if (!inUse(n)) return false;
+            return true;
+        });
+        if (j.sound) continue;
         // Index nodes follow the individuals; their own number is set below.
-        const int64_t now = c.type == kTypeIndexNode ? std::max<int64_t>(lastUsed, H(22)) : lastUsed;
+        const int64_t now = c.type == kTypeIndexNode ? std::max<int64_t>(j.value, H(22)) : j.value;
         if (!Finding(IDS_CR_HIGHEST, {CheckArg::Id(c.name), CheckArg::Num(highest), CheckArg::Num(capacity),
                                       CheckArg::Num(std::min<int64_t>(now, capacity))},
                      true))

@@ -77,12 +77,15 @@ int CFamilyFile::Open(const std::wstring& path, FileKind fileKind, int addDefaul
 {
     (void)fileKind;
     const int r = OpenFile(path, addDefaults, false);
-    if (r == 2) {
-        // The caller's result says so too; the message names the way out.
-        std::wstring text = EngineLoadString(IDS_FILE_DAMAGED);
+    // Damage: the caller's result says so too; the message names the way
+    // out. Words the blocks settled: said once, at this open, since the
+    // next header write puts the settled values into the file.
+    const UINT id = r == 2 ? IDS_FILE_DAMAGED : r == 1 && IsSettled() ? IDS_FILE_SETTLED : 0;
+    if (id) {
+        std::wstring text = EngineLoadString(id);
         const size_t at = text.find(L"%s");
         if (at != std::wstring::npos) text.replace(at, 2, path);
-        EngineMessageText(text, 0, MB_ICONEXCLAMATION);
+        EngineMessageText(text, 0, r == 2 ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
     }
     return r;
 }

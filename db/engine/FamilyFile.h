@@ -13,7 +13,9 @@
 //   Open     the store is open; the orders are built on first use and go
 //            stale on the changes listed at MarkOrdersStale. A file whose
 //            header was found damaged is open for reading only (Open gives
-//            2 and shows IDS_FILE_DAMAGED), unless OpenForRepair opened it.
+//            2 and shows IDS_FILE_DAMAGED), unless OpenForRepair opened it;
+//            one whose wrong words the blocks settled is writable (Open
+//            gives 1 and shows IDS_FILE_SETTLED).
 //            -> Closed by Close (also at destruction).
 // Invariants:
 //  (1) a stale order is never handed out: every accessor rebuilds first;
@@ -83,9 +85,11 @@ public:
     ~CFamilyFile() override;
 
     // ---- The file as a whole ---------------------------------------------------
-    // 1 opened; 2 opened for reading only because its header is damaged
-    // (message IDS_FILE_DAMAGED shown; check and repair can mend it); 0 the
-    // file cannot be opened; -1 not a readable family file.
+    // 1 opened (when header words were wrong and the blocks settled them,
+    // message IDS_FILE_SETTLED shown); 2 opened for reading only because
+    // its header is damaged (message IDS_FILE_DAMAGED shown; check and
+    // repair can mend it); 0 the file cannot be opened; -1 not a readable
+    // family file.
     int Open(const std::wstring& path, FileKind fileKind, int addDefaults);
     // Opens for check and repair: writable even when the header is damaged
     // (the engine works from what the blocks prove), no message, no default

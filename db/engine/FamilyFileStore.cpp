@@ -86,6 +86,7 @@ void CFamilyFileStore::CloseFile()
 {
     if (m_snapshot) RollbackTransaction();
     m_damage.clear();
+    m_unsettled = false;
     m_texts.Clear();
     ForgetImages();
     m_nameFree.Invalidate();
@@ -258,6 +259,7 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool for
     if (!readOnly) m_cache->SetJournal(&m_journal);
     ForgetImages();
     m_damage.clear();
+    m_unsettled = false;
     m_accesses = 0;
 
     const int64_t size = m_file->Size();

@@ -109,12 +109,19 @@
 //      file's blocks can hold (FamilyFileStoreCheck.cpp): a count that
 //      cannot be true is replaced in the image by what the blocks prove;
 //  (6) a file whose header was found damaged stays read-only (unless it was
-//      opened for repair): nothing is written back until a repair does it;
+//      opened for repair): nothing is written back until a repair does it.
+//      A highest-number word or free count that the blocks settle
+//      (HighestRule.h; a free list that walks whole to its end) is no such
+//      damage: the settled value is used and written with the next header
+//      write, and the file stays writable;
 //  (7) every change of the file made through a bracket or a transaction
 //      reaches the disk as one commit (CommitJournal.h, PageCacheFile.h
 //      (4)): a stop at any write leaves the file opening as before the
 //      commit or after it, and a commit that returned success is on the
-//      disk. Header writes of batch mode go with the commit, never after it.
+//      disk. Header writes of batch mode go with the commit, never after it;
+//  (8) a new number above the highest is handed out only when its place in
+//      the blocks is all zero bytes, whatever the header says, so an add
+//      never writes over a record.
 //
 // Calls: FileAccess.h (the disk), EngineServices.h (clock).
 #ifndef KYV_DB_ENGINE_FAMILYFILESTORE_H
@@ -250,6 +257,7 @@ struct HeaderDamage {
     int offset;     // file offset of the word; 4096.. entries of the block-count table
     int32_t found;  // the value in the file
     int32_t used;   // the value in the in-memory image
+    bool settled;   // the blocks prove used true: the file stays writable
 };
 
 // Where a record lies.
@@ -300,9 +308,13 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     // The header words found impossible at open, in the order checked; empty
-    // for a sound header.
+    // for a sound header. Those the blocks settled (HeaderDamage::settled)
+    // leave the file writable, working from the settled values.
     const std::vector<HeaderDamage>& HeaderDamages() const { return m_damage; }
-    bool IsDamaged() const { return !m_damage.empty(); }
+    // True when a word is wrong and the blocks do not settle it (see (6)).
+    bool IsDamaged() const { return m_unsettled; }
+    // True when every wrong word was settled by the blocks.
+    bool IsSettled() const { return !m_damage.empty() && !m_unsettled; }
     // Records located, and positions read or written, since the open: the
     // steps of the engine's walks, which tests bound.
     uint64_t AccessCount() const { return m_accesses; }
@@ -447,6 +459,10 @@ public:
     int32_t NewMarriageNumber(int reuse, uint8_t* buf, int32_t husband, int32_t wife);
     // Takes a number off the type's free list; 0 when none is usable.
     int32_t PopFree(int type);
+    // True when record n of a type can be read and is all zero bytes: a
+    // place never written, which a new number above the highest may take
+    // (keeps (8)).
+    bool IsUnwrittenPlace(int type, int32_t n);
     // Puts record n on its type's free list as a deleted record. The final
     // step of every delete; see the .cpp for results.
     int PushDeleted(int type, int32_t n);
@@ -781,8 +797,14 @@ private:
     void CheckStringArea(int base, int type, int64_t fileSize);
     // Puts used in place of the header word at offset, noting the damage
     // when it differs (always with noteSame: one word of a pair that
-    // disagrees, either of which may lie).
-    void MendWord(int offset, int32_t used, bool noteSame = false);
+    // disagrees, either of which may lie); settled: the blocks prove used.
+    void MendWord(int offset, int32_t used, bool noteSame = false, bool settled = false);
+    // The last record of a fixed-size type whose bytes are not all zero, 0
+    // when there is none; and whether every record from..to is such a one.
+    int64_t LastRecordInUse(const RecordTypeInfo& t);
+    bool AllRecordsInUse(const RecordTypeInfo& t, int64_t from, int64_t to);
+    void CheckHighest(const RecordTypeInfo& t);
+    void CheckFreeList(const RecordTypeInfo& t);
 
     // The memory state copied by BeginTransaction.
     struct Snapshot {
@@ -811,6 +833,7 @@ private:
     uint16_t m_blockCounts[geo::kTableSize / 2];  // the block-count table
     std::vector<std::unique_ptr<SegmentMap>> m_maps;
     std::vector<HeaderDamage> m_damage;  // found at the last open
+    bool m_unsettled = false;            // one of them the blocks do not settle
     mutable uint64_t m_accesses = 0;     // see AccessCount
 };
 

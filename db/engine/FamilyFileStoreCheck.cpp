@@ -3,9 +3,12 @@
 // like any other: each is compared with what the file's blocks can hold. A
 // word that cannot be true is noted (HeaderDamages) and replaced in the
 // in-memory image by the value the blocks prove, so that no walk, no
-// allocation and no new number is ever bounded by it. OpenStore then keeps
-// the file read-only (unless it was opened for repair); nothing is written
-// back until a repair does it.
+// allocation and no new number is ever bounded by it. Where the blocks
+// settle the true value (a highest number or a free count: marked settled)
+// the file stays writable and the value goes to the file with the next
+// header write; any other damage makes OpenStore keep the file read-only
+// (unless it was opened for repair), and nothing is written back until a
+// repair does it.
 //
 // What a word must be, and what is used in its place when it is not:
 //   segments (18)       the maps that can be read inside the file (1..31)
@@ -21,14 +24,18 @@
 //                       map byte in use past the next block to be taken (one
 //                       may be: an interrupted allocation takes it again)
 //                         -> the blocks in use, within the file
-//   highest number      capacity - records per block .. capacity, capacity
-//                       = blocks of the type x records per block (a new
-//                       number never takes more than its own block)
-//                         -> the capacity
-//   free list           head and count in 0..highest, head 0 exactly when
-//                       the count is 0, a head other than 0 a free record
-//                         -> the list as it can be walked from a head in
-//                            range (head and length), else empty
+//   highest number      the rule of HighestRule.h: nothing written above
+//                       it, the last block holds it; individuals, marriages
+//                       and family links end at their last record in use;
+//                       index nodes follow the individuals
+//                         -> the blocks' value where they settle it (a
+//                            header older than its pages), else the capacity
+//   free list           walked from the head: entries free records in
+//                       1..highest, none twice, the last linking to 0, and
+//                       as many as the count says
+//                         -> a count the whole list settles; else the list
+//                            as far as it walks from a head in range (head
+//                            and length), or empty
 //   tree roots          0..highest; the index root's copy (30) equals 50
 //                         -> a record in the tree without a parent, else 0
 //   block-count words   the table's total for the type, or one less (the
@@ -46,11 +53,12 @@
 //                       count is 0
 //                         -> empty
 // Calls: the segment maps, the block-count table and fixed records of the
-// block store; nothing is written.
+// block store, the rule of HighestRule.h; nothing is written.
 #include "db/engine/FamilyFileStore.h"
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
+#include "db/engine/HighestRule.h"
 
 #include <algorithm>
 
@@ -70,11 +78,12 @@ bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 
 } // namespace
 
-void CFamilyFileStore::MendWord(int offset, int32_t used, bool noteSame)
+void CFamilyFileStore::MendWord(int offset, int32_t used, bool noteSame, bool settled)
 {
     const int32_t found = HeaderWord(offset);
     if (found == used && !noteSame) return;
-    m_damage.push_back({offset, found, used});
+    m_damage.push_back({offset, found, used, settled});
+    if (!settled) m_unsettled = true;
     SetHeaderWord(offset, used);
 }
 
@@ -129,7 +138,8 @@ void CFamilyFileStore::CheckBlockTable(int64_t fileSize)
             const bool unfinished = counted + 1 == listed && s == SegmentCount() - 1 &&
                                     map.blocks[map.start[t] + listed - 1] == HeaderWord(hdr::kUsedBlocks);
             if (counted != listed && !unfinished) {
-                m_damage.push_back({geo::kTableOffset + 2 * entry, m_blockCounts[entry], listed});
+                m_damage.push_back({geo::kTableOffset + 2 * entry, m_blockCounts[entry], listed, false});
+                m_unsettled = true;
                 m_blockCounts[entry] = (uint16_t)listed;
                 ForgetImages();
             }
@@ -159,30 +169,97 @@ void CFamilyFileStore::CheckBlockWord(int slot, int type)
     MendWord(slot + hdr::kSlotBlocks, (int32_t)blocks);
 }
 
-void CFamilyFileStore::CheckFixedType(const RecordTypeInfo& t)
+int64_t CFamilyFileStore::LastRecordInUse(const RecordTypeInfo& t)
 {
-    CheckBlockWord(t.slot, t.type);
+    static uint8_t block[geo::kBlockSize];
     const int64_t capacity = CapacityOf(t.type);
-    if (!InRange(Highest(t), std::max<int64_t>(0, capacity - t.perBlock), capacity))
-        MendWord(t.slot + hdr::kSlotHighest, (int32_t)capacity);
-    const int32_t highest = Highest(t);
+    // Block by block from the end: a sound file answers from its last block.
+    for (int64_t first = capacity - t.perBlock + 1; first >= 1; first -= t.perBlock) {
+        const int64_t pos = RecordOffset((int32_t)first, t.type, t.size, t.perBlock);
+        const uint32_t len = (uint32_t)(t.perBlock * t.size);
+        if (pos == 0 || ReadAt(pos, block, len) != len) continue;  // reads as zeros
+        for (int slot = t.perBlock - 1; slot >= 0; --slot) {
+            const uint8_t* rec = block + slot * t.size;
+            if (std::any_of(rec, rec + t.size, [](uint8_t b) { return b != 0; })) return first + slot;
+        }
+    }
+    return 0;
+}
 
-    const int headAt = t.slot + hdr::kSlotFreeHead, countAt = t.slot + hdr::kSlotFreeCount;
-    const int32_t head = HeaderWord(headAt), count = HeaderWord(countAt);
+bool CFamilyFileStore::AllRecordsInUse(const RecordTypeInfo& t, int64_t from, int64_t to)
+{
     uint8_t rec[kMaxRecordSize];
-    const bool headFree = head == 0 || (InRange(head, 1, highest) && ReadRecord(t.type, head, rec) && IsDeletedImage(t, rec));
-    if (InRange(head, 0, highest) && InRange(count, 0, highest) && (head == 0) == (count == 0) && headFree) return;
-    // The list as far as it can be walked from a head in range.
+    for (int64_t n = from; n <= to; ++n)
+        if (!ReadRecord(t.type, (int32_t)n, rec) || std::all_of(rec, rec + t.size, [](uint8_t b) { return b == 0; }))
+            return false;
+    return true;
+}
+
+// The highest-number word by the rule of HighestRule.h; index nodes follow
+// the individuals, whose numbers they share.
+void CFamilyFileStore::CheckHighest(const RecordTypeInfo& t)
+{
+    const int at = t.slot + hdr::kSlotHighest;
+    const int64_t capacity = CapacityOf(t.type);
+    const int64_t lastInUse = LastRecordInUse(t);
+    auto allInUse = [&](int64_t from, int64_t to) { return AllRecordsInUse(t, from, to); };
+    HighestJudgement j = JudgeHighest(t, HeaderWord(at), capacity, lastInUse, allInUse);
+    if (t.type == kTypeIndexNode) {
+        const int indAt = FindRecordType(kTypeIndividual)->slot + hdr::kSlotHighest;
+        const bool individualsKnown = std::none_of(m_damage.begin(), m_damage.end(), [&](const HeaderDamage& d) {
+            return d.offset == indAt && !d.settled;
+        });
+        const int32_t individuals = HeaderWord(indAt);
+        if (individualsKnown && (j.sound || j.settled) && j.value != individuals) {
+            // The nodes' own rule must hold for the individuals' number.
+            const HighestJudgement again = JudgeHighest(t, individuals, capacity, lastInUse, allInUse);
+            j = {false, again.sound, again.sound ? individuals : j.value};
+        }
+    }
+    if (j.sound) return;
+    // Damage the blocks do not settle: the capacity bounds every walk, and
+    // a record of zero bytes there is no record (ListedState.h).
+    MendWord(at, j.settled ? j.value : (int32_t)capacity, false, j.settled);
+}
+
+// The free list walked from its head: every entry a free record within the
+// highest number, no entry twice, the last one linking to 0. A list that
+// walks whole settles its count; one that does not, or a head of 0 with
+// records counted, is damage: the list is taken as far as it walks.
+void CFamilyFileStore::CheckFreeList(const RecordTypeInfo& t)
+{
+    const int headAt = t.slot + hdr::kSlotFreeHead, countAt = t.slot + hdr::kSlotFreeCount;
+    const int32_t head = HeaderWord(headAt), count = HeaderWord(countAt), highest = Highest(t);
+    if (head == 0 && count == 0) return;
+    uint8_t rec[kMaxRecordSize];
     int32_t length = 0;
+    bool whole = false;
     if (InRange(head, 1, highest)) {
         CChainGuard guard(1, highest);
-        for (int32_t n = head; guard.Visit(n) && ReadRecord(t.type, n, rec) && IsDeletedImage(t, rec);
-             n = le::GetI32LE(rec + t.freeLink))
+        for (int32_t n = head;; n = le::GetI32LE(rec + t.freeLink)) {
+            if (n == 0) {
+                whole = true;
+                break;
+            }
+            if (!guard.Visit(n) || !ReadRecord(t.type, n, rec) || !IsDeletedImage(t, rec)) break;
             ++length;
+        }
+    }
+    if (whole && length == count) return;
+    if (whole) {
+        MendWord(countAt, length, true, true);
+        return;
     }
     // Either word of the pair may be the one that lies: both are named.
     MendWord(headAt, length > 0 ? head : 0, true);
     MendWord(countAt, length, true);
+}
+
+void CFamilyFileStore::CheckFixedType(const RecordTypeInfo& t)
+{
+    CheckBlockWord(t.slot, t.type);
+    CheckHighest(t);
+    CheckFreeList(t);
 }
 
 // The record of a tree that is in it (live, not linked to itself) and has no

@@ -93,7 +93,11 @@ int32_t CFamilyFileStore::NewNoteRecordNumber(int reuse, int32_t owner, char let
     const int32_t highest = Highest(t);
     if (highest < 0 || highest == INT32_MAX) return 0;
     n = highest + 1;
-    if (!EnsureCapacity(n, kTypeNote, t.perBlock) || !WriteNoteChunk(n, owner, letter)) return 0;
+    // Keeps (8) of FamilyFileStore.h: a place that holds a record is never
+    // handed out, whatever the highest number says.
+    if (!EnsureCapacity(n, kTypeNote, t.perBlock) || !IsUnwrittenPlace(kTypeNote, n) ||
+        !WriteNoteChunk(n, owner, letter))
+        return 0;
     SetHeaderWord(t.slot, n);
     if (!WriteHeaderCounters()) {
         SetHeaderWord(t.slot, highest);

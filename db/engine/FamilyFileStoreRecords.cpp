@@ -13,7 +13,10 @@
 //  (4) a number taken from a free list is handed out only when it lies in
 //      1..highest and its record carries the deleted mark, so a damaged list
 //      never hands out a live record or a number twice; the head left in
-//      its place is 0 or such a number too, never the one handed out.
+//      its place is 0 or such a number too, never the one handed out;
+//  (5) a new number above the highest is handed out only when its place in
+//      the blocks is all zero bytes, so a highest number that lies never
+//      makes an add write over a record.
 #include "db/engine/FamilyFileStore.h"
 
 #include "db/engine/ByteOrder.h"
@@ -343,6 +346,13 @@ int32_t CFamilyFileStore::PopFree(int type)
     return t && m_file ? PopFreeList(*t) : 0;
 }
 
+bool CFamilyFileStore::IsUnwrittenPlace(int type, int32_t n)
+{
+    uint8_t rec[kMaxRecordSize];
+    const RecordTypeInfo* t = FindRecordType(type);
+    return t && ReadRecord(type, n, rec) && AllZero(rec, t->size);
+}
+
 int32_t CFamilyFileStore::NewRecordNumber(int type, int reuse, uint8_t* buf)
 {
     const RecordTypeInfo* t = FindRecordType(type);
@@ -352,7 +362,9 @@ int32_t CFamilyFileStore::NewRecordNumber(int type, int reuse, uint8_t* buf)
         const int32_t highest = Highest(*t);
         if (highest < 0 || highest == INT32_MAX) return 0;
         n = highest + 1;
-        if (!EnsureCapacity(n, type, t->perBlock)) return 0;
+        // Keeps (5): a place that holds a record is never handed out,
+        // whatever the highest number says.
+        if (!EnsureCapacity(n, type, t->perBlock) || !IsUnwrittenPlace(type, n)) return 0;
         SetHeaderWord(t->slot + hdr::kSlotHighest, n);
         if (!WriteHeaderCounters()) {
             SetHeaderWord(t->slot + hdr::kSlotHighest, highest);
@@ -377,8 +389,8 @@ int32_t CFamilyFileStore::NewIndividualNumber(int reuse, uint8_t* buf, int* reus
         if (highest < 0 || highest == INT32_MAX) return 0;
         n = highest + 1;
         if (!EnsureCapacity(n, kTypeIndividual, ind.perBlock) ||
-            !EnsureCapacity(n, kTypeIndexNode, node.perBlock))
-            return 0;
+            !EnsureCapacity(n, kTypeIndexNode, node.perBlock) || !IsUnwrittenPlace(kTypeIndividual, n))
+            return 0;  // keeps (5)
         const int32_t nodes = Highest(node);
         SetHeaderWord(ind.slot + hdr::kSlotHighest, n);
         SetHeaderWord(node.slot + hdr::kSlotHighest, nodes + 1);

@@ -17,6 +17,7 @@
 #define IDS_WRITE_LINK_FAILED       6430
 #define IDS_FILE_DAMAGED            6431  // opened read-only: a header count cannot be true (%s path)
 #define IDS_ENGINE_FAILED           6432  // a K5_ call ended by an exception (no memory left, ...)
+#define IDS_FILE_SETTLED            6433  // opened writable: header counts taken from the records (%s path)
 #define IDS_SORTED_TREE_DAMAGED     7164  // a link of a sorted list is out of range
 #define IDS_ALPHA_INDEX_CAPTION     9111  // progress window: building the alphabetical order
 #define IDS_ALPHA_INDEX_READING     9112  //   status while the index nodes are read

@@ -206,9 +206,9 @@ TEST(DamagedFiles, RandomDamageIsReportedNeverFatal)
 // ---- Header words that lie ------------------------------------------------------------
 
 // A family file with more than one block of every fixed-size type, of both
-// string pools and of the name records, and with records on every free
-// list, built through the engine and the K5_ functions.
-std::string BuildHeaderFixture()
+// string pools and of the name records, and (with freeLists) with records
+// on every free list, built through the engine and the K5_ functions.
+std::string BuildHeaderFixture(bool freeLists = true)
 {
     rlkit::K5FamilyFile k;
     CFamilyFile& f = k.file;
@@ -239,6 +239,10 @@ std::string BuildHeaderFixture()
     }
     for (int i = 0; i < 40; ++i) f.NewNoteRecordNumber(0, people[(size_t)i], 'I');
     // Every free list holds records.
+    if (!freeLists) {
+        f.Close();
+        return k.files.Get(k.path);
+    }
     for (int32_t n : {people[5], people[77], people[300]}) EXPECT_EQ(K5_DeleteRecord(n, kKindIndividual), 1);
     for (RecordKind kind : {kKindMarriage, kKindEvent, kKindEventType, kKindFamilyLink, kKindSource, kKindRepository})
         EXPECT_EQ(K5_DeleteRecord(3, kind), 1) << CodeOf(kind);
@@ -249,12 +253,15 @@ std::string BuildHeaderFixture()
 }
 
 // The header words the check covers: each with what lies one past what the
-// file's blocks can hold, and whether 0 is a value the word can truly have.
+// file's blocks can hold, whether 0 is a value the word can truly have, and
+// whether the blocks may settle a wrong value (a highest number found from
+// the records, a free count from its list).
 struct HeaderWord {
     int offset;
     std::string what;
     int32_t onePast;
     bool zeroPossible;
+    bool settleable = false;
 };
 
 std::vector<HeaderWord> HeaderWords(const std::string& pristine)
@@ -264,7 +271,7 @@ std::vector<HeaderWord> HeaderWords(const std::string& pristine)
     CFamilyFileStore s;
     s.SetFileOpener(&files);
     EXPECT_EQ(s.OpenStore(L"p.kyv", 1), 1);
-    EXPECT_FALSE(s.IsDamaged());
+    EXPECT_TRUE(s.HeaderDamages().empty());
     std::vector<HeaderWord> words;
     const char* names[] = {"individuals", "index nodes", "marriages", "notes", "family links", "citations",
                            "sources", "repositories", "events", "event types", "contacts", "multimedia"};
@@ -274,10 +281,10 @@ std::vector<HeaderWord> HeaderWords(const std::string& pristine)
         const RecordTypeInfo& t = *FindRecordType(types[i]);
         const int32_t past = (int32_t)s.CapacityOf(t.type) + 1;
         const std::string name = names[i];
-        words.push_back({t.slot + hdr::kSlotHighest, name + " highest", past, false});
+        words.push_back({t.slot + hdr::kSlotHighest, name + " highest", past, false, true});
         words.push_back({t.slot + hdr::kSlotBlocks, name + " blocks", (int32_t)s.BlocksOfType(t.type) + 1, false});
         words.push_back({t.slot + hdr::kSlotFreeHead, name + " free head", past, false});
-        words.push_back({t.slot + hdr::kSlotFreeCount, name + " free count", past, false});
+        words.push_back({t.slot + hdr::kSlotFreeCount, name + " free count", past, false, true});
     }
     const int32_t nodesPast = (int32_t)s.CapacityOf(kTypeIndexNode) + 1;
     words.push_back({hdr::kIndexRootCopy, "index root copy", nodesPast, true});
@@ -306,6 +313,16 @@ std::vector<HeaderWord> HeaderWords(const std::string& pristine)
     words.push_back({hdr::kSegments, "segments", 2, false});
     s.CloseHandleAndSaveHeader();
     return words;
+}
+
+// True when the file opens with a header found sound: no word wrong.
+bool OpensSound(const std::string& bytes)
+{
+    kit::MemoryOpener files;
+    files.Set(L"s.kyv", bytes);
+    CFamilyFileStore s;
+    s.SetFileOpener(&files);
+    return s.OpenStore(L"s.kyv", 1) == 1 && s.HeaderDamages().empty();
 }
 
 // Every K5_ call the program makes on opening a file, each with the number
@@ -378,7 +395,9 @@ std::vector<Call> OpeningCalls(CFamilyFile& engine)
 // Each header word set to 0, -1, the largest number, one past what the
 // blocks hold and a random value: the file opens read-only and says it is
 // damaged, every call on opening it ends within a bounded number of steps
-// without an exception, and the file stays as it was.
+// without an exception, and the file stays as it was. A highest number or
+// free count may instead be settled by the blocks: then the file opens
+// writable and says so once, and what it writes opens sound.
 TEST(DamagedFiles, HeaderCountsThatCannotBeTrue)
 {
     DateLibraryScope dates;
@@ -402,12 +421,14 @@ TEST(DamagedFiles, HeaderCountsThatCannotBeTrue)
             engine.SetFileOpener(&files);
             CFamilyFile* previous = K5_SetEngine(&engine);
             messages.Take();
-            EXPECT_EQ(K5_OpenFile(L"d.kyv", kFileCurrent), 2);
+            const int opened = K5_OpenFile(L"d.kyv", kFileCurrent);
+            const bool settled = opened == 1 && w.settleable;
+            EXPECT_EQ(opened, settled ? 1 : 2);
             EXPECT_EQ(messages.Take().size(), 1u) << "the damage is reported";
-            EXPECT_TRUE(engine.IsReadOnly());
+            EXPECT_EQ(engine.IsReadOnly(), !settled);
             const std::vector<HeaderDamage>& damages = engine.HeaderDamages();
             EXPECT_TRUE(std::any_of(damages.begin(), damages.end(), [&](const HeaderDamage& d) {
-                return d.offset == w.offset && d.found == value;
+                return d.offset == w.offset && d.found == value && d.settled == settled;
             })) << "the word itself is named";
             for (const Call& call : OpeningCalls(engine)) {
                 const uint64_t before = engine.AccessCount();
@@ -419,7 +440,10 @@ TEST(DamagedFiles, HeaderCountsThatCannotBeTrue)
                 EXPECT_LE(engine.AccessCount() - before, stepBound) << call.what;
             }
             K5_CloseFile(nullptr);
-            EXPECT_TRUE(files.Get(L"d.kyv") == damaged) << "nothing written back";
+            if (settled)
+                EXPECT_TRUE(OpensSound(files.Get(L"d.kyv"))) << "the settled words written back";
+            else
+                EXPECT_TRUE(files.Get(L"d.kyv") == damaged) << "nothing written back";
             K5_SetEngine(previous);
             ++cases;
         }
@@ -461,7 +485,9 @@ TEST(DamagedFiles, RepairOpenWorksFromWhatTheBlocksHold)
 TEST(DamagedFiles, ExceptionsNeverLeaveTheK5Functions)
 {
     DateLibraryScope dates;
-    const std::string pristine = BuildHeaderFixture();
+    // No free lists: the open walks none, so the index nodes the calls
+    // below read are not yet in the page cache and their reads throw.
+    const std::string pristine = BuildHeaderFixture(false);
     rlkit::MessageCapture messages;
     for (int thrown : {1, 2}) {
         SCOPED_TRACE(thrown == 1 ? "std::bad_alloc" : "CMemoryException");
@@ -529,20 +555,10 @@ std::string ChangedFile(const std::string& bytes, const std::function<void(CFami
     CFamilyFileStore s;
     s.SetFileOpener(&files);
     EXPECT_EQ(s.OpenStore(L"c.kyv", 0), 1);
-    EXPECT_FALSE(s.IsDamaged());
+    EXPECT_TRUE(s.HeaderDamages().empty());
     change(s);
     s.CloseHandleAndSaveHeader();
     return files.Get(L"c.kyv");
-}
-
-// True when the file opens with a header found sound.
-bool OpensSound(const std::string& bytes)
-{
-    kit::MemoryOpener files;
-    files.Set(L"s.kyv", bytes);
-    CFamilyFileStore s;
-    s.SetFileOpener(&files);
-    return s.OpenStore(L"s.kyv", 1) == 1 && !s.IsDamaged();
 }
 
 // What became of a file opened by the program, given one add of the list's
@@ -554,7 +570,10 @@ struct AddOutcome {
     std::string after;
 };
 
-AddOutcome OpenAndAdd(const std::string& bytes, const FreeList& list)
+// afterOpen, when given, changes the open file first (damage made behind
+// the open's checks).
+AddOutcome OpenAndAdd(const std::string& bytes, const FreeList& list,
+                      const std::function<void(CFamilyFile&)>& afterOpen = nullptr)
 {
     kit::MemoryOpener files;
     files.Set(L"a.kyv", bytes);
@@ -563,6 +582,7 @@ AddOutcome OpenAndAdd(const std::string& bytes, const FreeList& list)
     CFamilyFile* previous = K5_SetEngine(&engine);
     AddOutcome out;
     out.opened = K5_OpenFile(L"a.kyv", kFileCurrent);
+    if (afterOpen) afterOpen(engine);
     out.first = list.add(engine);
     out.second = list.add(engine);
     K5_CloseFile(nullptr);
@@ -635,9 +655,10 @@ TEST(DamagedFiles, HeaderWipedToTheEndOfTheBlockTableIsFoundAtOpen)
 }
 
 // A list whose head is free but whose link leads to a live record, to the
-// head itself or past the highest number: the open cannot see it. The add
-// takes the head, the next one a new number, the live record is left as it
-// was and the file opens sound again.
+// head itself or past the highest number. The open walks the list and
+// keeps the file read-only. The same damage made behind the open (in a
+// session): the add takes the head, the next one a new number, the live
+// record is left as it was and the file opens sound again.
 TEST(DamagedFiles, FreeListLinksAreCheckedBeforeTheHeadMoves)
 {
     DateLibraryScope dates;
@@ -654,13 +675,17 @@ TEST(DamagedFiles, FreeListLinksAreCheckedBeforeTheHeadMoves)
         for (const auto& l : links) {
             SCOPED_TRACE(std::string(list.what) + ", link to " + l.why);
             uint8_t live[kMaxRecordSize], liveAfter[kMaxRecordSize];
-            const std::string damaged = ChangedFile(pristine, [&](CFamilyFileStore& s) {
+            auto damage = [&](CFamilyFileStore& s) {
                 s.SetHeaderWord(t.slot + hdr::kSlotFreeCount, 2);  // the link is believed
                 s.WriteHeaderCounters();
                 EXPECT_EQ(s.SetRecordWord(list.type, head, t.freeLink, l.link), 1);
                 s.ReadRecord(list.type, 1, live);
-            });
-            const AddOutcome r = OpenAndAdd(damaged, list);
+            };
+            const std::string damaged = ChangedFile(pristine, damage);
+            const AddOutcome seen = OpenAndAdd(damaged, list);
+            EXPECT_EQ(seen.opened, 2) << "the open walks the list";
+            EXPECT_TRUE(seen.after == damaged) << "nothing written";
+            const AddOutcome r = OpenAndAdd(pristine, list, damage);
             EXPECT_EQ(r.opened, 1);
             EXPECT_EQ(r.first, head) << "the free head is taken";
             EXPECT_TRUE(OpensSound(r.after));
