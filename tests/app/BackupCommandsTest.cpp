@@ -3,7 +3,9 @@
 // stand-in for the application shell and the program's message box
 // captured: names, folders and questions; the change log and the count of
 // modified closes; a failed restore that leaves the open file as it was and
-// reopens it; the .bak volume question; and the screenshot of that
+// reopens it; a commit journal left hot beside the file (settled before a
+// backup reads the file; never played over a restored file); the .bak
+// volume question; and the screenshot of that
 // question over the progress window (artefacts/restore-bak-volume.png).
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
+#include "tests/app/HotJournal.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/support/WindowShot.h"
 #include "tests/support/TestPaths.h"
@@ -240,6 +243,107 @@ TEST_F(BackupCommands, FailedRestoreOverTheOpenFileKeepsAndReopensIt)
     EXPECT_TRUE(testpaths::ReadFileBytes(host.open) == before);
 }
 
+// A commit stopped partway leaves its journal hot beside the open file.
+// The backup plays it back before it packs the file, so the archive holds
+// the file as it was before that commit; when it cannot be played back
+// nothing is packed (3865) and the journal stays for the next open.
+TEST_F(BackupCommands, BackupSettlesAHotJournalBeforeItReadsTheFile)
+{
+    struct Case {
+        const char* disk;
+        bool keepRefusing;
+        UINT message;
+    };
+    for (const Case& c : {Case{"the disk works again", false, 3860}, Case{"the disk still refuses", true, 3865}}) {
+        SCOPED_TRACE(c.disk);
+        FakeHost host;
+        host.open = MakeFamilyFile(c.keepRefusing ? L"Kowalski.kyv" : L"大野.kyv");
+        host.chosen = m_dir.File(c.keepRefusing ? L"Kowalski.zip" : L"大野.zip");
+        std::string before;
+        hotjournal::Make(host.open, before, c.keepRefusing);
+        g_boxes.clear();
+        RunBackupCommand(host);
+        ASSERT_FALSE(g_boxes.empty());
+        EXPECT_EQ(g_boxes[0].text, Text(c.message));
+        hotjournal::Restore();
+        K5_CloseFile(nullptr);
+        if (c.keepRefusing) {
+            EXPECT_EQ(GetFileAttributesW(host.chosen.c_str()), INVALID_FILE_ATTRIBUTES) << "no archive";
+            EXPECT_TRUE(hotjournal::JournalBeside(host.open));
+            EXPECT_EQ(host.calls.back(), "close document") << "the file could not be reopened";
+            ASSERT_EQ(K5_OpenFileDefault(host.open.c_str()), 1) << "the next open plays the journal back";
+            K5_CloseFileSimple();
+            EXPECT_TRUE(testpaths::ReadFileBytes(host.open) == before);
+            continue;
+        }
+        EXPECT_FALSE(hotjournal::JournalBeside(host.open));
+        const std::wstring copy = m_dir.File(L"大野 restored.kyv");
+        ASSERT_EQ(RestoreBackupFile(host.chosen, copy, nullptr, nullptr), kBackupDone);
+        EXPECT_TRUE(testpaths::ReadFileBytes(copy) == before) << "the archive holds the file before the commit";
+        ASSERT_EQ(K5_OpenFileDefault(copy.c_str()), 1);
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);
+        K5_CloseFile(nullptr);
+    }
+}
+
+// Restore over a family file whose journal is hot: the journal belongs to
+// the old contents. It is settled into them first (a failed restore leaves
+// the old file whole), and the restored file never has it played over it,
+// even when it could not be settled.
+TEST_F(BackupCommands, RestoreLeavesNoOldJournalBesideTheRestoredFile)
+{
+    std::wstring family = MakeFamilyFile(L"Smith.kyv");
+    K5_CloseFile(nullptr);
+    const std::string archived = testpaths::ReadFileBytes(family);
+    ASSERT_EQ(ZipFamilyFile(family, m_dir.File(L"Smith.zip"), nullptr), kBackupDone);
+    ASSERT_TRUE(testpaths::WriteFileBytes(m_dir.File(L"Damaged.zip"), "PK\x03\x04 not really an archive"));
+    CreateDirectoryW(m_dir.File(L"Data").c_str(), nullptr);
+
+    struct Case {
+        const wchar_t* archive;
+        bool keepRefusing;   // the journal cannot be played back
+        UINT message;
+        bool restored;       // the target then holds the archived file, else its old contents
+    };
+    const Case cases[] = {
+        {L"Smith.zip", false, 3848, true},
+        {L"Smith.zip", true, 3848, true},
+        {L"Damaged.zip", false, 3854, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "archive " << (c.archive[0] == L'S' ? "whole" : "damaged")
+                                        << (c.keepRefusing ? ", journal not playable" : ""));
+        FakeHost host;
+        host.dataFolder = m_dir.File(L"Data");
+        host.chosen = m_dir.File(c.archive);
+        const std::wstring target = m_dir.File(L"Data\\") + (c.archive[0] == L'S' ? L"Smith.kyv" : L"Damaged.kyv");
+        // The target: another family of that name, open, its last commit stopped partway.
+        ASSERT_EQ(K5_CreateFile(target.c_str()), 1);
+        ASSERT_EQ(K5_OpenFileDefault(target.c_str()), 1);
+        host.open = target;
+        std::string before;
+        hotjournal::Make(target, before, c.keepRefusing);
+        g_boxes.clear();
+        g_answers = {IDYES};
+        RunRestoreCommand(host);
+        hotjournal::Restore();
+        ASSERT_EQ(g_boxes.size(), 2u);
+        EXPECT_EQ(g_boxes[0].text, Text(5363));
+        EXPECT_EQ(g_boxes[1].text, Text(c.message));
+        // The target is open again: the restored file, or the old one.
+        EXPECT_EQ(host.open, target);
+        EXPECT_FALSE(hotjournal::JournalBeside(target));
+        if (c.restored)
+            EXPECT_TRUE(testpaths::ReadFileBytes(target) == archived);
+        else
+            EXPECT_TRUE(testpaths::ReadFileBytes(target) == before) << "the old file as before its stopped commit";
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), c.restored ? 2 : 0);
+        EXPECT_EQ(K5_GetReadOnlyState() & 1, 0);
+        K5_CloseFile(nullptr);
+        DeleteFileW(target.c_str());
+    }
+}
+
 namespace {
 
 // A .bak set of two volumes holding "ABABABA": codes 66, 67, 257, 259.
@@ -358,3 +462,4 @@ TEST_F(BackupCommands, BakVolumeQuestionStandsOverTheProgressWindow)
     EXPECT_NE(GetFileAttributesW(png.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_GT(testpaths::ReadFileBytes(png).size(), 3000u);
 }
+
