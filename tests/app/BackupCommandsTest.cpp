@@ -5,7 +5,8 @@
 // modified closes; a failed restore that leaves the open file as it was and
 // reopens it; a commit journal left hot beside the file (settled before a
 // backup reads the file; never played over a restored file); the .bak
-// volume question; and the screenshot of that
+// volume question; a backup over two simulated removable disks and its
+// restore; and the screenshot of that
 // question over the progress window (artefacts/restore-bak-volume.png).
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "afx/ByteOrder.h"
 #include "app/BackupRestore.h"
 #include "base/BackupArchive.h"
+#include "base/DiskMedium.h"
+#include "base/ZipFormat.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
@@ -463,3 +466,143 @@ TEST_F(BackupCommands, BakVolumeQuestionStandsOverTheProgressWindow)
     EXPECT_GT(testpaths::ReadFileBytes(png).size(), 3000u);
 }
 
+namespace {
+
+// A removable drive simulated by a folder: the disk in the drive is what
+// the folder holds, and every disk holds `capacity` bytes. The test takes
+// a disk out (Eject: the archive's bytes, the folder emptied) and puts one
+// in when the program asks for it, as a user at the drive would.
+class SimulatedDrive : public IDiskMedium {
+public:
+    SimulatedDrive(std::wstring folder, uint64_t capacity) : m_folder(std::move(folder)), m_capacity(capacity) {}
+    UINT DriveType(const std::wstring& path) override
+    {
+        return OnDrive(path) ? DRIVE_REMOVABLE : IDiskMedium::DriveType(path);
+    }
+    uint64_t FreeBytes(const std::wstring& path) override
+    {
+        if (!OnDrive(path))
+            return IDiskMedium::FreeBytes(path);
+        uint64_t used = 0;
+        WIN32_FIND_DATAW found;
+        HANDLE h = FindFirstFileW((m_folder + L"*").c_str(), &found);
+        if (h != INVALID_HANDLE_VALUE) {
+            do
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    used += (uint64_t)found.nFileSizeHigh << 32 | found.nFileSizeLow;
+            while (FindNextFileW(h, &found));
+            FindClose(h);
+        }
+        return used >= m_capacity ? 0 : m_capacity - used;
+    }
+    std::string Eject(const std::wstring& archive)
+    {
+        std::string disk = testpaths::ReadFileBytes(archive);
+        DeleteFileW(archive.c_str());
+        return disk;
+    }
+    void Insert(const std::wstring& archive, const std::string& disk)
+    {
+        if (!disk.empty())
+            testpaths::WriteFileBytes(archive, disk);
+    }
+
+private:
+    bool OnDrive(const std::wstring& path) const { return _wcsnicmp(path.c_str(), m_folder.c_str(), m_folder.size()) == 0; }
+    std::wstring m_folder;   // with its closing backslash
+    uint64_t m_capacity;
+};
+
+std::wstring Formatted(UINT id, int number, int other = 0)
+{
+    CString text;
+    text.Format(id, number, other);
+    return (LPCWSTR)text;
+}
+
+} // namespace
+
+// A backup to a removable drive goes over as many disks as it needs: the
+// program asks for disk 2 when disk 1 is full (and again while disk 1 is
+// still in the drive, never overwriting it). The restore from the set asks
+// for its last disk, then for disk 1 (naming disk 2 when that is still in
+// the drive), and writes the family file byte for byte.
+TEST_F(BackupCommands, ABackupOverTwoRemovableDisksIsRestoredByteForByte)
+{
+    // A family file that packs into several kilobytes: people with made-up names.
+    const std::wstring family = m_dir.File(L"Nowak.kyv");
+    ASSERT_EQ(K5_CreateFile(family.c_str()), 1);
+    ASSERT_EQ(K5_OpenFileDefault(family.c_str()), 1);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        std::wstring name;
+        for (int k = 0; k < 12; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            name += (wchar_t)(L'a' + (seed >> 16) % 26);
+        }
+        CIndividual ind;
+        ind.AddName(new CName((name.substr(0, 6) + L" /" + name.substr(6) + L"/").c_str(), kNamePrimary));
+        ASSERT_GT(K5_AddRecord(kKindIndividual, 0, &ind), 0);
+    }
+    K5_CloseFile(nullptr);
+    const std::string familyBytes = testpaths::ReadFileBytes(family);
+    ASSERT_EQ(ZipFamilyFile(family, m_dir.File(L"one piece.zip"), nullptr), kBackupDone);
+    const uint64_t packed = testpaths::ReadFileBytes(m_dir.File(L"one piece.zip")).size();
+    ASSERT_GT(packed, 4000u);
+
+    const std::wstring drive = m_dir.File(L"A") + L"\\";
+    ASSERT_TRUE(CreateDirectoryW(drive.c_str(), nullptr));
+    SimulatedDrive medium(drive, packed * 3 / 5);
+    IDiskMedium* const previous = SetDiskMedium(&medium);
+    const std::wstring archive = drive + L"Nowak.zip";
+    std::string shelf[2];   // the disks out of the drive
+    std::vector<std::wstring> asked;
+    std::vector<std::function<void()>> atQuestion;   // what the user does before OK, question by question
+    g_onBox = [&](const wchar_t* text, UINT type, HWND) {
+        if ((type & 0xF) == MB_OKCANCEL) {
+            if (asked.size() < atQuestion.size())
+                atQuestion[asked.size()]();
+            asked.push_back(text);
+        }
+        return IDOK;
+    };
+
+    // Disk 2 is asked for, first with disk 1 still in the drive.
+    atQuestion = {[] {}, [&] { shelf[0] = medium.Eject(archive); }};
+    EXPECT_EQ(BackupFamilyFile(family, archive), kBackupDone);
+    EXPECT_EQ(g_boxes.back().text, Text(3860));
+    EXPECT_EQ(asked, (std::vector<std::wstring>{Formatted(3844, 2), Formatted(3844, 2)}));
+    shelf[1] = medium.Eject(archive);
+    ASSERT_GE(shelf[0].size(), 4u);
+    EXPECT_EQ(le::GetU32LE((const uint8_t*)shelf[0].data()), zip::kSplitMarker) << "disk 1 opens the set";
+    for (const std::string& disk : shelf)
+        EXPECT_LE(disk.size(), packed * 3 / 5);
+    EXPECT_GT(shelf[1].size(), 0u);
+
+    // The restore starts with disk 1 in the drive.
+    medium.Insert(archive, shelf[0]);
+    asked.clear();
+    atQuestion = {[&] {
+                      medium.Eject(archive);
+                      medium.Insert(archive, shelf[1]);
+                  }, [] {},
+                  [&] {
+                      medium.Eject(archive);
+                      medium.Insert(archive, shelf[0]);
+                  }};
+    const std::wstring target = m_dir.File(L"Nowak restored.kyv");
+    EXPECT_EQ(RestoreFamilyFile(archive, target), kBackupDone);
+    EXPECT_EQ(g_boxes.back().text, Text(3848));
+    EXPECT_EQ(asked, (std::vector<std::wstring>{Text(9117), Formatted(9119, 1), Formatted(9118, 2, 1)}));
+    EXPECT_TRUE(testpaths::ReadFileBytes(target) == familyBytes);
+
+    // Cancel at the question for disk 2: no piece of it stays on the disk in the drive.
+    medium.Eject(archive);
+    atQuestion.clear();
+    asked.clear();
+    g_onBox = [](const wchar_t*, UINT type, HWND) { return (type & 0xF) == MB_OKCANCEL ? IDCANCEL : IDOK; };
+    EXPECT_EQ(BackupFamilyFile(family, archive), kBackupCancelled);
+    EXPECT_EQ(g_boxes.back().text, Text(3868));
+    EXPECT_EQ(GetFileAttributesW(archive.c_str()), INVALID_FILE_ATTRIBUTES);
+    SetDiskMedium(previous);
+}
