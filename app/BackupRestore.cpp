@@ -9,6 +9,7 @@
 #include "base/BackupArchive.h"
 #include "base/Progress.h"
 #include "base/SafeReplace.h"
+#include "db/engine/JournalSettle.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
@@ -50,6 +51,17 @@ UINT ResultType(int code) { return code == 0 ? MB_OK : MB_OK | MB_ICONEXCLAMATIO
 
 bool SamePath(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; }
 
+// The question for a disk of a backup over removable disks, standing over
+// the progress window.
+DiskQuestion AskForDiskOver(const CArchiveProgress& progress)
+{
+    return [&progress](UINT id, int number, int other) {
+        CString text;
+        text.Format(id, number, other);
+        return ShowMessageBox(progress.Window(), text, nullptr, MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+    };
+}
+
 } // namespace
 
 // ---- The two roads ----------------------------------------------------------
@@ -59,7 +71,12 @@ int BackupFamilyFile(const std::wstring& familyFile, const std::wstring& archive
     int code;
     {
         CArchiveProgress progress(IDS_BACKUP_PROGRESS_CAPTION);
-        code = progress.Create() ? ZipFamilyFile(familyFile, archive, &progress) : kBackupWriteTargetFailed;
+        if (!progress.Create())
+            code = kBackupWriteTargetFailed;
+        else if (HasExtension(familyFile, L".kyv") && !K5_SettleJournal(familyFile.c_str()))
+            code = kBackupCannotOpen;   // keeps (4): a commit that stopped partway is never packed
+        else
+            code = ZipFamilyFile(familyFile, archive, &progress, AskForDiskOver(progress));
     }
     PumpMessages();
     UINT id = code >= 0 && code <= 11 ? IDS_BACKUP_RESULT_FIRST + code : IDS_BACKUP_RESULT_OTHER;
@@ -78,9 +95,19 @@ int RestoreFamilyFile(const std::wstring& archive, const std::wstring& target)
             text.Format(IDS_BACKUP_NEXT_VOLUME, volume, FileNameOf(path).c_str());
             return ShowMessageBox(progress.Window(), text, nullptr, MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
         };
+        // Keeps (5): the journal of the file the restore replaces is
+        // settled into it first, so a failed restore leaves that file whole.
+        if (HasExtension(target, L".kyv"))
+            K5_SettleJournal(target.c_str());
         // Without a window nothing is restored: never a success without
         // extracting.
-        code = progress.Create() ? RestoreBackupFile(archive, target, &progress, askForVolume) : kBackupNoMemory;
+        code = progress.Create()
+                   ? RestoreBackupFile(archive, target, &progress, askForVolume, AskForDiskOver(progress))
+                   : kBackupNoMemory;
+        // A journal that could not be settled belongs to the old contents,
+        // never to the restored file.
+        if (code == kBackupDone && !K5_RemoveJournal(target.c_str()))
+            code = kBackupWriteTargetFailed;
     }
     UINT id = code >= 0 && code <= 11 ? IDS_RESTORE_RESULT_FIRST + code : IDS_RESTORE_RESULT_OTHER;
     ShowMessageBoxIds(GetMainWindowHandle(), id, 0, ResultType(code));

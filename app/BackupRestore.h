@@ -13,7 +13,14 @@
 //      reopens the family file it closed; one that succeeds opens the
 //      restored file, logs "X" and shows its first individual;
 //  (3) every message goes through the program's message box, the volume
-//      question (3841) included.
+//      question (3841) and the questions for the disks of a backup over
+//      removable disks included;
+//  (4) a backup settles the family file's commit journal before it reads
+//      the file (K5_SettleJournal): a hot journal is played back first, and
+//      one that cannot be is a failure (5), never a packed half-commit;
+//  (5) a restore settles the target's journal before it replaces the
+//      target, and a successful restore leaves no journal beside it: an old
+//      journal is never played over the restored file.
 // Calls: base/BackupArchive, the K5_ functions, ui/ progress window and
 // message box.
 #ifndef KYV_APP_BACKUPRESTORE_H

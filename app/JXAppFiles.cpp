@@ -14,7 +14,10 @@
 //  (4) a new empty file is offered only for a path that no longer exists,
 //      never created over a file that is there but cannot be read;
 //  (5) a child whose file cannot be reopened closes: no child shows the
-//      records of another file under its own title.
+//      records of another file under its own title;
+//  (6) a file is copied (Save As) only after its commit journal was
+//      settled, and no journal is left beside the copy (CopyFamilyFile);
+//      Delete takes the journal with the file (K5_DeleteFileToRecycleBin).
 // Calls: the K5_ interface, the documents and views, the file dialogs,
 // the program's message box, the later subsystems' least forms.
 #include "app/JXApp.h"
@@ -29,6 +32,7 @@
 #include "app/MainFrame.h"
 #include "app/StartupDlg.h"
 #include "lang/ids/apptools.h"
+#include "db/engine/JournalSettle.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
@@ -435,6 +439,17 @@ void RepaintActiveView(CJXApp& app)
 
 } // namespace
 
+// Copies a family file the engine does not hold open, keeps (6): its
+// journal settled first, so that the copy is whole; a journal beside the
+// target belongs to the contents the copy replaces and goes. FALSE with
+// the thread's last error on failure.
+static BOOL CopyFamilyFile(const std::wstring& source, const std::wstring& target)
+{
+    if (!K5_SettleJournal(source.c_str()) || !K5_RemoveJournal(target.c_str()))
+        return FALSE;
+    return ::CopyFileW(source.c_str(), target.c_str(), FALSE);
+}
+
 // Closes every MDI child that shows the path (the open file first, in the
 // engine).
 static void CloseChildrenOfPath(CJXApp& app, const std::wstring& path)
@@ -530,7 +545,7 @@ void CJXApp::OnFamilyFileSaveAs()
         BOOL copied;
         {
             CWaitCursor wait;
-            copied = ::CopyFileW(source.c_str(), target.c_str(), FALSE);
+            copied = CopyFamilyFile(source, target);
         }
         if (copied) {
             OpenFamilyFile(target, kFileCurrent);

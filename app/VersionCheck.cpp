@@ -32,43 +32,37 @@ struct InternetHandle {
     explicit operator bool() const { return h != nullptr; }
 };
 
-// Whether host:port accepts a connection within the timeout. WinInet does
-// not honour its connect timeout, so the bounded wait is this probe's.
-bool PortAnswers(const std::wstring& host, WORD port, DWORD timeoutMs)
-{
-    WSADATA wsa;
-    if (::WSAStartup(MAKEWORD(2, 2), &wsa) != 0)
-        return false;
-    bool answered = false;
-    ADDRINFOW hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    ADDRINFOW* found = nullptr;
-    if (::GetAddrInfoW(host.c_str(), std::to_wstring(port).c_str(), &hints, &found) == 0) {
-        for (ADDRINFOW* a = found; a && !answered; a = a->ai_next) {
-            SOCKET s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-            if (s == INVALID_SOCKET)
-                continue;
-            u_long nonBlocking = 1;
-            ::ioctlsocket(s, FIONBIO, &nonBlocking);
-            if (::connect(s, a->ai_addr, (int)a->ai_addrlen) == 0) {
-                answered = true;
-            } else if (::WSAGetLastError() == WSAEWOULDBLOCK) {
-                fd_set writable, failed;
-                FD_ZERO(&writable);
-                FD_ZERO(&failed);
-                FD_SET(s, &writable);
-                FD_SET(s, &failed);
-                timeval tv{(long)(timeoutMs / 1000), (long)(timeoutMs % 1000) * 1000};
-                answered = ::select(0, nullptr, &writable, &failed, &tv) > 0 && FD_ISSET(s, &writable);
-            }
-            ::closesocket(s);
-        }
-        ::FreeAddrInfoW(found);
+// One GET request through WinInet with the system's preconfigured proxy
+// settings, so a network reached only through a proxy is reached as well:
+// nothing connects to the host directly. The wait is bounded by the
+// timeouts set on the request handle (the receive timeout is honoured only
+// there).
+struct HttpRequest {
+    InternetHandle session{nullptr}, connection{nullptr}, request{nullptr};
+
+    // Opens and sends the request; true when it was sent and answered.
+    bool Send(const wchar_t* agent, const std::wstring& host, WORD port, const std::wstring& path, DWORD timeoutMs)
+    {
+        session.h = ::InternetOpenW(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+        if (!session)
+            return false;
+        connection.h = ::InternetConnectW(session.h, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+        if (!connection)
+            return false;
+        static const wchar_t* kAccept[] = {L"*/*", nullptr};
+        request.h = ::HttpOpenRequestW(connection.h, L"GET", path.c_str(), nullptr, nullptr, kAccept,
+                                       INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_AUTO_REDIRECT |
+                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE,
+                                       0);
+        if (!request)
+            return false;
+        for (DWORD option :
+             {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT})
+            ::InternetSetOptionW(request.h, option, &timeoutMs, sizeof timeoutMs);
+        const std::wstring headers = L"Pragma: no-cache\r\n";
+        return ::HttpSendRequestW(request.h, headers.c_str(), (DWORD)headers.size(), nullptr, 0) != FALSE;
     }
-    ::WSACleanup();
-    return answered;
-}
+};
 
 std::wstring Trim(const std::wstring& s, const wchar_t* blanks = L" \t")
 {
@@ -107,36 +101,17 @@ VersionCheckSettings SetVersionCheckSettings(const VersionCheckSettings& setting
 int HttpGetText(const std::wstring& host, const std::wstring& path, std::string& body, WORD port, DWORD timeoutMs)
 {
     body.clear();
-    if (!PortAnswers(host, port, timeoutMs))
-        return 0;
-    InternetHandle session(::InternetOpenW(L"GetHTTPFile", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
-        return 0;
-    InternetHandle connection(
-        ::InternetConnectW(session.h, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection)
-        return 0;
-    static const wchar_t* kAccept[] = {L"*/*", nullptr};
-    InternetHandle request(::HttpOpenRequestW(connection.h, L"GET", path.c_str(), nullptr, nullptr, kAccept,
-                                              INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_AUTO_REDIRECT |
-                                                  INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE,
-                                              0));
-    if (!request)
-        return 0;
-    // The receive timeout is honoured only on the request handle.
-    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT})
-        ::InternetSetOptionW(request.h, option, &timeoutMs, sizeof timeoutMs);
-    const std::wstring headers = L"Pragma: no-cache\r\n";
-    if (!::HttpSendRequestW(request.h, headers.c_str(), (DWORD)headers.size(), nullptr, 0))
+    HttpRequest http;
+    if (!http.Send(L"GetHTTPFile", host, port, path, timeoutMs))
         return 0;
     DWORD status = 0, size = sizeof status;
-    if (!::HttpQueryInfoW(request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
+    if (!::HttpQueryInfoW(http.request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
         status != 200)
         return 0;
     char block[5000];
     for (;;) {
         DWORD read = 0;
-        if (!::InternetReadFile(request.h, block, sizeof block, &read)) {
+        if (!::InternetReadFile(http.request.h, block, sizeof block, &read)) {
             body.clear();
             return 0;
         }
@@ -215,8 +190,10 @@ bool IsInternetConnected()
                proxy = flags & INTERNET_CONNECTION_PROXY, busy = flags & INTERNET_CONNECTION_MODEM_BUSY;
     if ((modem && !busy) || (!modem && !lan && !proxy))
         return connected != FALSE;
+    // A LAN, a proxy or a busy modem: the maker's home page is opened.
     const VersionCheckSettings& s = Settings();
-    return PortAnswers(s.host, s.port, s.timeoutMs);
+    HttpRequest home;
+    return home.Send(L"KYV", s.host, s.port, L"/", s.timeoutMs);
 }
 
 int CheckForNewVersion(std::wstring& version, std::wstring& site, bool force, bool alwaysNotify)

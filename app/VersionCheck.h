@@ -7,10 +7,13 @@
 //      handed out only when it is a plain http or https address
 //      (IsSafeWebAddress), else the check fails (-1);
 //  (2) only a reply with status 200 is read, and at most kMaxReply bytes
-//      of it; the connection and each read give up after the timeout;
+//      of it; each read gives up after the timeout;
 //  (3) a line ends at its line feed; a carriage return before it is
-//      removed when there is one.
-// Calls: WinInet, Winsock (the bounded connection probe), the settings.
+//      removed when there is one;
+//  (4) every request goes through WinInet with the system's proxy
+//      settings: nothing connects to the host directly, so a network
+//      reached only through a proxy serves the check too.
+// Calls: WinInet, the settings.
 #ifndef KYV_APP_VERSIONCHECK_H
 #define KYV_APP_VERSIONCHECK_H
 
@@ -23,7 +26,7 @@ struct VersionCheckSettings {
     std::wstring host = L"www.kyvolon.example";
     WORD port = 80;
     std::wstring path = L"/eng/kyv/KyvVersion.dat";
-    DWORD timeoutMs = 15000;   // connection and each read
+    DWORD timeoutMs = 15000;   // each send and read
     std::wstring ownVersion;   // the program's version; empty: its file version
 };
 // Installs the settings and returns the previous ones.

@@ -54,7 +54,27 @@ bool HasExtension(const std::wstring& path, const wchar_t* extension)
     return path.size() >= n && _wcsicmp(path.c_str() + path.size() - n, extension) == 0;
 }
 
-int ZipFamilyFile(const std::wstring& familyFile, const std::wstring& archive, IProgress* progress)
+namespace {
+
+// Packs the family file as the archive's one member into out.
+zip::Status PackFamilyFile(const std::wstring& familyFile, CFileSource& source, IByteSink& out,
+                           zip::IDiskPlacement* disks, IProgress* progress)
+{
+    if (progress) {
+        progress->SetRange(0, 100);
+        progress->SetStatusId(IDS_BACKUP_PROGRESS_STATUS);
+    }
+    zip::CZipWriter writer(out, disks);
+    zip::AddOptions options;
+    options.dataDescriptor = disks != nullptr;
+    zip::Status s = writer.Add(FileNameOf(familyFile), source, AsUint64(source.LastWriteTime()), options, progress);
+    return s == zip::Status::Ok ? writer.Finish() : s;
+}
+
+} // namespace
+
+int ZipFamilyFile(const std::wstring& familyFile, const std::wstring& archive, IProgress* progress,
+                  const DiskQuestion& askForDisk)
 {
     if (!HasExtension(familyFile, L".kyv"))
         return kBackupNotFamilyFile;
@@ -63,18 +83,19 @@ int ZipFamilyFile(const std::wstring& familyFile, const std::wstring& archive, I
     CFileSource source;
     if (source.Open(familyFile) != 0)
         return kBackupCannotOpen;
+    if (SpansRemovableDisks(familyFile, archive)) {   // keeps (5)
+        CSpanningSink disks(archive, askForDisk);
+        if (const int code = disks.Begin())
+            return code;
+        zip::Status s = PackFamilyFile(familyFile, source, disks, &disks, progress);
+        if (s != zip::Status::Ok)
+            return disks.FailureCode() ? disks.FailureCode() : BackupCodeOf(s);
+        return disks.Finish();
+    }
     CReplacementFile out;   // keeps (1)
     if (out.Create(archive) != 0)
         return kBackupCannotCreate;
-    if (progress) {
-        progress->SetRange(0, 100);
-        progress->SetStatusId(IDS_BACKUP_PROGRESS_STATUS);
-    }
-    zip::CZipWriter writer(out.Sink());
-    zip::Status s = writer.Add(FileNameOf(familyFile), source, AsUint64(source.LastWriteTime()), zip::AddOptions(),
-                               progress);
-    if (s == zip::Status::Ok)
-        s = writer.Finish();
+    zip::Status s = PackFamilyFile(familyFile, source, out.Sink(), nullptr, progress);
     if (s != zip::Status::Ok)
         return BackupCodeOf(s);
     DWORD error = out.Commit();
@@ -83,13 +104,23 @@ int ZipFamilyFile(const std::wstring& familyFile, const std::wstring& archive, I
     return kBackupDone;
 }
 
-int RestoreZipArchive(const std::wstring& archive, const std::wstring& target, IProgress* progress)
+int RestoreZipArchive(const std::wstring& archive, const std::wstring& target, IProgress* progress,
+                      const DiskQuestion& askForDisk)
 {
-    CFileSource source;
-    if (source.Open(archive) != 0)
+    CFileSource file;
+    CGatheredDisks disks;
+    IByteSource* source = &file;
+    const std::vector<uint64_t>* diskStarts = nullptr;
+    if (askForDisk && CGatheredDisks::IsDiskOfSet(archive)) {   // keeps (5)
+        if (const int code = disks.Gather(archive, askForDisk))
+            return code;
+        source = &disks.Source();
+        diskStarts = &disks.Starts();
+    } else if (file.Open(archive) != 0) {
         return kBackupCannotOpen;
+    }
     zip::CZipReader reader;
-    zip::Status s = reader.Open(source);
+    zip::Status s = reader.Open(*source, diskStarts);
     if (s != zip::Status::Ok)
         return s == zip::Status::NoMemory ? kBackupNoMemory : kBackupUnreadable;
     const zip::Entry* member = nullptr;   // keeps (3)
@@ -124,7 +155,7 @@ int RestoreZipArchive(const std::wstring& archive, const std::wstring& target, I
 }
 
 int RestoreBackupFile(const std::wstring& archive, const std::wstring& target, IProgress* progress,
-                      const VolumeQuestion& askForVolume)
+                      const VolumeQuestion& askForVolume, const DiskQuestion& askForDisk)
 {
     bool isZip = HasExtension(archive, L".zip");
     if (!isZip && !HasExtension(archive, L".bak"))
@@ -132,6 +163,6 @@ int RestoreBackupFile(const std::wstring& archive, const std::wstring& target, I
     if (!HasExtension(target, L".kyv"))
         return kBackupNotFamilyFile;
     if (isZip)
-        return RestoreZipArchive(archive, target, progress);
+        return RestoreZipArchive(archive, target, progress, askForDisk);
     return RestoreBakArchive(archive, target, progress, askForVolume);
 }

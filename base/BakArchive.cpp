@@ -20,16 +20,6 @@ namespace {
 
 constexpr size_t kCopyPiece = 2048;
 
-// Removes the work file when it goes (keeps (3)).
-struct WorkFile {
-    std::wstring path;
-    ~WorkFile()
-    {
-        if (!path.empty())
-            DeleteFileW(path.c_str());
-    }
-};
-
 
 bool IsDigitOrLetter(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
@@ -136,6 +126,14 @@ bool NextBackupVolumeName(std::wstring& path)
     return true;
 }
 
+CBackupWorkFile::~CBackupWorkFile()
+{
+    if (!m_path.empty())
+        DeleteFileW(m_path.c_str());
+}
+
+bool CBackupWorkFile::Make() { return m_path.empty() && MakeBackupTempFile(m_path); }
+
 bool MakeBackupTempFile(std::wstring& path)
 {
     wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
@@ -149,11 +147,11 @@ bool MakeBackupTempFile(std::wstring& path)
 int RestoreBakArchive(const std::wstring& archive, const std::wstring& target, IProgress* progress,
                       const VolumeQuestion& askForVolume)
 {
-    WorkFile work;
-    if (!MakeBackupTempFile(work.path))
+    CBackupWorkFile work;
+    if (!work.Make())
         return kBackupNoTempFile;
     CFileSink joined;
-    if (joined.Create(work.path) != 0)
+    if (joined.Create(work.Path()) != 0)
         return kBackupNoTempFile;   // never an empty family file instead
     CFileSource first;
     if (first.Open(archive) != 0)
@@ -167,7 +165,7 @@ int RestoreBakArchive(const std::wstring& archive, const std::wstring& target, I
     if (third < 8)
         return kBackupDamaged;
     uint64_t streamLength = third - 8;
-    if (streamLength > FreeBytesInFolder(FolderOf(work.path)))
+    if (streamLength > FreeBytesInFolder(FolderOf(work.Path())))
         return kBackupWriteTempFailed;
     if (size > FreeBytesInFolder(FolderOf(target)))
         return kBackupWriteTargetFailed;
@@ -189,7 +187,7 @@ int RestoreBakArchive(const std::wstring& archive, const std::wstring& target, I
         progress->SetStatusId(IDS_RESTORE_EXPANDING_STATUS);
     }
     CFileSource stream;
-    if (stream.Open(work.path) != 0)
+    if (stream.Open(work.Path()) != 0)
         return kBackupNoTempFile;
     CReplacementFile out;
     if (out.Create(target) != 0)

@@ -51,6 +51,22 @@ bool NextBackupVolumeName(std::wstring& path);
 // none could be made.
 bool MakeBackupTempFile(std::wstring& path);
 
+// A work file of a restore in the temp folder (MakeBackupTempFile),
+// removed when the object goes.
+class CBackupWorkFile {
+public:
+    CBackupWorkFile() = default;
+    ~CBackupWorkFile();
+    CBackupWorkFile(const CBackupWorkFile&) = delete;
+    CBackupWorkFile& operator=(const CBackupWorkFile&) = delete;
+    // Makes the file; false when none could be made.
+    bool Make();
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;   // empty until made
+};
+
 // Restores `target` from the set whose first volume is `archive`; a code
 // of BackupCodes.h. Progress in percent (copying, then expanding, with the
 // status strings 3846 and 3847).

@@ -191,7 +191,7 @@ void PutCentralHeader(std::vector<uint8_t>& out, const Member& m, bool forceZip6
     Put16(out, (uint16_t)m.name.size());
     Put16(out, (uint16_t)extra.size());
     Put16(out, 0);                // comment
-    Put16(out, 0);                // disk
+    Put16(out, (uint16_t)m.diskStart);
     Put16(out, 0);                // internal attributes
     Put32(out, 0x20);             // external: the archive attribute
     Put32(out, bigOffset ? kMax32 : (uint32_t)m.localOffset);
@@ -207,21 +207,21 @@ void PutEndRecords(std::vector<uint8_t>& out, const Directory& d, uint64_t at, b
         Put64(out, kEnd64Size - 12);
         Put16(out, 45);
         Put16(out, 45);
-        Put32(out, 0);
-        Put32(out, 0);
+        Put32(out, d.thisDisk);
+        Put32(out, d.directoryDisk);
         Put64(out, d.entries);
         Put64(out, d.entries);
         Put64(out, d.size);
         Put64(out, d.offset);
         Put32(out, kLocator64Sig);
-        Put32(out, 0);
+        Put32(out, d.thisDisk);
         Put64(out, at);
-        Put32(out, 1);
+        Put32(out, d.thisDisk + 1);
     }
     uint16_t count = zip64 ? kMax16 : (uint16_t)d.entries;
     Put32(out, kEndSig);
-    Put16(out, 0);
-    Put16(out, 0);
+    Put16(out, (uint16_t)d.thisDisk);
+    Put16(out, (uint16_t)d.directoryDisk);
     Put16(out, count);
     Put16(out, count);
     Put32(out, zip64 ? kMax32 : Clip32(d.size));
@@ -251,8 +251,9 @@ long FindEndRecord(const uint8_t* tail, size_t n, uint64_t* end64Offset)
 
 bool GetEndRecord(const uint8_t* rec, uint64_t recOffset, Directory& d)
 {
-    if (le::GetU16LE(rec + 4) != 0 || le::GetU16LE(rec + 6) != 0 ||
-        le::GetU16LE(rec + 8) != le::GetU16LE(rec + 10))
+    d.thisDisk = le::GetU16LE(rec + 4);
+    d.directoryDisk = le::GetU16LE(rec + 6);
+    if (d.directoryDisk != d.thisDisk || le::GetU16LE(rec + 8) != le::GetU16LE(rec + 10))
         return false;
     d.entries = le::GetU16LE(rec + 10);
     d.size = le::GetU32LE(rec + 12);
@@ -263,8 +264,8 @@ bool GetEndRecord(const uint8_t* rec, uint64_t recOffset, Directory& d)
 
 bool GetEnd64Record(const uint8_t* rec, uint64_t recOffset, Directory& d)
 {
-    if (le::GetU32LE(rec) != kEnd64Sig || le::GetU32LE(rec + 16) != 0 || le::GetU32LE(rec + 20) != 0 ||
-        le::GetU64LE(rec + 24) != le::GetU64LE(rec + 32))
+    if (le::GetU32LE(rec) != kEnd64Sig || le::GetU32LE(rec + 16) != d.thisDisk ||
+        le::GetU32LE(rec + 20) != d.directoryDisk || le::GetU64LE(rec + 24) != le::GetU64LE(rec + 32))
         return false;
     d.entries = le::GetU64LE(rec + 32);
     d.size = le::GetU64LE(rec + 40);
@@ -291,6 +292,7 @@ bool GetCentralHeader(const uint8_t* p, size_t n, Member& m, size_t* used)
     m.crc = le::GetU32LE(p + 16);
     m.compressedSize = le::GetU32LE(p + 20);
     m.size = le::GetU32LE(p + 24);
+    m.diskStart = le::GetU16LE(p + 34);
     m.localOffset = le::GetU32LE(p + 42);
     m.name.assign((const char*)p + kCentralHeaderSize, nameLen);
     m.extra.assign(p + kCentralHeaderSize + nameLen, p + kCentralHeaderSize + nameLen + extraLen);

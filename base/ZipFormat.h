@@ -25,6 +25,15 @@
 // Unicode path extra field (id 0x7075): 1 version (1), 4 CRC-32 of the
 // header's name bytes, then the name in UTF-8.
 //
+// An archive over several removable disks keeps the same name on every
+// disk. Its first disk begins with the 4-byte split marker 0x08074B50 (a
+// set that ended on one disk has 0x30304B50 there instead, so that it reads
+// as an ordinary archive with 4 bytes before its first member). Offsets
+// count from the start of the disk named beside them (a member's "disk
+// number start", the end records' disk fields); no header record and no
+// end record is split between disks, and the central directory with the
+// end records lies on the last disk.
+//
 // Data descriptor (after the data when flag bit 3 is set):
 //   0  4  signature 0x08074B50
 //   4  4  CRC-32
@@ -74,6 +83,8 @@ constexpr uint32_t kDescriptorSig = 0x08074B50;
 constexpr uint32_t kEndSig = 0x06054B50;
 constexpr uint32_t kEnd64Sig = 0x06064B50;
 constexpr uint32_t kLocator64Sig = 0x07064B50;
+constexpr uint32_t kSplitMarker = 0x08074B50;     // first disk of a set over several disks
+constexpr uint32_t kOneDiskMarker = 0x30304B50;   // a set that ended on its first disk
 
 constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kCentralHeaderSize = 46;
@@ -119,7 +130,8 @@ struct Member {
     uint32_t crc = 0;
     uint64_t compressedSize = 0;
     uint64_t size = 0;            // uncompressed
-    uint64_t localOffset = 0;     // of the local header
+    uint64_t localOffset = 0;     // of the local header, on its disk
+    uint32_t diskStart = 0;       // the disk of the local header, 0 the first
     std::vector<uint8_t> extra;   // central header's extra fields as stored
 };
 
@@ -128,7 +140,9 @@ struct Member {
 struct Directory {
     uint64_t entries = 0;
     uint64_t size = 0;            // bytes of the central directory
-    uint64_t offset = 0;          // where it starts
+    uint64_t offset = 0;          // where it starts, on its disk
+    uint32_t thisDisk = 0;        // the disk of the end records (the last), 0 the first
+    uint32_t directoryDisk = 0;   // the disk the central directory starts on
     uint64_t end = 0;             // where the end records start (the first
                                   // of Zip64 end or end): data ends here
 };
@@ -154,11 +168,12 @@ void PutEndRecords(std::vector<uint8_t>& out, const Directory& d, uint64_t at, b
 // the end record's offset in tail or -1. With a locator, *end64Offset gets
 // the Zip64 end record's archive offset, else UINT64_MAX.
 long FindEndRecord(const uint8_t* tail, size_t n, uint64_t* end64Offset);
-// Reads the end record at tail + pos into d (entries, size, offset; end =
-// its offset). False when it names other disks.
+// Reads the end record at tail + pos into d (entries, size, offset, disks;
+// end = its offset). False when its directory lies on several disks or on
+// a disk after the end record's own.
 bool GetEndRecord(const uint8_t* rec, uint64_t recOffset, Directory& d);
 // Reads a Zip64 end record (56 bytes at rec, found at recOffset) into d.
-// False when the signature or disks are wrong.
+// False when the signature is wrong or the disks are as GetEndRecord refuses.
 bool GetEnd64Record(const uint8_t* rec, uint64_t recOffset, Directory& d);
 // Reads one central header from p (n bytes left); *used = its length.
 // False when the record is cut off, its signature is wrong or its Zip64

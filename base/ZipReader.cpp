@@ -36,10 +36,13 @@ uint64_t MaxInflatedSize(uint64_t compressedSize)
     return compressedSize * 1032 + 1024;
 }
 
-Status CZipReader::Open(IByteSource& archive)
+namespace {
+
+// Finds the end record in the archive's last bytes and reads it into d;
+// end64Offset gets the Zip64 end record's offset as the locator gives it
+// (on the end record's disk), UINT64_MAX without one.
+Status ReadEndRecord(IByteSource& archive, Directory& d, uint64_t& end64Offset)
 {
-    m_archive = &archive;
-    m_entries.clear();
     uint64_t length = archive.Size();
     if (length < kEndSize)
         return Status::Damaged;
@@ -50,14 +53,56 @@ Status CZipReader::Open(IByteSource& archive)
     uint64_t tailOffset = length - tailLength;
     if (!archive.ReadAt(tailOffset, tail.data(), tailLength))
         return Status::ReadFailed;
-    uint64_t end64Offset;
     long pos = FindEndRecord(tail.data(), tailLength, &end64Offset);
     if (pos < 0)
         return Status::Damaged;
-    if (!GetEndRecord(tail.data() + pos, tailOffset + pos, m_dir))
-        return Status::Unsupported;   // spanned over several disks
+    if (!GetEndRecord(tail.data() + pos, tailOffset + pos, d))
+        return Status::Unsupported;   // a directory spread over several disks
+    return Status::Ok;
+}
+
+} // namespace
+
+bool EndRecordDisk(IByteSource& archive, uint32_t* disk)
+{
+    Directory d;
+    uint64_t end64Offset;
+    if (ReadEndRecord(archive, d, end64Offset) != Status::Ok)
+        return false;
+    *disk = d.thisDisk;
+    return true;
+}
+
+Status CZipReader::Open(IByteSource& archive, const std::vector<uint64_t>* diskStarts)
+{
+    m_archive = &archive;
+    m_entries.clear();
+    const uint64_t length = archive.Size();
+    uint64_t end64Offset;
+    Status found = ReadEndRecord(archive, m_dir, end64Offset);
+    if (found != Status::Ok)
+        return found;
+    const uint64_t endAt = m_dir.end;
+    // Keeps (5): an offset on disk k becomes one of the joined disks.
+    const bool spanned = m_dir.thisDisk != 0;
+    if (spanned && (!diskStarts || diskStarts->size() != (size_t)m_dir.thisDisk + 1 || diskStarts->front() != 0))
+        return Status::Unsupported;
+    auto joined = [&](uint32_t disk, uint64_t& offset) {
+        if (!spanned)
+            return true;   // one archive: its offsets are the file's, its disk fields not read
+        if (disk > m_dir.thisDisk)
+            return false;
+        const uint64_t start = (*diskStarts)[disk];
+        const uint64_t next = disk == m_dir.thisDisk ? length : (*diskStarts)[disk + 1];
+        if (next < start || offset > next - start)
+            return false;
+        offset += start;
+        return true;
+    };
+    if (end64Offset != UINT64_MAX && !joined(m_dir.thisDisk, end64Offset))
+        return Status::Damaged;
     if (end64Offset != UINT64_MAX) {
-        uint64_t locator = tailOffset + pos - kLocator64Size;
+        uint64_t locator = endAt - kLocator64Size;
         if (end64Offset > locator || locator - end64Offset < kEnd64Size)
             return Status::Damaged;
         uint8_t rec[kEnd64Size];
@@ -66,6 +111,8 @@ Status CZipReader::Open(IByteSource& archive)
         if (!GetEnd64Record(rec, end64Offset, m_dir))
             return Status::Damaged;
     }
+    if (!joined(m_dir.directoryDisk, m_dir.offset))
+        return Status::Damaged;
     // Keeps (1): the directory lies before the end records, and its count
     // of members fits its size.
     if (m_dir.offset > m_dir.end || m_dir.size > m_dir.end - m_dir.offset ||
@@ -88,6 +135,8 @@ Status CZipReader::Open(IByteSource& archive)
         if (!GetCentralHeader(dir.data() + at, dir.size() - at, e.member, &used))
             return Status::Damaged;
         at += used;
+        if (!joined(e.member.diskStart, e.member.localOffset))
+            return Status::Damaged;
         const Member& m = e.member;
         if (m.localOffset > m_dir.offset || m_dir.offset - m.localOffset < kLocalHeaderSize ||
             m.compressedSize > m_dir.offset - m.localOffset - kLocalHeaderSize)

@@ -13,7 +13,10 @@
 //      deflate stream that ends early or runs on;
 //  (3) a member that is encrypted or packed by a method other than stored
 //      or deflated is refused before a byte is written;
-//  (4) member names are only ever text: nothing here turns one into a path.
+//  (4) member names are only ever text: nothing here turns one into a path;
+//  (5) an archive over several disks is read as its disks joined in order
+//      in one source; every disk-relative offset is checked against its
+//      disk's length before it is turned into an offset of the whole.
 // Calls: ZipFormat for the records, zlib's inflate and crc32, IProgress.
 #ifndef KYV_BASE_ZIPREADER_H
 #define KYV_BASE_ZIPREADER_H
@@ -39,8 +42,10 @@ class CZipReader {
 public:
     // Reads and checks the end records and the central directory (keeps
     // (1)); Damaged when anything does not hold, Unsupported for an
-    // archive spanning several disks.
-    Status Open(IByteSource& archive);
+    // archive spanning several disks unless `diskStarts` gives where each
+    // of its disks begins in `archive` (the disks joined in order, keeps
+    // (5)).
+    Status Open(IByteSource& archive, const std::vector<uint64_t>* diskStarts = nullptr);
     const std::vector<Entry>& Entries() const { return m_entries; }
     // Writes the member's data to `out`, checked (keeps (2) and (3)).
     // Progress is the percent of the member's data read, on a 0..100 range
@@ -52,6 +57,10 @@ private:
     Directory m_dir;
     std::vector<Entry> m_entries;
 };
+
+// The disk (0 the first) of the archive's end record; false when no end
+// record is found (a disk of a set before its last, or damage).
+bool EndRecordDisk(IByteSource& archive, uint32_t* disk);
 
 // Deflate cannot expand data more than about 1032 times: a declared size
 // beyond this bound for the compressed size is damage (a "bomb").

@@ -92,11 +92,14 @@ Status CZipWriter::Add(const std::wstring& name, IByteSource& data, uint64_t mod
     m.flags = options.dataDescriptor ? kFlagDescriptor : 0;
     m.method = options.deflate ? kMethodDeflated : kMethodStored;
     ToDosTime(modified, &m.dosTime, &m.dosDate);
-    m.localOffset = m_out.Position();
     bool zip64 = options.forceZip64 || data.Size() >= kZip64Threshold;   // keeps (2)
 
     std::vector<uint8_t> header;
     PutLocalHeader(header, m, zip64);
+    if (!KeepTogether(header.size()))   // keeps (4)
+        return Status::WriteFailed;
+    m.localOffset = m_out.Position();
+    m.diskStart = Disk();
     if (!m_out.Write(header.data(), header.size()))
         return Status::WriteFailed;
     Status s = CopyData(data, m, options.deflate, options.level, progress);
@@ -108,7 +111,7 @@ Status CZipWriter::Add(const std::wstring& name, IByteSource& data, uint64_t mod
     if (options.dataDescriptor) {   // keeps (1)
         std::vector<uint8_t> descriptor;
         PutDescriptor(descriptor, m, zip64);
-        if (!m_out.Write(descriptor.data(), descriptor.size()))
+        if (!KeepTogether(descriptor.size()) || !m_out.Write(descriptor.data(), descriptor.size()))
             return Status::WriteFailed;
     } else {
         header.clear();
@@ -124,12 +127,16 @@ Status CZipWriter::Add(const std::wstring& name, IByteSource& data, uint64_t mod
 Status CZipWriter::Finish(bool forceZip64)
 {
     Directory d;
-    d.offset = m_out.Position();
     d.entries = m_members.size();
     std::vector<uint8_t> out;
     for (size_t i = 0; i < m_members.size(); ++i)
         PutCentralHeader(out, m_members[i], m_forceZip64[i] || forceZip64);
     d.size = out.size();
+    // Keeps (4): the directory and the largest end records on one disk.
+    if (!KeepTogether(out.size() + kEnd64Size + kLocator64Size + kEndSize))
+        return Status::WriteFailed;
+    d.offset = m_out.Position();
+    d.thisDisk = d.directoryDisk = Disk();
     PutEndRecords(out, d, d.offset + d.size, forceZip64);
     return m_out.Write(out.data(), out.size()) ? Status::Ok : Status::WriteFailed;
 }

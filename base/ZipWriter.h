@@ -11,7 +11,11 @@
 //      can pass 4 GiB;
 //  (3) the central directory and end records are written only by Finish,
 //      after every member: an archive whose writing failed or was cancelled
-//      has no end record and reads as damaged, never as complete.
+//      has no end record and reads as damaged, never as complete;
+//  (4) over removable disks (IDiskPlacement) no header, descriptor or end
+//      record is split between disks, and every offset is recorded with
+//      its disk; such an archive needs the streaming form (dataDescriptor),
+//      since a full disk's bytes cannot be rewritten.
 // Calls: ZipFormat for the records, zlib's deflate and crc32, IProgress.
 #ifndef KYV_BASE_ZIPWRITER_H
 #define KYV_BASE_ZIPWRITER_H
@@ -37,9 +41,23 @@ struct AddOptions {
     int level = 6;                // deflate level 1..9
 };
 
+// Where the bytes of an archive over removable disks go: the sink's
+// position counts from the start of the disk in the drive.
+class IDiskPlacement {
+public:
+    virtual ~IDiskPlacement() = default;
+    // The disk the next byte goes to, 0 the first.
+    virtual uint32_t Disk() const = 0;
+    // Makes sure the next n bytes lie on one disk (a record a reader must
+    // find whole), moving on to the next disk first when they do not fit;
+    // false when they cannot be placed.
+    virtual bool KeepTogether(size_t n) = 0;
+};
+
 class CZipWriter {
 public:
-    explicit CZipWriter(IByteSink& out) : m_out(out) {}
+    // disks: the placement of an archive over removable disks, null for one file.
+    explicit CZipWriter(IByteSink& out, IDiskPlacement* disks = nullptr) : m_out(out), m_disks(disks) {}
 
     // Appends one member read from `data`, named `name`, with the
     // modification time `modified` (a FILETIME as 64 bits). Progress is
@@ -54,7 +72,12 @@ public:
 private:
     Status CopyData(IByteSource& data, Member& m, bool deflate, int level, IProgress* progress);
 
+    // The next n bytes on one disk; always true for one file.
+    bool KeepTogether(size_t n) { return !m_disks || m_disks->KeepTogether(n); }
+    uint32_t Disk() const { return m_disks ? m_disks->Disk() : 0; }
+
     IByteSink& m_out;
+    IDiskPlacement* m_disks;
     std::vector<Member> m_members;
     std::vector<bool> m_forceZip64;   // per member: Zip64 fields in its central header
 };

@@ -4,8 +4,8 @@
 // the dialect of GedcomDialect.h. One object serves one export: the caller
 // sets the options, opens the output and runs it. Progress, Cancel, the
 // questions and the summary go through IGedcomExportHost; the drive's kind
-// and free space through IGedcomMedium, so a test "disk" of a few KB can
-// make the file go on over continuation volumes.
+// and free space through the disk medium in force (base/DiskMedium.h), so a
+// test "disk" of a few KB can make the file go on over continuation volumes.
 //
 // Marks: one byte per RIN and per MRIN, kept in memory (two small arrays,
 // no temp files that a leftover could block or two exports share): 0 not
@@ -85,14 +85,6 @@ public:
     virtual void Summary(int ok, long individuals, long families, int cut) {}
 };
 
-// The drive the output lies on.
-class IGedcomMedium {
-public:
-    virtual ~IGedcomMedium() = default;
-    virtual UINT DriveType(const std::wstring& path);
-    virtual ULONGLONG FreeBytes(const std::wstring& path);
-};
-
 // What destination 5 found an individual or a family to need (bit flags).
 enum SubmissionNeed : uint8_t {
     kNeedBaptism = 1,
@@ -110,7 +102,6 @@ public:
 
     // Not owned; null: the defaults.
     void SetHost(IGedcomExportHost* host) { m_pHost = host ? host : &m_quiet; }
-    void SetMedium(IGedcomMedium* medium) { m_pMedium = medium ? medium : &m_disk; }
     // Destination 6: each encoded line goes here instead of a file; a
     // non-zero answer fails the write.
     void SetLineReceiver(std::function<int(const std::string&)> receiver) { m_receiver = std::move(receiver); }
@@ -192,9 +183,7 @@ private:
     int FlushPending();
 
     IGedcomExportHost m_quiet;
-    IGedcomMedium m_disk;
     IGedcomExportHost* m_pHost = &m_quiet;
-    IGedcomMedium* m_pMedium = &m_disk;
     std::function<int(const std::string&)> m_receiver;
     std::function<int(CGedcomExporter&)> m_needSelection;
     GedcomSubmitter m_submitter;

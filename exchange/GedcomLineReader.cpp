@@ -3,6 +3,7 @@
 #include "exchange/GedcomLineReader.h"
 
 #include "base/CoreServices.h"
+#include "base/DiskMedium.h"
 #include "exchange/GedcomCharset.h"
 #include "lang/KyvRes.h"
 #include "text/Unicode.h"
@@ -15,15 +16,6 @@
 
 namespace {
 
-// The drive type of the root of a path's drive.
-UINT DriveTypeOf(const std::wstring& path)
-{
-    if (path.size() < 3 || path[1] != L':') return DRIVE_UNKNOWN;
-    const std::wstring root = path.substr(0, 2) + L"\\";
-    return GetDriveTypeW(root.c_str());
-}
-
-DriveTypeFn g_driveType = DriveTypeOf;
 
 struct TagRow {
     const wchar_t* text;
@@ -258,13 +250,6 @@ int CGedcomLineReader::AskForVolume(const std::wstring& path)
     }
 }
 
-DriveTypeFn SetGedcomDriveTypeFn(DriveTypeFn fn)
-{
-    const DriveTypeFn old = g_driveType;
-    g_driveType = fn ? fn : DriveTypeOf;
-    return old;
-}
-
 int CGedcomLineReader::Open(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/"), dot = path.find_last_of(L'.');
@@ -474,7 +459,7 @@ int CGedcomLineReader::ReadPhysical(GedcomLine& line)
             at.line = m_nLine;
             // On a removable disk the next volume is asked for: the user
             // puts in the disk that holds it, or ends the input.
-            const bool removable = g_driveType(next) == DRIVE_REMOVABLE;
+            const bool removable = DiskMedium().DriveType(next) == DRIVE_REMOVABLE;
             if (!removable && GetFileAttributesW(next.c_str()) == INVALID_FILE_ATTRIBUTES) {
                 m_log.Warning(&at, IDS_GEDIMP_NO_TRAILER);
                 return 0;

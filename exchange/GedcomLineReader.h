@@ -75,12 +75,6 @@ bool IsGedcomEventTag(int code);
 // The name of volume index (0 the first: base + ".GED", then ".G00", ...).
 std::wstring GedcomVolumeName(const std::wstring& basePath, int index);
 
-// The drive type (GetDriveTypeW) of the drive a path is on; a volume on a
-// removable drive is asked for. Tests put their own; the previous comes
-// back (null restores the system's).
-using DriveTypeFn = UINT (*)(const std::wstring& path);
-DriveTypeFn SetGedcomDriveTypeFn(DriveTypeFn fn);
-
 // One logical line.
 struct GedcomLine {
     ImportLocus locus;

@@ -4,6 +4,7 @@
 // "<first file without its extension>.G00", ".G01", ...).
 #include "exchange/GedcomExporter.h"
 
+#include "base/DiskMedium.h"
 #include "base/Paths.h"
 #include "base/SafeReplace.h"
 #include "base/TempFiles.h"
@@ -34,18 +35,6 @@ std::wstring VolumeName(const std::wstring& first, int n)
 
 } // namespace
 
-UINT IGedcomMedium::DriveType(const std::wstring& path)
-{
-    return GetPathDriveType(path.c_str());
-}
-
-ULONGLONG IGedcomMedium::FreeBytes(const std::wstring& path)
-{
-    DWORD high = 0;
-    const DWORD low = GetFreeDiskSpace(path.c_str(), &high);
-    return (ULONGLONG)high << 32 | low;
-}
-
 int CGedcomExporter::OpenVolume(const std::wstring& path)
 {
     auto file = std::make_unique<CReplacementFile>();
@@ -67,8 +56,8 @@ int CGedcomExporter::OpenOutput(const std::wstring& outputPath, const std::wstri
                      MB_OK | MB_ICONWARNING);
         return 0;
     }
-    m_nDriveType = m_pMedium->DriveType(outputPath);
-    m_nFreeBytes = m_pMedium->FreeBytes(outputPath);
+    m_nDriveType = DiskMedium().DriveType(outputPath);
+    m_nFreeBytes = DiskMedium().FreeBytes(outputPath);
     m_nIndividualsWritten = m_nFamiliesWritten = m_nIndividualsMarked = m_nFamiliesMarked = 0;
     m_nVolume = 0;
     m_pHost->Begin(m_options.destination);
@@ -112,7 +101,7 @@ int CGedcomExporter::NextVolume(size_t bytes)
             return 0;
         const std::wstring path = VolumeName(m_outputPath, m_nVolume);
         DeleteFileW(path.c_str());
-        m_nFreeBytes = m_pMedium->FreeBytes(path);
+        m_nFreeBytes = DiskMedium().FreeBytes(path);
         if (m_nFreeBytes == 0) continue;   // no disk yet: ask again
         if (!OpenVolume(path)) return 0;
         ++m_nVolume;

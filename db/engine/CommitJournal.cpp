@@ -3,6 +3,9 @@
 #include "db/engine/CommitJournal.h"
 
 #include "db/engine/ByteOrder.h"
+#include "db/engine/JournalSettle.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
@@ -166,4 +169,17 @@ bool CCommitJournal::Remove()
     std::unique_ptr<IFileAccess> journal = m_opener->Open(m_path, FileOpenMode::ReadWrite);
     const uint8_t zeros[kHeaderSize] = {};
     return journal && journal->WriteAt(0, zeros, kHeaderSize) && journal->Flush();
+}
+
+int SettleCommitJournal(IFileOpener* opener, const std::wstring& familyFilePath)
+{
+    CCommitJournal journal;
+    journal.Attach(opener, familyFilePath);
+    if (!journal.IsAttached() || !journal.Exists()) return 1;
+    if (!opener->Exists(familyFilePath)) return journal.Remove() ? 1 : -1;  // keeps (2) of JournalSettle.h
+    std::unique_ptr<IFileAccess> file = opener->Open(familyFilePath, FileOpenMode::ReadWrite);
+    if (!file) return -1;
+    if (journal.PlayBack(*file) >= 0) return 1;
+    SetLastError(ERROR_WRITE_FAULT);
+    return -1;
 }

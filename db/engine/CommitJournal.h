@@ -26,7 +26,8 @@
 //      it is removed, never played back;
 //  (3) a hot journal is removed only after it has been played back and the
 //      family file flushed, or after its commit's pages were all written to
-//      the family file.
+//      the family file, or when it no longer belongs to the file beside it
+//      (the file gone or replaced whole: JournalSettle.h).
 //
 // Calls: FileAccess.h (the disk, through the store's opener).
 #ifndef KYV_DB_ENGINE_COMMITJOURNAL_H

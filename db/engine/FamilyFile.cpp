@@ -15,17 +15,16 @@
 
 namespace {
 
-// Deletes the companion files of a family file: its path with the last
-// character replaced by 'r', 's', 'm' and 'l' in turn. (The same rule as
-// the temp-file helpers of the ui layer; that file is not linked into the
-// engine, whose library pulls nothing of the application services.)
+// Deletes the companion files of a family file: the files named by
+// CompanionPathFor with 'r', 's', 'm', 'l' (the change log) and 'j' (the
+// commit journal), never the file itself.
 void DeleteCompanions(const wchar_t* path)
 {
-    std::wstring companion(path ? path : L"");
-    if (companion.empty()) return;
-    for (wchar_t c : {L'r', L's', L'm', L'l'}) {
-        companion.back() = c;
-        if (companion != path) DeleteFileW(companion.c_str());
+    const std::wstring family(path ? path : L"");
+    if (family.empty()) return;
+    for (wchar_t c : {L'r', L's', L'm', L'l', L'j'}) {
+        const std::wstring companion = CompanionPathFor(family, c);
+        if (companion != family) DeleteFileW(companion.c_str());
     }
 }
 

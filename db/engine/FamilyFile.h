@@ -105,8 +105,9 @@ public:
     // Raises the close count after a change, saves the header, closes. 1.
     int Close();
     const wchar_t* GetFileName();
-    // Deletes the companion files of a family file (last character of the
-    // path replaced by 'r', 's', 'm' and 'l'), never the file itself.
+    // Deletes the companion files of a family file (CompanionPathFor with
+    // 'r', 's', 'm', 'l' and 'j': the commit journal too), never the file
+    // itself.
     static void DeleteCompanionFiles(const wchar_t* path);
     FileKind GetFileKind() const { return m_fileKind; }
     void SetFileKind(FileKind kind) { m_fileKind = kind; }

@@ -5,6 +5,7 @@
 #include "db/engine/FamilyFileStore.h"
 
 #include "db/engine/ByteOrder.h"
+#include "db/engine/JournalSettle.h"
 #include "db/engine/EngineServices.h"
 
 #include <algorithm>
@@ -239,16 +240,8 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool for
     if (m_file) CloseHandleAndSaveHeader();
     // A commit that stopped partway left its journal: the file is put back
     // as it was before that commit, before anything of it is read.
+    if (SettleCommitJournal(m_opener, path) < 0) return -2;
     m_journal.Attach(m_opener, path);
-    if (m_journal.Exists()) {
-        std::unique_ptr<IFileAccess> target = m_opener->Open(path, FileOpenMode::ReadWrite);
-        const int played = target ? m_journal.PlayBack(*target) : -1;
-        if (played < 0) {
-            if (target) SetLastError(ERROR_WRITE_FAULT);
-            m_journal.Detach();
-            return -2;
-        }
-    }
     std::unique_ptr<IFileAccess> file = m_opener->Open(path, readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWrite);
     if (!file) {
         m_journal.Detach();

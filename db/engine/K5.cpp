@@ -8,8 +8,10 @@
 //      the engine's message (Guarded);
 //  (2) a message is shown only through the engine's message box, by string
 //      id of the language library or as the fixed texts of the record layer;
-//  (3) the recycle-bin delete removes companion files only after the shell
-//      reports that the family file itself went to the recycle bin.
+//  (3) the recycle-bin delete settles the file's commit journal first, so
+//      that what goes to the bin is whole, and removes companion files (the
+//      journal among them) only after the shell reports that the family
+//      file itself went to the recycle bin.
 //  (4) while the open file can only be read, every function that would
 //      change it returns its failure result (0; -1 for K5_UnSetRelation and
 //      K5_MoveChild) and changes nothing (GuardedWrite): no record number
@@ -28,6 +30,7 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
+#include "db/engine/JournalSettle.h"
 #include "db/engine/NoteSections.h"
 #include "db/model/RecordAccess.h"
 #include "db/model/UserEvent.h"
@@ -399,6 +402,7 @@ int K5_DeleteFileToRecycleBin(const wchar_t* path)
         // The shell takes a list ended by two zeros.
         std::wstring from(path);
         from.push_back(L'\0');
+        SettleCommitJournal(&Engine().FileOpener(), path);   // what goes to the bin is whole
         SHFILEOPSTRUCTW op = {};
         op.hwnd = GetActiveWindow();
         op.wFunc = FO_DELETE;
@@ -407,6 +411,24 @@ int K5_DeleteFileToRecycleBin(const wchar_t* path)
         if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted) return 0;
         CFamilyFile::DeleteCompanionFiles(path);  // only now that the file is gone: keeps (3)
         return 1;
+    });
+}
+
+int K5_SettleJournal(const wchar_t* path)
+{
+    return Guarded<int>(0, [&]() -> int {
+        if (!path || !path[0]) return 0;
+        return SettleCommitJournal(&Engine().FileOpener(), path) == 1 ? 1 : 0;
+    });
+}
+
+int K5_RemoveJournal(const wchar_t* path)
+{
+    return Guarded<int>(0, [&]() -> int {
+        if (!path || !path[0]) return 0;
+        CCommitJournal journal;
+        journal.Attach(&Engine().FileOpener(), path);
+        return journal.Remove() ? 1 : 0;
     });
 }
 

@@ -3,7 +3,10 @@
 // stand-in for the application shell and the program's message box
 // captured: names, folders and questions; the change log and the count of
 // modified closes; a failed restore that leaves the open file as it was and
-// reopens it; the .bak volume question; and the screenshot of that
+// reopens it; a commit journal left hot beside the file (settled before a
+// backup reads the file; never played over a restored file); the .bak
+// volume question; a backup over two simulated removable disks and its
+// restore; and the screenshot of that
 // question over the progress window (artefacts/restore-bak-volume.png).
 #include <gtest/gtest.h>
 
@@ -13,9 +16,12 @@
 #include "afx/ByteOrder.h"
 #include "app/BackupRestore.h"
 #include "base/BackupArchive.h"
+#include "base/DiskMedium.h"
+#include "base/ZipFormat.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
+#include "tests/app/HotJournal.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/support/WindowShot.h"
 #include "tests/support/TestPaths.h"
@@ -240,6 +246,107 @@ TEST_F(BackupCommands, FailedRestoreOverTheOpenFileKeepsAndReopensIt)
     EXPECT_TRUE(testpaths::ReadFileBytes(host.open) == before);
 }
 
+// A commit stopped partway leaves its journal hot beside the open file.
+// The backup plays it back before it packs the file, so the archive holds
+// the file as it was before that commit; when it cannot be played back
+// nothing is packed (3865) and the journal stays for the next open.
+TEST_F(BackupCommands, BackupSettlesAHotJournalBeforeItReadsTheFile)
+{
+    struct Case {
+        const char* disk;
+        bool keepRefusing;
+        UINT message;
+    };
+    for (const Case& c : {Case{"the disk works again", false, 3860}, Case{"the disk still refuses", true, 3865}}) {
+        SCOPED_TRACE(c.disk);
+        FakeHost host;
+        host.open = MakeFamilyFile(c.keepRefusing ? L"Kowalski.kyv" : L"大野.kyv");
+        host.chosen = m_dir.File(c.keepRefusing ? L"Kowalski.zip" : L"大野.zip");
+        std::string before;
+        hotjournal::Make(host.open, before, c.keepRefusing);
+        g_boxes.clear();
+        RunBackupCommand(host);
+        ASSERT_FALSE(g_boxes.empty());
+        EXPECT_EQ(g_boxes[0].text, Text(c.message));
+        hotjournal::Restore();
+        K5_CloseFile(nullptr);
+        if (c.keepRefusing) {
+            EXPECT_EQ(GetFileAttributesW(host.chosen.c_str()), INVALID_FILE_ATTRIBUTES) << "no archive";
+            EXPECT_TRUE(hotjournal::JournalBeside(host.open));
+            EXPECT_EQ(host.calls.back(), "close document") << "the file could not be reopened";
+            ASSERT_EQ(K5_OpenFileDefault(host.open.c_str()), 1) << "the next open plays the journal back";
+            K5_CloseFileSimple();
+            EXPECT_TRUE(testpaths::ReadFileBytes(host.open) == before);
+            continue;
+        }
+        EXPECT_FALSE(hotjournal::JournalBeside(host.open));
+        const std::wstring copy = m_dir.File(L"大野 restored.kyv");
+        ASSERT_EQ(RestoreBackupFile(host.chosen, copy, nullptr, nullptr), kBackupDone);
+        EXPECT_TRUE(testpaths::ReadFileBytes(copy) == before) << "the archive holds the file before the commit";
+        ASSERT_EQ(K5_OpenFileDefault(copy.c_str()), 1);
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);
+        K5_CloseFile(nullptr);
+    }
+}
+
+// Restore over a family file whose journal is hot: the journal belongs to
+// the old contents. It is settled into them first (a failed restore leaves
+// the old file whole), and the restored file never has it played over it,
+// even when it could not be settled.
+TEST_F(BackupCommands, RestoreLeavesNoOldJournalBesideTheRestoredFile)
+{
+    std::wstring family = MakeFamilyFile(L"Smith.kyv");
+    K5_CloseFile(nullptr);
+    const std::string archived = testpaths::ReadFileBytes(family);
+    ASSERT_EQ(ZipFamilyFile(family, m_dir.File(L"Smith.zip"), nullptr), kBackupDone);
+    ASSERT_TRUE(testpaths::WriteFileBytes(m_dir.File(L"Damaged.zip"), "PK\x03\x04 not really an archive"));
+    CreateDirectoryW(m_dir.File(L"Data").c_str(), nullptr);
+
+    struct Case {
+        const wchar_t* archive;
+        bool keepRefusing;   // the journal cannot be played back
+        UINT message;
+        bool restored;       // the target then holds the archived file, else its old contents
+    };
+    const Case cases[] = {
+        {L"Smith.zip", false, 3848, true},
+        {L"Smith.zip", true, 3848, true},
+        {L"Damaged.zip", false, 3854, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "archive " << (c.archive[0] == L'S' ? "whole" : "damaged")
+                                        << (c.keepRefusing ? ", journal not playable" : ""));
+        FakeHost host;
+        host.dataFolder = m_dir.File(L"Data");
+        host.chosen = m_dir.File(c.archive);
+        const std::wstring target = m_dir.File(L"Data\\") + (c.archive[0] == L'S' ? L"Smith.kyv" : L"Damaged.kyv");
+        // The target: another family of that name, open, its last commit stopped partway.
+        ASSERT_EQ(K5_CreateFile(target.c_str()), 1);
+        ASSERT_EQ(K5_OpenFileDefault(target.c_str()), 1);
+        host.open = target;
+        std::string before;
+        hotjournal::Make(target, before, c.keepRefusing);
+        g_boxes.clear();
+        g_answers = {IDYES};
+        RunRestoreCommand(host);
+        hotjournal::Restore();
+        ASSERT_EQ(g_boxes.size(), 2u);
+        EXPECT_EQ(g_boxes[0].text, Text(5363));
+        EXPECT_EQ(g_boxes[1].text, Text(c.message));
+        // The target is open again: the restored file, or the old one.
+        EXPECT_EQ(host.open, target);
+        EXPECT_FALSE(hotjournal::JournalBeside(target));
+        if (c.restored)
+            EXPECT_TRUE(testpaths::ReadFileBytes(target) == archived);
+        else
+            EXPECT_TRUE(testpaths::ReadFileBytes(target) == before) << "the old file as before its stopped commit";
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), c.restored ? 2 : 0);
+        EXPECT_EQ(K5_GetReadOnlyState() & 1, 0);
+        K5_CloseFile(nullptr);
+        DeleteFileW(target.c_str());
+    }
+}
+
 namespace {
 
 // A .bak set of two volumes holding "ABABABA": codes 66, 67, 257, 259.
@@ -357,4 +464,145 @@ TEST_F(BackupCommands, BakVolumeQuestionStandsOverTheProgressWindow)
     EXPECT_EQ(RestoreFamilyFile(set, target), kBackupDone);
     EXPECT_NE(GetFileAttributesW(png.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_GT(testpaths::ReadFileBytes(png).size(), 3000u);
+}
+
+namespace {
+
+// A removable drive simulated by a folder: the disk in the drive is what
+// the folder holds, and every disk holds `capacity` bytes. The test takes
+// a disk out (Eject: the archive's bytes, the folder emptied) and puts one
+// in when the program asks for it, as a user at the drive would.
+class SimulatedDrive : public IDiskMedium {
+public:
+    SimulatedDrive(std::wstring folder, uint64_t capacity) : m_folder(std::move(folder)), m_capacity(capacity) {}
+    UINT DriveType(const std::wstring& path) override
+    {
+        return OnDrive(path) ? DRIVE_REMOVABLE : IDiskMedium::DriveType(path);
+    }
+    uint64_t FreeBytes(const std::wstring& path) override
+    {
+        if (!OnDrive(path))
+            return IDiskMedium::FreeBytes(path);
+        uint64_t used = 0;
+        WIN32_FIND_DATAW found;
+        HANDLE h = FindFirstFileW((m_folder + L"*").c_str(), &found);
+        if (h != INVALID_HANDLE_VALUE) {
+            do
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    used += (uint64_t)found.nFileSizeHigh << 32 | found.nFileSizeLow;
+            while (FindNextFileW(h, &found));
+            FindClose(h);
+        }
+        return used >= m_capacity ? 0 : m_capacity - used;
+    }
+    std::string Eject(const std::wstring& archive)
+    {
+        std::string disk = testpaths::ReadFileBytes(archive);
+        DeleteFileW(archive.c_str());
+        return disk;
+    }
+    void Insert(const std::wstring& archive, const std::string& disk)
+    {
+        if (!disk.empty())
+            testpaths::WriteFileBytes(archive, disk);
+    }
+
+private:
+    bool OnDrive(const std::wstring& path) const { return _wcsnicmp(path.c_str(), m_folder.c_str(), m_folder.size()) == 0; }
+    std::wstring m_folder;   // with its closing backslash
+    uint64_t m_capacity;
+};
+
+std::wstring Formatted(UINT id, int number, int other = 0)
+{
+    CString text;
+    text.Format(id, number, other);
+    return (LPCWSTR)text;
+}
+
+} // namespace
+
+// A backup to a removable drive goes over as many disks as it needs: the
+// program asks for disk 2 when disk 1 is full (and again while disk 1 is
+// still in the drive, never overwriting it). The restore from the set asks
+// for its last disk, then for disk 1 (naming disk 2 when that is still in
+// the drive), and writes the family file byte for byte.
+TEST_F(BackupCommands, ABackupOverTwoRemovableDisksIsRestoredByteForByte)
+{
+    // A family file that packs into several kilobytes: people with made-up names.
+    const std::wstring family = m_dir.File(L"Nowak.kyv");
+    ASSERT_EQ(K5_CreateFile(family.c_str()), 1);
+    ASSERT_EQ(K5_OpenFileDefault(family.c_str()), 1);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        std::wstring name;
+        for (int k = 0; k < 12; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            name += (wchar_t)(L'a' + (seed >> 16) % 26);
+        }
+        CIndividual ind;
+        ind.AddName(new CName((name.substr(0, 6) + L" /" + name.substr(6) + L"/").c_str(), kNamePrimary));
+        ASSERT_GT(K5_AddRecord(kKindIndividual, 0, &ind), 0);
+    }
+    K5_CloseFile(nullptr);
+    const std::string familyBytes = testpaths::ReadFileBytes(family);
+    ASSERT_EQ(ZipFamilyFile(family, m_dir.File(L"one piece.zip"), nullptr), kBackupDone);
+    const uint64_t packed = testpaths::ReadFileBytes(m_dir.File(L"one piece.zip")).size();
+    ASSERT_GT(packed, 4000u);
+
+    const std::wstring drive = m_dir.File(L"A") + L"\\";
+    ASSERT_TRUE(CreateDirectoryW(drive.c_str(), nullptr));
+    SimulatedDrive medium(drive, packed * 3 / 5);
+    IDiskMedium* const previous = SetDiskMedium(&medium);
+    const std::wstring archive = drive + L"Nowak.zip";
+    std::string shelf[2];   // the disks out of the drive
+    std::vector<std::wstring> asked;
+    std::vector<std::function<void()>> atQuestion;   // what the user does before OK, question by question
+    g_onBox = [&](const wchar_t* text, UINT type, HWND) {
+        if ((type & 0xF) == MB_OKCANCEL) {
+            if (asked.size() < atQuestion.size())
+                atQuestion[asked.size()]();
+            asked.push_back(text);
+        }
+        return IDOK;
+    };
+
+    // Disk 2 is asked for, first with disk 1 still in the drive.
+    atQuestion = {[] {}, [&] { shelf[0] = medium.Eject(archive); }};
+    EXPECT_EQ(BackupFamilyFile(family, archive), kBackupDone);
+    EXPECT_EQ(g_boxes.back().text, Text(3860));
+    EXPECT_EQ(asked, (std::vector<std::wstring>{Formatted(3844, 2), Formatted(3844, 2)}));
+    shelf[1] = medium.Eject(archive);
+    ASSERT_GE(shelf[0].size(), 4u);
+    EXPECT_EQ(le::GetU32LE((const uint8_t*)shelf[0].data()), zip::kSplitMarker) << "disk 1 opens the set";
+    for (const std::string& disk : shelf)
+        EXPECT_LE(disk.size(), packed * 3 / 5);
+    EXPECT_GT(shelf[1].size(), 0u);
+
+    // The restore starts with disk 1 in the drive.
+    medium.Insert(archive, shelf[0]);
+    asked.clear();
+    atQuestion = {[&] {
+                      medium.Eject(archive);
+                      medium.Insert(archive, shelf[1]);
+                  }, [] {},
+                  [&] {
+                      medium.Eject(archive);
+                      medium.Insert(archive, shelf[0]);
+                  }};
+    const std::wstring target = m_dir.File(L"Nowak restored.kyv");
+    EXPECT_EQ(RestoreFamilyFile(archive, target), kBackupDone);
+    EXPECT_EQ(g_boxes.back().text, Text(3848));
+    EXPECT_EQ(asked, (std::vector<std::wstring>{Text(9117), Formatted(9119, 1), Formatted(9118, 2, 1)}));
+    EXPECT_TRUE(testpaths::ReadFileBytes(target) == familyBytes);
+
+    // Cancel at the question for disk 2: no piece of it stays on the disk in the drive.
+    medium.Eject(archive);
+    atQuestion.clear();
+    asked.clear();
+    g_onBox = [](const wchar_t*, UINT type, HWND) { return (type & 0xF) == MB_OKCANCEL ? IDCANCEL : IDOK; };
+    EXPECT_EQ(BackupFamilyFile(family, archive), kBackupCancelled);
+    EXPECT_EQ(g_boxes.back().text, Text(3868));
+    EXPECT_EQ(GetFileAttributesW(archive.c_str()), INVALID_FILE_ATTRIBUTES);
+    SetDiskMedium(previous);
 }

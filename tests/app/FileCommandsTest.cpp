@@ -3,7 +3,8 @@
 // (real main frame and MDI children; the file dialogs answer with chosen
 // paths): Open with its probe road and bad input, the one-file rule of MDI
 // children (SyncViewDocument), Close with the backup offer, New, Save As,
-// Delete of a file two children show, the recent-file list and its menu,
+// Delete of a file two children show, Save As and Delete of a file whose
+// commit journal is hot, the recent-file list and its menu,
 // and the read-only, old-version and version-2 answers of OpenFamilyFile.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/HotJournal.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -388,6 +390,52 @@ TEST_F(FileCommands, NewSaveAsAndDelete)
     EXPECT_EQ(app.FindDocumentOfPath(copy), nullptr);
     EXPECT_EQ(ChildCount(), 1);
     EXPECT_NE(app.ReadRecentFile(0), copy);
+    EXPECT_FALSE(Shown(IDS_DELETE_FAILED));
+}
+
+// The open file's last commit stopped partway (its journal hot), and an
+// older file of the copy's name left a whole journal of its own. Save As
+// plays the open file's journal back before it copies, and the copy opens
+// as the file was before that commit, with no journal beside either file:
+// the older file's journal is not played over the copy. Delete then takes
+// the copy's hot journal with it.
+TEST_F(FileCommands, SaveAsAndDeleteTakeTheJournalAlong)
+{
+    const std::wstring copy = m_dir.File(L"Lefèvre (copie).kyv");
+    MakeFamilyFile(copy, L"Ancien /Fichier/");
+    {
+        std::unique_ptr<IFileAccess> older = DefaultFileOpener().Open(copy, FileOpenMode::ReadOnly);
+        ASSERT_TRUE(older);
+        CCommitJournal journal;
+        journal.Attach(&DefaultFileOpener(), copy);
+        ASSERT_TRUE(journal.Write(*older, {0, 1}, older->Size()));
+    }
+    std::string before;
+    hotjournal::Make(m_a, before);
+
+    g_chosen = {copy};
+    Command(ID_FAMILY_FILE_SAVE_AS);
+    hotjournal::Restore();
+    ASSERT_TRUE(IsOpen(copy));
+    EXPECT_TRUE(g_texts.empty()) << "no failure was reported";
+    EXPECT_FALSE(hotjournal::JournalBeside(m_a));
+    EXPECT_FALSE(hotjournal::JournalBeside(copy));
+    EXPECT_TRUE(testpaths::ReadFileBytes(m_a) == before) << "the journal was played back, not left behind";
+    EXPECT_TRUE(testpaths::ReadFileBytes(copy) == before);
+    EXPECT_EQ(K5_GetReadOnlyState() & 1, 0);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 1);
+    CIndividual ind;
+    ASSERT_EQ(K5_GetRecord(1, kKindIndividual, &ind, 0, kNavExact), 1);
+    EXPECT_EQ(std::wstring((const wchar_t*)ind.GetFirstGivenName()), L"François");
+
+    std::string copied;
+    hotjournal::Make(copy, copied);
+    g_chosen = {copy};
+    AnswerShellQuestionYes(100);
+    Command(ID_DELETE_FAMILY_FILE);
+    hotjournal::Restore();
+    EXPECT_FALSE(Exists(copy.c_str()));
+    EXPECT_FALSE(hotjournal::JournalBeside(copy));
     EXPECT_FALSE(Shown(IDS_DELETE_FAILED));
 }
 

@@ -2,14 +2,17 @@
 // The version check against a small HTTP server in the test process (a
 // thread on a free local port): newer, same, lower-case keys with blanks
 // and bare line feeds, a missing or unsafe download address, 404, a server
-// that never answers and a closed port; the version comparison; and the
-// Help command's two messages.
+// that never answers and a closed port; the version comparison; the check
+// through the system's proxy on a network where only the proxy reaches the
+// site (tests/app/version_proxy.py, started by CTest); and the Help
+// command's two messages.
 #include <gtest/gtest.h>
 
 // Winsock's headers come before anything that includes windows.h.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -245,4 +248,92 @@ TEST(VersionCheck, HelpCommandSaysCurrentOrOffersTheNewVersion)
     std::wstring version, site;
     EXPECT_EQ(CheckForNewVersion(version, site, true, false), 0);
     EXPECT_EQ(CheckForNewVersion(version, site, true, true), 1);
+}
+
+namespace {
+
+// The system's proxy setting (the user's Internet Settings, which WinInet
+// reads for a session with the preconfigured settings) while the object
+// lives; the values before are put back.
+class SystemProxy {
+public:
+    explicit SystemProxy(const std::wstring& server)
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+        DWORD size = sizeof m_enable;
+        m_hadEnable = RegQueryValueExW(m_key, L"ProxyEnable", nullptr, nullptr, (BYTE*)&m_enable, &size) == 0;
+        wchar_t old[512] = {};
+        size = sizeof old - sizeof(wchar_t);
+        m_hadServer = RegQueryValueExW(m_key, L"ProxyServer", nullptr, nullptr, (BYTE*)old, &size) == 0;
+        m_server = old;
+        const DWORD on = 1;
+        RegSetValueExW(m_key, L"ProxyEnable", 0, REG_DWORD, (const BYTE*)&on, sizeof on);
+        RegSetValueExW(m_key, L"ProxyServer", 0, REG_SZ, (const BYTE*)server.c_str(),
+                       (DWORD)((server.size() + 1) * sizeof(wchar_t)));
+    }
+    ~SystemProxy()
+    {
+        if (m_hadEnable)
+            RegSetValueExW(m_key, L"ProxyEnable", 0, REG_DWORD, (const BYTE*)&m_enable, sizeof m_enable);
+        else
+            RegDeleteValueW(m_key, L"ProxyEnable");
+        if (m_hadServer)
+            RegSetValueExW(m_key, L"ProxyServer", 0, REG_SZ, (const BYTE*)m_server.c_str(),
+                           (DWORD)((m_server.size() + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(m_key, L"ProxyServer");
+        RegCloseKey(m_key);
+    }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+    HKEY m_key = nullptr;
+    DWORD m_enable = 0;
+    bool m_hadEnable = false, m_hadServer = false;
+    std::wstring m_server;
+};
+
+// The folder of version_proxy.py, or empty when CTest did not start it.
+std::wstring ProxyFolder()
+{
+    wchar_t build[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"KYV_BUILD", build, MAX_PATH))
+        return std::wstring();
+    std::wstring folder = std::wstring(build) + L"\\version-proxy";
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    return GetFileAttributesW((folder + L"\\ports.txt").c_str()) == INVALID_FILE_ATTRIBUTES ? std::wstring() : folder;
+}
+
+} // namespace
+
+// The site's host is a made-up name that no lookup finds and its server
+// listens on a port the check is never told: the only way to the version
+// file is the proxy of the system's settings. The connection test and the
+// request both go through it, and the check finds the newer version.
+TEST(VersionCheck, ReachesTheSiteThroughTheSystemsProxyOnly)
+{
+    const std::wstring folder = ProxyFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "build/version-proxy is missing: version_proxy.py start runs first under CTest";
+    testpaths::ScratchProfile profile;
+    const std::string ports = testpaths::ReadFileBytes(folder + L"\\ports.txt");
+    const std::wstring proxyPort(ports.begin(), ports.begin() + ports.find(' '));
+    ASSERT_TRUE(testpaths::WriteFileBytes(folder + L"\\reply.txt",
+                                          "VERSION: 6.1\r\nSITE: https://www.kyvolon.example/download\r\n"));
+    DeleteFileW((folder + L"\\proxy.log").c_str());
+    VersionCheckSettings settings;
+    settings.host = L"www.kyvolon.example";
+    settings.ownVersion = L"5.0.1.0";
+    settings.timeoutMs = 5000;
+    const VersionCheckSettings previous = SetVersionCheckSettings(settings);
+    {
+        SystemProxy proxy(L"127.0.0.1:" + proxyPort);
+        std::wstring version, site;
+        EXPECT_EQ(CheckForNewVersion(version, site, false, true), 1);
+        EXPECT_EQ(version, L"6.1");
+        EXPECT_EQ(site, L"https://www.kyvolon.example/download");
+    }
+    SetVersionCheckSettings(previous);
+    const std::string log = testpaths::ReadFileBytes(folder + L"\\proxy.log");
+    EXPECT_NE(log.find("www.kyvolon.example /eng/kyv/KyvVersion.dat\n"), std::string::npos) << log;
 }

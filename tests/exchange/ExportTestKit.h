@@ -5,6 +5,7 @@
 #ifndef KYV_TESTS_EXCHANGE_EXPORTTESTKIT_H
 #define KYV_TESTS_EXCHANGE_EXPORTTESTKIT_H
 
+#include "base/DiskMedium.h"
 #include "exchange/GedcomExporter.h"
 #include "search/SearchFilter.h"
 #include "tests/tools/GedcomCheck.h"
@@ -39,11 +40,11 @@ public:
 };
 
 // A drive of the given kind whose every disk holds `capacity` bytes.
-class TestDisk : public IGedcomMedium {
+class TestDisk : public IDiskMedium {
 public:
     TestDisk(UINT type, ULONGLONG capacity) : m_type(type), m_capacity(capacity) {}
     UINT DriveType(const std::wstring&) override { return m_type; }
-    ULONGLONG FreeBytes(const std::wstring&) override { return m_capacity; }
+    uint64_t FreeBytes(const std::wstring&) override { return m_capacity; }
 
 private:
     UINT m_type;
@@ -78,14 +79,14 @@ inline std::vector<std::wstring> Utf8Lines(const std::string& bytes)
 // Runs one export to path with the options; the checker runs on whatever
 // was written.
 inline Export RunExport(const std::wstring& path, const GedcomOptions& options, IGedcomExportHost* host = nullptr,
-                  IGedcomMedium* medium = nullptr, const std::vector<GedcomCommand>* commands = nullptr,
+                  IDiskMedium* medium = nullptr, const std::vector<GedcomCommand>* commands = nullptr,
                   const CSearchFilter* selection = nullptr)
 {
     Export e;
     CGedcomExporter exporter;
     exporter.m_options = options;
     exporter.SetHost(host);
-    exporter.SetMedium(medium);
+    IDiskMedium* const previousMedium = SetDiskMedium(medium);
     GedcomSubmitter submitter;
     submitter.texts[0] = L"Ελένη Παπαδοπούλου";
     submitter.texts[2] = L"Οδός Ερμού 10";
@@ -97,6 +98,7 @@ inline Export RunExport(const std::wstring& path, const GedcomOptions& options, 
         exporter.m_outputPathText = path;
         e.ok = exporter.Run(commands, selection);
     }
+    SetDiskMedium(previousMedium);
     e.volumes = exporter.m_volumes;
     e.individuals = exporter.m_nIndividualsWritten;
     e.families = exporter.m_nFamiliesWritten;

@@ -3,6 +3,7 @@
 // a file is read in (marks, CHAR and what the bytes show), the joining of
 // CONC and CONT pieces verbatim, the line and level limits, pointers and
 // "@@", and the message log's bound per message.
+#include "base/DiskMedium.h"
 #include "exchange/GedcomLineReader.h"
 #include "lang/KyvRes.h"
 #include "tests/support/MessageBoxCapture.h"
@@ -200,7 +201,9 @@ TEST(GedcomLineReader, TheCharacterTestFilesReadTheSameText)
 }
 
 namespace {
-UINT RemovableDrive(const std::wstring&) { return DRIVE_REMOVABLE; }
+struct RemovableDrive : IDiskMedium {
+    UINT DriveType(const std::wstring&) override { return DRIVE_REMOVABLE; }
+};
 } // namespace
 
 // On a removable disk the next volume of a file without trailer is asked
@@ -209,7 +212,8 @@ UINT RemovableDrive(const std::wstring&) { return DRIVE_REMOVABLE; }
 // that is there is read on.
 TEST(GedcomLineReader, TheNextVolumeOnARemovableDiskIsAskedFor)
 {
-    const DriveTypeFn old = SetGedcomDriveTypeFn(RemovableDrive);
+    RemovableDrive removable;
+    IDiskMedium* const old = SetDiskMedium(&removable);
     testpaths::ScratchDir dir;
     const std::wstring first = dir.File(L"t.ged"), second = dir.File(L"t.G00");
     ASSERT_TRUE(testpaths::WriteFileBytes(first, "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n"));
@@ -240,7 +244,7 @@ TEST(GedcomLineReader, TheNextVolumeOnARemovableDiskIsAskedFor)
         EXPECT_EQ(r.lines[4].value, L"C /D/");
         EXPECT_EQ(r.lines[4].locus.volume, 1);
     }
-    SetGedcomDriveTypeFn(old);
+    SetDiskMedium(old);
 }
 
 TEST(GedcomLineReader, FindsTagCodesInEveryWrittenForm)
