@@ -61,6 +61,7 @@
 #include "db/engine/HighestRule.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -171,7 +172,8 @@ void CFamilyFileStore::CheckBlockWord(int slot, int type)
 
 int64_t CFamilyFileStore::LastRecordInUse(const RecordTypeInfo& t)
 {
-    static uint8_t block[geo::kBlockSize];
+    std::vector<uint8_t> bytes(geo::kBlockSize);
+    uint8_t* const block = bytes.data();
     const int64_t capacity = CapacityOf(t.type);
     // Block by block from the end: a sound file answers from its last block.
     for (int64_t first = capacity - t.perBlock + 1; first >= 1; first -= t.perBlock) {
