@@ -32,7 +32,8 @@
 //                            header older than its pages), else the capacity
 //   free list           walked from the head: entries free records in
 //                       1..highest, none twice, the last linking to 0, and
-//                       as many as the count says
+//                       as many as the count says (a long list: its first
+//                       32 entries)
 //                         -> a count the whole list settles; else the list
 //                            as far as it walks from a head in range (head
 //                            and length), or empty
@@ -228,11 +229,17 @@ void CFamilyFileStore::CheckHighest(const RecordTypeInfo& t)
 // highest number, no entry twice, the last one linking to 0. A list that
 // walks whole settles its count; one that does not, or a head of 0 with
 // records counted, is damage: the list is taken as far as it walks.
+// Each entry is one read at a place of its own (a page read from the disk
+// at open), so a list the count says is long is walked only so far: its
+// first kOpenWalk entries must be free records, and the count at least as
+// many; the pops check each entry again before they hand it out.
 void CFamilyFileStore::CheckFreeList(const RecordTypeInfo& t)
 {
+    constexpr int32_t kOpenWalk = 32;
     const int headAt = t.slot + hdr::kSlotFreeHead, countAt = t.slot + hdr::kSlotFreeCount;
     const int32_t head = HeaderWord(headAt), count = HeaderWord(countAt), highest = Highest(t);
     if (head == 0 && count == 0) return;
+    const bool longList = count >= kOpenWalk && count <= highest;
     uint8_t rec[kMaxRecordSize];
     int32_t length = 0;
     bool whole = false;
@@ -244,7 +251,7 @@ void CFamilyFileStore::CheckFreeList(const RecordTypeInfo& t)
                 break;
             }
             if (!guard.Visit(n) || !ReadRecord(t.type, n, rec) || !IsDeletedImage(t, rec)) break;
-            ++length;
+            if (++length == kOpenWalk && longList) return;
         }
     }
     if (whole && length == count) return;
