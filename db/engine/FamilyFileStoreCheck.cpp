@@ -78,6 +78,15 @@ int BlocksInFile(int s, int64_t fileSize)
 
 bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 
+// Reads record n of a type for the check: straight from the file, so that
+// no index node is kept in memory (that table would grow to the highest
+// node read, at every open).
+bool ReadForCheck(CFamilyFileStore& store, const RecordTypeInfo& t, int64_t n, uint8_t* rec)
+{
+    const int64_t pos = store.RecordOffset((int32_t)n, t.type, t.size, t.perBlock);
+    return pos != 0 && store.ReadAt(pos, rec, (uint32_t)t.size) == (uint32_t)t.size;
+}
+
 } // namespace
 
 void CFamilyFileStore::MendWord(int offset, int32_t used, bool noteSame, bool settled)
@@ -193,7 +202,7 @@ bool CFamilyFileStore::AllRecordsInUse(const RecordTypeInfo& t, int64_t from, in
 {
     uint8_t rec[kMaxRecordSize];
     for (int64_t n = from; n <= to; ++n)
-        if (!ReadRecord(t.type, (int32_t)n, rec) || std::all_of(rec, rec + t.size, [](uint8_t b) { return b == 0; }))
+        if (!ReadForCheck(*this, t, n, rec) || std::all_of(rec, rec + t.size, [](uint8_t b) { return b == 0; }))
             return false;
     return true;
 }
@@ -250,7 +259,7 @@ void CFamilyFileStore::CheckFreeList(const RecordTypeInfo& t)
                 whole = true;
                 break;
             }
-            if (!guard.Visit(n) || !ReadRecord(t.type, n, rec) || !IsDeletedImage(t, rec)) break;
+            if (!guard.Visit(n) || !ReadForCheck(*this, t, n, rec) || !IsDeletedImage(t, rec)) break;
             if (++length == kOpenWalk && longList) return;
         }
     }
