@@ -283,6 +283,28 @@ bool RunStore(long count, std::vector<Row>& rows)
         RowOf(rows, "store alphabetical tree: mean depth", "").values.push_back(nodes ? total / nodes : 0.0);
         RowOf(rows, "store alphabetical tree: deepest", "").values.push_back(deepest);
     }
+    // The fastest of several opens of the file as it is now (the figure
+    // least disturbed by other work on the machine); the store is open
+    // again afterwards.
+    auto fastestOpen = [&](const char* row) {
+        store.CloseHandleAndSaveHeader();
+        const int kOpens = 20;
+        double best = 1e9;
+        for (int i = 0; i < kOpens; ++i) {
+            CTimer t;
+            const int r = store.OpenStore(path, 0);
+            const double s = t.Seconds();
+            store.CloseHandleAndSaveHeader();
+            if (r != 1) {
+                printf("open failed (%d)\n", r);
+                break;
+            }
+            best = std::min(best, s);
+        }
+        printf("%s: fastest %.3f ms of %d\n", row, best * 1000, kOpens);
+        RowOf(rows, row, "ms").values.push_back(best * 1000);
+        store.OpenStore(path, 0);
+    };
     const long tenth = count / 10;
     {
         CTimer t;
@@ -298,6 +320,8 @@ bool RunStore(long count, std::vector<Row>& rows)
         store.EndBatch();
         Note(rows, "store delete 10%", deleted, t);
     }
+    // The open walks every free list: here that of a tenth of the people.
+    fastestOpen("store open, 10% deleted (fastest)");
     {
         CTimer t;
         benchsampler::Profile profile(("readd-" + std::to_string(count)).c_str());
@@ -311,26 +335,8 @@ bool RunStore(long count, std::vector<Row>& rows)
         Note(rows, "store re-add with free-slot reuse", added, t);
     }
     printf("highest individual %d, live %d\n", store.HighestIndividual(), store.LiveIndividuals());
+    fastestOpen("store open (fastest)");
     store.CloseHandleAndSaveHeader();
-    {
-        // The fastest of several opens: the figure least disturbed by other
-        // work on the machine.
-        const int kOpens = 20;
-        double best = 1e9;
-        for (int i = 0; i < kOpens; ++i) {
-            CTimer t;
-            const int r = store.OpenStore(path, 0);
-            const double s = t.Seconds();
-            store.CloseHandleAndSaveHeader();
-            if (r != 1) {
-                printf("open failed (%d)\n", r);
-                break;
-            }
-            best = std::min(best, s);
-        }
-        printf("open of the file: fastest %.3f ms of %d\n", best * 1000, kOpens);
-        RowOf(rows, "store open (fastest)", "ms").values.push_back(best * 1000);
-    }
     const double mb = FileMegabytes(path);
     printf("store file size %.1f MB\n", mb);
     RowOf(rows, "store file size", "MB").values.push_back(mb);

@@ -32,7 +32,8 @@
 //                            header older than its pages), else the capacity
 //   free list           walked from the head: entries free records in
 //                       1..highest, none twice, the last linking to 0, and
-//                       as many as the count says
+//                       as many as the count says (a long list: its first
+//                       32 entries)
 //                         -> a count the whole list settles; else the list
 //                            as far as it walks from a head in range (head
 //                            and length), or empty
@@ -61,6 +62,7 @@
 #include "db/engine/HighestRule.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,15 @@ int BlocksInFile(int s, int64_t fileSize)
 }
 
 bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
+
+// Reads record n of a type for the check: straight from the file, so that
+// no index node is kept in memory (that table would grow to the highest
+// node read, at every open).
+bool ReadForCheck(CFamilyFileStore& store, const RecordTypeInfo& t, int64_t n, uint8_t* rec)
+{
+    const int64_t pos = store.RecordOffset((int32_t)n, t.type, t.size, t.perBlock);
+    return pos != 0 && store.ReadAt(pos, rec, (uint32_t)t.size) == (uint32_t)t.size;
+}
 
 } // namespace
 
@@ -171,7 +182,8 @@ void CFamilyFileStore::CheckBlockWord(int slot, int type)
 
 int64_t CFamilyFileStore::LastRecordInUse(const RecordTypeInfo& t)
 {
-    static uint8_t block[geo::kBlockSize];
+    std::vector<uint8_t> bytes(geo::kBlockSize);
+    uint8_t* const block = bytes.data();
     const int64_t capacity = CapacityOf(t.type);
     // Block by block from the end: a sound file answers from its last block.
     for (int64_t first = capacity - t.perBlock + 1; first >= 1; first -= t.perBlock) {
@@ -190,7 +202,7 @@ bool CFamilyFileStore::AllRecordsInUse(const RecordTypeInfo& t, int64_t from, in
 {
     uint8_t rec[kMaxRecordSize];
     for (int64_t n = from; n <= to; ++n)
-        if (!ReadRecord(t.type, (int32_t)n, rec) || std::all_of(rec, rec + t.size, [](uint8_t b) { return b == 0; }))
+        if (!ReadForCheck(*this, t, n, rec) || std::all_of(rec, rec + t.size, [](uint8_t b) { return b == 0; }))
             return false;
     return true;
 }
@@ -226,11 +238,17 @@ void CFamilyFileStore::CheckHighest(const RecordTypeInfo& t)
 // highest number, no entry twice, the last one linking to 0. A list that
 // walks whole settles its count; one that does not, or a head of 0 with
 // records counted, is damage: the list is taken as far as it walks.
+// Each entry is one read at a place of its own (a page read from the disk
+// at open), so a list the count says is long is walked only so far: its
+// first kOpenWalk entries must be free records, and the count at least as
+// many; the pops check each entry again before they hand it out.
 void CFamilyFileStore::CheckFreeList(const RecordTypeInfo& t)
 {
+    constexpr int32_t kOpenWalk = 32;
     const int headAt = t.slot + hdr::kSlotFreeHead, countAt = t.slot + hdr::kSlotFreeCount;
     const int32_t head = HeaderWord(headAt), count = HeaderWord(countAt), highest = Highest(t);
     if (head == 0 && count == 0) return;
+    const bool longList = count >= kOpenWalk && count <= highest;
     uint8_t rec[kMaxRecordSize];
     int32_t length = 0;
     bool whole = false;
@@ -241,8 +259,8 @@ void CFamilyFileStore::CheckFreeList(const RecordTypeInfo& t)
                 whole = true;
                 break;
             }
-            if (!guard.Visit(n) || !ReadRecord(t.type, n, rec) || !IsDeletedImage(t, rec)) break;
-            ++length;
+            if (!guard.Visit(n) || !ReadForCheck(*this, t, n, rec) || !IsDeletedImage(t, rec)) break;
+            if (++length == kOpenWalk && longList) return;
         }
     }
     if (whole && length == count) return;

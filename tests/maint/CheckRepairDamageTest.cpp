@@ -3,6 +3,8 @@
 // level one way per row. For each row a check reports the expected
 // message and writes nothing; a repair reports it too, changes the file as
 // the row says, and a second check afterwards finds nothing.
+#include "base/MessageCapture.h"
+#include "db/engine/FamilyFile.h"
 #include "db/engine/FamilyFileStoreWords.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
@@ -90,6 +92,10 @@ const Row kRows[] = {
      IDS_CR_TYPE_BLOCKS, [](const std::string& b, const Family& f) { EXPECT_EQ(Word(b, 134), Word(f.bytes, 134)); }},
     {"highest individual far beyond its blocks", [](std::string& b, const Family&) { SetWord(b, 22, 0x7FFFFFF0); },
      IDS_CR_HIGHEST, [](const std::string& b, const Family& f) { EXPECT_EQ(Word(b, 22), Word(f.bytes, 22)); }},
+    {"highest note far beyond its blocks", [](std::string& b, const Family&) { SetWord(b, 150, 0x7FFFFFF0); },
+     IDS_CR_HIGHEST, [](const std::string& b, const Family& f) { EXPECT_EQ(Word(b, 150), Word(f.bytes, 150)); }},
+    {"highest marriage one below its last record", [](std::string& b, const Family&) { SetWord(b, 130, Word(b, 130) - 1); },
+     IDS_CR_HIGHEST, [](const std::string& b, const Family& f) { EXPECT_EQ(Word(b, 130), Word(f.bytes, 130)); }},
     {"map byte of a block not in use",
      [](std::string& b, const Family&) { b[(size_t)(0x3000 + Word(b, 14))] = kTypeMarriage; }, IDS_CR_MAP_BEYOND,
      [](const std::string& b, const Family&) { EXPECT_EQ(b[(size_t)(0x3000 + Word(b, 14))], 0); }},
@@ -202,6 +208,26 @@ const Row kRows[] = {
      IDS_CR_NAME_LOST, nullptr, false, IDS_CR_BAD_STRING},
 };
 
+// Opens the file as the program does (K5_OpenFile) with a fresh engine;
+// the number of messages shown, -1 when it did not open writable.
+int OpenMessages(const std::wstring& path)
+{
+    static int shown;
+    shown = 0;
+    const AppMessageFn previousMessage = SetAppMessageCapture([](HWND, const wchar_t*, const wchar_t*, UINT) {
+        ++shown;
+        return IDOK;
+    });
+    CFamilyFile engine;
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    const int opened = K5_OpenFile(path.c_str(), kFileCurrent);
+    const bool writable = opened == 1 && !engine.IsReadOnly();
+    K5_CloseFile(nullptr);
+    K5_SetEngine(previous);
+    SetAppMessageCapture(previousMessage);
+    return writable ? shown : -1;
+}
+
 class CheckRepairDamage : public ::testing::TestWithParam<size_t> {
 protected:
     static void SetUpTestSuite()
@@ -260,6 +286,9 @@ TEST_P(CheckRepairDamage, IsReportedRepairedAndGone)
     // Nothing is left to find.
     const crkit::RunResult again = crkit::RunCheck(f.path, 0);
     EXPECT_TRUE(again.capture.FindingIds().empty()) << row.name << ": " << again.capture.Dump();
+
+    // Nor by the program's open: writable, with no message.
+    EXPECT_EQ(OpenMessages(f.path), 0) << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckRepairDamage, ::testing::Range<size_t>(0, sizeof kRows / sizeof kRows[0]),
