@@ -8,7 +8,7 @@
 // file and that file exported again; prints seconds, MB/s and individuals
 // per second for both. An argument runs only the files whose name holds it
 // (e.g. "sorted", "20,000"); the argument "huge" runs only the files of
-// one record with very many links or sub-records. With the environment variable
+// one record with very many links or sub-records ("huge notes": one shape). With the environment variable
 // KYV_BENCH_KEEP naming a folder, the re-exported file and the import
 // report of each run are kept there (for a byte comparison of two builds).
 #include <windows.h>
@@ -147,9 +147,10 @@ std::wstring GenerateHuge(const std::wstring& path, const char* shape, long coun
     return path;
 }
 
-// Imports the huge-record files (the argument "huge" asks for them; the
-// shapes an engine chain walk makes quadratic take minutes).
-void RunHugeRecords(const std::wstring& dir)
+// Imports the huge-record files (the argument "huge" asks for them, a
+// second argument names one shape; the shapes an engine chain walk makes
+// quadratic take minutes).
+void RunHugeRecords(const std::wstring& dir, const char* only)
 {
     struct Huge { const char* shape; long count; const char* name; };
     const Huge runs[] = {{"man", 20000, "one man, 20,000 families"},
@@ -158,6 +159,7 @@ void RunHugeRecords(const std::wstring& dir)
                          {"notes", 50000, "50,000 note pointers"},
                          {"citations", 50000, "50,000 citations"}};
     for (const Huge& r : runs) {
+        if (only && std::strcmp(only, r.shape) != 0) continue;
         const std::wstring ged = GenerateHuge(dir + L"bench_huge.ged", r.shape, r.count);
         const std::wstring kyv = dir + L"bench_huge.kyv";
         DeleteFileW(kyv.c_str());
@@ -167,6 +169,7 @@ void RunHugeRecords(const std::wstring& dir)
         const int ok = ImportIntoOpenFamilyFile(importer);
         std::printf("import huge record %-27s %s %7.2f s, cpu %6.2f s (aim < 2 s)\n", r.name, ok ? "ok    " : "FAILED",
                     clock.Wall(), clock.Cpu());
+        std::fflush(stdout);
         K5_CloseFile(kyv.c_str());
         DeleteFileW(kyv.c_str());
         DeleteFileW(importer.m_reportPath.c_str());
@@ -189,7 +192,7 @@ int main(int argc, char** argv)
                         {100000, kGedcomUnicode, false, "100,000 UTF-16"},
                         {100000, kGedcomUtf8, true, "100,000 sorted"}};
     if (argc > 1 && std::strcmp(argv[1], "huge") == 0) {
-        RunHugeRecords(dir);
+        RunHugeRecords(dir, argc > 2 ? argv[2] : nullptr);
         return 0;
     }
     for (const Run& r : runs) {

@@ -69,11 +69,10 @@ namespace {
 
 // The engine's state around a run of the reader: the change log off and
 // the index deferred while it runs, both put back however the run ends (a
-// failed or throwing reader included). No batch mode: the run is one
-// transaction (GedcomImporter.h, (9)) whose pages wait in memory anyway,
-// and a batch would hold the header's counters back until after the
-// commit, where a refused write would leave the new records behind the
-// old header.
+// failed or throwing reader included). Batch mode is the run's own
+// (GedcomImporter.h, (9)): it ends before the commit, so that the header
+// is written with the records and not after them, where a refused write
+// would leave the new records behind the old header.
 class ImportRunState {
 public:
     ImportRunState() : m_changeLog(K5_GetChangeLogEnabled())

@@ -670,6 +670,10 @@ int CGedcomImporter::Run()
     // write puts every record back as it was, the reserved ones included;
     // keeps (9).
     const int held = K5_BeginTransaction();
+    // While the records are made, the header's writes and the flushes of
+    // new blocks wait (batch mode); the batch ends before the commit, so
+    // the header goes into the file with the records, never after them.
+    if (held) K5_BeginBatch();
     if (!m_bReturnMode) ReserveRecords();   // keeps (8)
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
@@ -721,6 +725,7 @@ int CGedcomImporter::Run()
     // The alphabetical index, when a caller deferred it, is laid out inside
     // the transaction, so a rollback leaves the file's own index untouched.
     if (!m_bReturnMode && K5_EndDeferredIndex() != 1) m_bWriteFailed = true;
+    if (held) K5_EndBatch();
     if (EngineFailed()) result = 0;
     if (m_bReturnMode) result = EndReturnWrites(held, result);
     else if (!EndWrites(held)) {
