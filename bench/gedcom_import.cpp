@@ -65,6 +65,18 @@ std::vector<std::wstring> Person(long i, std::mt19937& rng, std::wstring* surnam
     return l;
 }
 
+// Writes the bytes to the file at path (replacing it); the path.
+std::wstring WriteBytes(const std::wstring& path, const std::string& out)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (h != INVALID_HANDLE_VALUE) {
+        WriteFile(h, out.data(), (DWORD)out.size(), &written, nullptr);
+        CloseHandle(h);
+    }
+    return path;
+}
+
 // Writes the file: the header, the people (sorted by surname when asked),
 // the families, the sources; in the character set (GedcomCharset.h).
 std::wstring Generate(const std::wstring& path, long people, int charset, bool sorted)
@@ -105,13 +117,7 @@ std::wstring Generate(const std::wstring& path, long people, int charset, bool s
         put(L"1 AUTH Pfarramt");
     }
     put(L"0 TRLR");
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (h != INVALID_HANDLE_VALUE) {
-        WriteFile(h, out.data(), (DWORD)out.size(), &written, nullptr);
-        CloseHandle(h);
-    }
-    return path;
+    return WriteBytes(path, out);
 }
 
 // One record with very many links or sub-records, the shapes whose import
@@ -138,13 +144,7 @@ std::wstring GenerateHuge(const std::wstring& path, const char* shape, long coun
         for (int i = 1; i <= 100; ++i) out += "0 @N" + std::to_string(i) + "@ NOTE Note " + std::to_string(i) + "\r\n";
     if (s == "citations") out += "0 @S1@ SOUR\r\n1 TITL Mantalslängd\r\n";
     out += "0 TRLR\r\n";
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (h != INVALID_HANDLE_VALUE) {
-        WriteFile(h, out.data(), (DWORD)out.size(), &written, nullptr);
-        CloseHandle(h);
-    }
-    return path;
+    return WriteBytes(path, out);
 }
 
 // Imports the huge-record files (the argument "huge" asks for them, a
