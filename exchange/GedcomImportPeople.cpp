@@ -933,20 +933,29 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         case kTagSlgs:
             ReadOrdinance(k, mar.GetSealingToSpouse(), StandardEventWord(code), notes, pending, 'S', mrin);
             continue;
-        case kTagDiv:
-            if (!k.kids.empty()) {
+        case kTagDiv: {
+            // Identifiers of the event (_UID, RIN) are not kept: a DIV with
+            // nothing else is a bare one, its lines listed.
+            const bool details = std::any_of(k.kids.begin(), k.kids.end(), [](const Node& d) {
+                return d.line.code != kTagUid && d.line.code != kTagRin;
+            });
+            const std::wstring u = GedcomUpper(Trim(v));
+            if (details || (u != L"Y" && u != L"N" && !u.empty())) {
+                // Details or a text ("1 DIV Private"): an event of the
+                // family, which goes back out as it came in.
                 ReadUserEvent(k, 'M', mrin, notes, pending);
             } else {
-                const std::wstring u = GedcomUpper(Trim(v));
                 mar.m_cStatus = u == L"N" ? 'M' : 'D';   // "DIV N": not divorced
                 // The family file keeps that the couple divorced: a bare DIV
                 // comes back as "1 DIV Y", which the report says.
-                if (u != L"Y" && u != L"N") {
+                if (u.empty()) {
                     const ImportLocus at = At(k);
                     m_log.Warning(&at, IDS_GEDIMP_HAPPENED, {k.line.tag, L"1 " + k.line.tag + L" Y"});
                 }
+                for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
             }
             continue;
+        }
         case kTagStatCustom: {
             const std::wstring u = GedcomUpper(Trim(v));
             if (u == L"MARRIED") mar.m_cStatus = 'M';

@@ -348,6 +348,31 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_UNREAD},
          {"2 STAT SUBMITTED", "3 DATE 1 JAN 1990", "3 DATE 2 FEB 1991", "2 DATE 3 MAR 1992"},
          {}},
+        {L"div-lines.ged",
+         [](ImportedFile& f) {
+             // A DIV with only identifiers is a bare DIV (the couple
+             // divorced), its lines listed; a DIV with a text keeps the text
+             // as the family's event. Either goes out so that the next
+             // import reads it the same (the round trip below).
+             const std::vector<int32_t> families = RelationOf(kRelSpouses, f.Person(L"Eli /Div/"));
+             ASSERT_EQ(families.size(), 2u);
+             CMarriage first, second;
+             ASSERT_EQ(K5_GetRecord(families[0], kKindMarriage, &first, 0, kNavExact), 1);
+             ASSERT_EQ(K5_GetRecord(families[1], kKindMarriage, &second, 0, kNavExact), 1);
+             EXPECT_EQ(first.m_cStatus, 'D');
+             EXPECT_TRUE(EventTitles(families[0], 'M').empty());
+             EXPECT_EQ(EventTitles(families[1], 'M').size(), 1u);
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, families[1], 'M');
+             CUserEvent ev;
+             ASSERT_FALSE(events.empty());
+             ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &ev, 0, kNavExact), 1);
+             EXPECT_EQ(W(ev.GetDescription()), L"Private");
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 2) << "_UID and RIN are listed";
+         },
+         {IDS_GEDIMP_HAPPENED},
+         {"1 DIV Y", "1 DIV Private"},
+         {}},
         {L"sealing-status.ged",
          [](ImportedFile& f) {
              const LONG ole = f.Person(L"Ole /Berg/");
