@@ -529,7 +529,15 @@ void CGedcomImporter::ReadName(const Node& n, CIndividual& ind, std::wstring& no
         case kTagNick: ind.SetNicknameText(v.c_str()); break;
         case kTagGivn: given = v; break;
         case kTagSurn: surname = v; break;
-        case kTagNsfx: suffix = v; break;
+        case kTagNsfx:
+            // A name text holds its surname between its first and last
+            // slash: a suffix with a slash of its own has no place there.
+            if (v.find(L'/') != std::wstring::npos) {
+                Unread(k, IDS_GEDIMP_CTX_NAME, &notes);
+                continue;
+            }
+            suffix = v;
+            break;
         default: Unread(k, IDS_GEDIMP_CTX_NAME, &notes); continue;
         }
         for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_NAME, &notes);

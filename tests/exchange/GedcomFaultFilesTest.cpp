@@ -276,6 +276,18 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 NAME John /Smith/ Jr.", "2 NSFX Jr.", "2 GIVN John"},
          {}},
+        {L"name-suffix-slash.ged",
+         [](ImportedFile& f) {
+             // A suffix with a slash would move the surname's end: it is
+             // listed, the surname kept; a suffix of a name without given
+             // names stays the suffix.
+             EXPECT_GT(f.Person(L"John /SMITH/"), 0) << "the surname is not glued to the suffix";
+             EXPECT_NE(f.outcome.report.find(L"[CAPTAIN]/"), std::wstring::npos) << "the suffix is listed whole";
+             EXPECT_GT(f.Person(L"/Smith/ Jr"), 0);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 NAME John /SMITH/", "1 NAME /Smith/ Jr"},
+         {"2 NSFX [CAPTAIN]/"}},
         {L"uncited-records.ged",
          [](ImportedFile& f) { EXPECT_EQ(LiveCount(kKindSource), 1); },
          {IDS_GEDIMP_NOTE_UNCITED},
