@@ -7,7 +7,8 @@
 // the individuals sorted by surname. Each is imported into a new family
 // file and that file exported again; prints seconds, MB/s and individuals
 // per second for both. An argument runs only the files whose name holds it
-// (e.g. "sorted", "20,000"). With the environment variable
+// (e.g. "sorted", "20,000"); the argument "huge" runs only the files of
+// one record with very many links or sub-records ("huge notes": one shape). With the environment variable
 // KYV_BENCH_KEEP naming a folder, the re-exported file and the import
 // report of each run are kept there (for a byte comparison of two builds).
 #include <windows.h>
@@ -64,6 +65,18 @@ std::vector<std::wstring> Person(long i, std::mt19937& rng, std::wstring* surnam
     return l;
 }
 
+// Writes the bytes to the file at path (replacing it); the path.
+std::wstring WriteBytes(const std::wstring& path, const std::string& out)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (h != INVALID_HANDLE_VALUE) {
+        WriteFile(h, out.data(), (DWORD)out.size(), &written, nullptr);
+        CloseHandle(h);
+    }
+    return path;
+}
+
 // Writes the file: the header, the people (sorted by surname when asked),
 // the families, the sources; in the character set (GedcomCharset.h).
 std::wstring Generate(const std::wstring& path, long people, int charset, bool sorted)
@@ -104,13 +117,64 @@ std::wstring Generate(const std::wstring& path, long people, int charset, bool s
         put(L"1 AUTH Pfarramt");
     }
     put(L"0 TRLR");
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (h != INVALID_HANDLE_VALUE) {
-        WriteFile(h, out.data(), (DWORD)out.size(), &written, nullptr);
-        CloseHandle(h);
+    return WriteBytes(path, out);
+}
+
+// One record with very many links or sub-records, the shapes whose import
+// time must grow with the number of lines alone: one man in `count`
+// families, one child in `count` families, one person with `count` events,
+// note pointers or citations. UTF-8.
+std::wstring GenerateHuge(const std::wstring& path, const char* shape, long count)
+{
+    std::string out = "0 HEAD\r\n1 SOUR BENCH\r\n1 CHAR UTF-8\r\n1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n";
+    out += "0 @I1@ INDI\r\n1 NAME Jöns /Ström/\r\n1 SEX M\r\n";
+    const std::string s = shape;
+    for (long i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        if (s == "man") out += "1 FAMS @F" + n + "@\r\n";
+        else if (s == "child") out += "1 FAMC @F" + n + "@\r\n";
+        else if (s == "events") out += "1 EVEN\r\n2 TYPE Visit\r\n2 DATE " + std::to_string(1800 + i % 200) + "\r\n";
+        else if (s == "notes") out += "1 NOTE @N" + std::to_string(1 + i % 100) + "@\r\n";
+        else if (s == "citations") out += "1 SOUR @S1@\r\n2 PAGE p. " + n + "\r\n";
     }
-    return path;
+    if (s == "man" || s == "child")
+        for (long i = 1; i <= count; ++i)
+            out += "0 @F" + std::to_string(i) + "@ FAM\r\n1 " + (s == "man" ? "HUSB" : "CHIL") + " @I1@\r\n";
+    if (s == "notes")
+        for (int i = 1; i <= 100; ++i) out += "0 @N" + std::to_string(i) + "@ NOTE Note " + std::to_string(i) + "\r\n";
+    if (s == "citations") out += "0 @S1@ SOUR\r\n1 TITL Mantalslängd\r\n";
+    out += "0 TRLR\r\n";
+    return WriteBytes(path, out);
+}
+
+// Imports the huge-record files (the argument "huge" asks for them, a
+// second argument names one shape; the shapes an engine chain walk makes
+// quadratic take minutes).
+void RunHugeRecords(const std::wstring& dir, const char* only)
+{
+    struct Huge { const char* shape; long count; const char* name; };
+    const Huge runs[] = {{"man", 20000, "one man, 20,000 families"},
+                         {"child", 20000, "one child, 20,000 families"},
+                         {"events", 50000, "50,000 events"},
+                         {"notes", 50000, "50,000 note pointers"},
+                         {"citations", 50000, "50,000 citations"}};
+    for (const Huge& r : runs) {
+        if (only && std::strcmp(only, r.shape) != 0) continue;
+        const std::wstring ged = GenerateHuge(dir + L"bench_huge.ged", r.shape, r.count);
+        const std::wstring kyv = dir + L"bench_huge.kyv";
+        DeleteFileW(kyv.c_str());
+        if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) return;
+        benchfamily::WallCpu clock;
+        CGedcomImporter importer(ged, kyv, 1, 0);
+        const int ok = ImportIntoOpenFamilyFile(importer);
+        std::printf("import huge record %-27s %s %7.2f s, cpu %6.2f s (aim < 2 s)\n", r.name, ok ? "ok    " : "FAILED",
+                    clock.Wall(), clock.Cpu());
+        std::fflush(stdout);
+        K5_CloseFile(kyv.c_str());
+        DeleteFileW(kyv.c_str());
+        DeleteFileW(importer.m_reportPath.c_str());
+        DeleteFileW(ged.c_str());
+    }
 }
 
 } // namespace
@@ -127,6 +191,10 @@ int main(int argc, char** argv)
                         {100000, kGedcomAnsel, false, "100,000 ANSEL"},
                         {100000, kGedcomUnicode, false, "100,000 UTF-16"},
                         {100000, kGedcomUtf8, true, "100,000 sorted"}};
+    if (argc > 1 && std::strcmp(argv[1], "huge") == 0) {
+        RunHugeRecords(dir, argc > 2 ? argv[2] : nullptr);
+        return 0;
+    }
     for (const Run& r : runs) {
         if (argc > 1 && !std::strstr(r.name, argv[1])) continue;
         const std::wstring ged = Generate(std::wstring(dir) + L"bench_import.ged", r.people, r.charset, r.sorted);

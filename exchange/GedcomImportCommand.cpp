@@ -67,15 +67,17 @@ void CGedcomImportProgress::End(const std::wstring& reportPath)
 
 namespace {
 
-// The engine's state around a run of the reader: the change log off, batch
-// mode on and the index deferred while it runs, all put back however the
-// run ends (a failed or throwing reader included).
+// The engine's state around a run of the reader: the change log off and
+// the index deferred while it runs, both put back however the run ends (a
+// failed or throwing reader included). Batch mode is the run's own
+// (GedcomImporter.h, (9)): it ends before the commit, so that the header
+// is written with the records and not after them, where a refused write
+// would leave the new records behind the old header.
 class ImportRunState {
 public:
     ImportRunState() : m_changeLog(K5_GetChangeLogEnabled())
     {
         K5_SetChangeLogEnabled(0);
-        K5_BeginBatch();
         // Names enter the alphabetical index all at once at the end:
         // inserted one by one, each would walk the run of names equal to it.
         K5_BeginDeferredIndex();
@@ -83,7 +85,6 @@ public:
     ~ImportRunState()
     {
         K5_EndDeferredIndex();
-        K5_EndBatch();
         K5_SetChangeLogEnabled(m_changeLog);
         K5_Flush();
     }

@@ -39,7 +39,7 @@ private:
 };
 
 // Runs the importer on the open family file, with the change log off and
-// batch mode on, and flushes the file; Run's result.
+// the alphabetical index deferred, and flushes the file; Run's result.
 int ImportIntoOpenFamilyFile(CGedcomImporter& importer);
 
 // The import of the command 32791 and of the file kind 105: with the

@@ -375,10 +375,18 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
         m_log.Error(&at, IDS_GEDIMP_ORDINANCE_VALUE, {n.line.tag, own});
     }
     const Node* placeLine = nullptr;   // the PLAC line read
+    // The family file keeps one value for an ordinance's date and status:
+    // "Sub <date>" says both for a submitted one, whichever line comes
+    // first; another status beside a date is listed as not imported.
+    const Node* dateLine = nullptr;
+    for (const Node& k : n.kids)
+        if (k.line.code == kTagDate && !dateLine) dateLine = &k;
+    bool dateTaken = false;   // the DATE line went into "Sub <date>"
     for (const Node& k : n.kids) {
         const std::wstring& v = k.line.value;
         switch (k.line.code) {
         case kTagDate:
+            if (&k == dateLine && dateTaken) break;
             ReadDate(k, ord.GetDate());
             dated = true;
             break;
@@ -399,7 +407,7 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
             break;
         case kTagStat: {
             if (GedcomUpper(v) == L"LIVE") break;
-            if (dated && GedcomUpper(v) != L"SUBMITTED") {
+            if ((dated || dateLine) && GedcomUpper(v) != L"SUBMITTED") {
                 // The date holds either a status or a date: with a date, the
                 // status is listed as not imported.
                 Unread(k, IDS_GEDIMP_CTX_ORDINANCE, &notes);
@@ -415,6 +423,12 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
                 const bool submitted = GedcomUpper(v).compare(0, 3, L"SUB") == 0;
                 text = !submitted || GedcomUpper(d.line.value).find(L"SUB") != std::wstring::npos ? d.line.value
                                                                                                : L"Sub " + d.line.value;
+            }
+            if (text == v && dateLine) {
+                // Submitted on the date of the DATE line, before or after.
+                const std::wstring& d = dateLine->line.value;
+                text = GedcomUpper(d).find(L"SUB") != std::wstring::npos ? d : L"Sub " + d;
+                dateTaken = true;
             }
             ord.GetDate().SetText(text.c_str());
             continue;
@@ -469,7 +483,7 @@ void CGedcomImporter::Finish(Pending& pending, char ownerLetter, LONG owner)
     std::vector<LONG> numbers;
     for (auto& ev : pending.events) {
         const LONG e = K5_AddRecord(kKindEvent, m_bReuse, ev.get());
-        if (e > 0) K5_LinkRecord(e, kKindEvent, owner, ownerLetter, 0, 0);
+        if (Wrote(e > 0)) Wrote(K5_LinkRecord(e, kKindEvent, owner, ownerLetter, 0, 0) == 1);
         numbers.push_back(e);
     }
     for (const Pending::Citation& c : pending.citations) {
@@ -515,7 +529,15 @@ void CGedcomImporter::ReadName(const Node& n, CIndividual& ind, std::wstring& no
         case kTagNick: ind.SetNicknameText(v.c_str()); break;
         case kTagGivn: given = v; break;
         case kTagSurn: surname = v; break;
-        case kTagNsfx: suffix = v; break;
+        case kTagNsfx:
+            // A name text holds its surname between its first and last
+            // slash: a suffix with a slash of its own has no place there.
+            if (v.find(L'/') != std::wstring::npos) {
+                Unread(k, IDS_GEDIMP_CTX_NAME, &notes);
+                continue;
+            }
+            suffix = v;
+            break;
         default: Unread(k, IDS_GEDIMP_CTX_NAME, &notes); continue;
         }
         for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_NAME, &notes);
@@ -825,8 +847,8 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
         const ImportLocus at = At(rec);
         m_log.Warning(&at, IDS_GEDIMP_NAMELESS);
     }
-    K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
-    if (!notes.empty()) K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual);
+    Wrote(K5_UpdateRecord(rin, kKindIndividual, &ind, 0) == 1);
+    if (!notes.empty()) Wrote(K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual) > 0);
     // Set last, after every later write; a record without CHAN keeps none
     // (0), not the time of the import.
     m_changeTimes.push_back({rin, changed});
@@ -919,20 +941,29 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         case kTagSlgs:
             ReadOrdinance(k, mar.GetSealingToSpouse(), StandardEventWord(code), notes, pending, 'S', mrin);
             continue;
-        case kTagDiv:
-            if (!k.kids.empty()) {
+        case kTagDiv: {
+            // Identifiers of the event (_UID, RIN) are not kept: a DIV with
+            // nothing else is a bare one, its lines listed.
+            const bool details = std::any_of(k.kids.begin(), k.kids.end(), [](const Node& d) {
+                return d.line.code != kTagUid && d.line.code != kTagRin;
+            });
+            const std::wstring u = GedcomUpper(Trim(v));
+            if (details || (u != L"Y" && u != L"N" && !u.empty())) {
+                // Details or a text ("1 DIV Private"): an event of the
+                // family, which goes back out as it came in.
                 ReadUserEvent(k, 'M', mrin, notes, pending);
             } else {
-                const std::wstring u = GedcomUpper(Trim(v));
                 mar.m_cStatus = u == L"N" ? 'M' : 'D';   // "DIV N": not divorced
                 // The family file keeps that the couple divorced: a bare DIV
                 // comes back as "1 DIV Y", which the report says.
-                if (u != L"Y" && u != L"N") {
+                if (u.empty()) {
                     const ImportLocus at = At(k);
                     m_log.Warning(&at, IDS_GEDIMP_HAPPENED, {k.line.tag, L"1 " + k.line.tag + L" Y"});
                 }
+                for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
             }
             continue;
+        }
         case kTagStatCustom: {
             const std::wstring u = GedcomUpper(Trim(v));
             if (u == L"MARRIED") mar.m_cStatus = 'M';
@@ -976,9 +1007,9 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         }
         for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
     }
-    K5_UpdateRecord(mrin, kKindMarriage, &mar, 0);
-    if (spouses[0] > 0) K5_SetRelation(spouses[0], 0, kRelHusband, mrin);
-    if (spouses[1] > 0) K5_SetRelation(spouses[1], 0, kRelWife, mrin);
+    Wrote(K5_UpdateRecord(mrin, kKindMarriage, &mar, 0) == 1);
+    if (spouses[0] > 0) Wrote(K5_SetRelation(spouses[0], 0, kRelHusband, mrin) > 0);
+    if (spouses[1] > 0) Wrote(K5_SetRelation(spouses[1], 0, kRelWife, mrin) > 0);
     m_spouses[mrin] = {spouses[0], spouses[1]};
     for (const auto& c : children) {
         const ImportLocus at = At(*c.second);
@@ -991,7 +1022,7 @@ void CGedcomImporter::ReadFamily(const Node& rec)
             m_log.Error(&at, IDS_GEDIMP_CHILD_TWICE, {c.second->line.value});
             continue;
         }
-        if (K5_SetRelation(c.first, 0, kRelFather, mrin) > 0) m_children.insert({c.first, mrin});
+        if (Wrote(K5_SetRelation(c.first, 0, kRelFather, mrin) > 0)) m_children.insert({c.first, mrin});
         // The child's relationship and sealing given under CHIL; the link
         // pass writes them into the family link.
         Entry* child = Find(kKindIndividual, c.second->line.value);
@@ -1008,6 +1039,10 @@ void CGedcomImporter::ReadFamily(const Node& rec)
             } else if ((d.line.code == kTagFrel || d.line.code == kTagMrel) && l) {
                 (d.line.code == kTagFrel ? f.father : f.mother) = l;
                 letters = true;
+            } else if (d.line.code == kTagFrel || d.line.code == kTagMrel) {
+                // A relationship word the family file has no letter for.
+                const ImportLocus wordAt = At(d);
+                m_log.Error(&wordAt, d.line.code == kTagFrel ? IDS_GEDIMP_BAD_FREL : IDS_GEDIMP_BAD_MREL, {d.line.value});
             } else if (d.line.code == kTagSlgc) {
                 ReadSealingToParents(d, *child, mrin, notes);
             } else {
@@ -1016,7 +1051,7 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         }
         if (child && letters) child->famc.push_back(f);
     }
-    if (!notes.empty()) K5_SetNoteText(mrin, notes.c_str(), 0, 0, kKindMarriage);
+    if (!notes.empty()) Wrote(K5_SetNoteText(mrin, notes.c_str(), 0, 0, kKindMarriage) > 0);
     m_familyChangeTimes.push_back({mrin, changed});
     Finish(pending, 'M', mrin);
 }

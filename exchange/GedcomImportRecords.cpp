@@ -204,7 +204,7 @@ void CGedcomImporter::ReadSource(const Node& rec)
         for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_SOURCE, &notes);
     }
     src.m_notes = notes.c_str();
-    K5_UpdateRecord(n, kKindSource, RecordRef(&src));
+    Wrote(K5_UpdateRecord(n, kKindSource, RecordRef(&src)) == 1);
 }
 
 void CGedcomImporter::ReadCallNumber(const Node& n, SourceRecord& src, std::wstring& notes)
@@ -264,7 +264,7 @@ void CGedcomImporter::ReadRepository(const Node& rec)
     }
     if (!address.phones.empty()) rep.m_phone = address.phones[0].c_str();
     rep.m_noteText = notes.c_str();
-    K5_UpdateRecord(n, kKindRepository, RecordRef(&rep));
+    Wrote(K5_UpdateRecord(n, kKindRepository, RecordRef(&rep)) == 1);
 }
 
 void CGedcomImporter::ReadRepositoryAddress(const Node& k, RepositoryAddress& address, std::wstring& notes)
@@ -380,7 +380,7 @@ void CGedcomImporter::ReadEventDefinition(const Node& rec, const std::wstring& k
         type.SetHasTag(1);
     }
     type.SetOwnerLetter(owner);
-    K5_UpdateRecord(n, kKindEventType, &type, 0);
+    Wrote(K5_UpdateRecord(n, kKindEventType, &type, 0) == 1);
 }
 
 LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
@@ -399,7 +399,7 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
         SourceRecord src;
         src.m_text = n.line.value.c_str();
         const LONG s = K5_AddRecord(kKindSource, m_bReuse, RecordRef(&src));
-        if (s > 0) cit.m_nSource = s, ++m_created[kSources];
+        if (Wrote(s > 0)) cit.m_nSource = s, ++m_created[kSources];
     }
     for (const Node& k : n.kids) {
         switch (k.line.code) {
@@ -462,6 +462,8 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
     cit.m_comments = comments.c_str();
     cit.m_actualText = actual.c_str();
     const LONG c = K5_AddRecord(kKindCitation, m_bReuse, RecordRef(&cit));
+    // A citation of no source is refused by the engine, not by the disk.
+    if (cit.m_nSource > 0) Wrote(c > 0);
     if (c > 0)
         for (const Node* k : notes) m_deferred.push_back({'1', c, k->line.value, At(*k)});
     return c;

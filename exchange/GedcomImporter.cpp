@@ -400,6 +400,7 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
         }
         const int c = CountedIndex(kind);
         if (n > 0 && c >= 0) ++m_created[c];
+        Wrote(n > 0);
         return n > 0 ? n : -1;
     };
     const int c = CountedIndex(kind);
@@ -449,7 +450,7 @@ void CGedcomImporter::DropUnreadReserved()
 {
     for (Entry& e : m_entries) {
         if (!e.reserved || e.defined || e.named || e.record <= 0) continue;
-        if (K5_DeleteRecord(e.record, e.kind)) {
+        if (Wrote(K5_DeleteRecord(e.record, e.kind) == 1)) {
             const int c = CountedIndex(e.kind);
             if (c >= 0 && m_created[c] > 0) --m_created[c];
         }
@@ -467,13 +468,13 @@ void CGedcomImporter::CheckUndefined()
             // would write as a person of the file. Deleting the record
             // takes it out of the families that named it.
             m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED, {e.xref});
-            K5_DeleteRecord(e.record, kKindIndividual);
+            Wrote(K5_DeleteRecord(e.record, kKindIndividual) == 1);
             if (m_created[kIndividuals] > 0) --m_created[kIndividuals];
             e.record = 0;
         } else if (e.kind == kKindMarriage) {
             m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_FAMILY_UNDEFINED, {e.xref});
             m_undefinedFamilies.insert(e.record);
-            K5_DeleteRecord(e.record, kKindMarriage);
+            Wrote(K5_DeleteRecord(e.record, kKindMarriage) == 1);
             if (m_created[kMarriages] > 0) --m_created[kMarriages];
         } else if (e.kind == kKindSource || e.kind == kKindRepository) {
             const UINT id = other ? IDS_GEDIMP_KIND_MISMATCH
@@ -484,13 +485,13 @@ void CGedcomImporter::CheckUndefined()
                 SourceRecord src;
                 if (K5_GetRecord(e.record, kKindSource, RecordRef(&src))) {
                     src.m_title = placeholder;
-                    K5_UpdateRecord(e.record, kKindSource, RecordRef(&src));
+                    Wrote(K5_UpdateRecord(e.record, kKindSource, RecordRef(&src)) == 1);
                 }
             } else {
                 RepositoryRecord rep;
                 if (K5_GetRecord(e.record, kKindRepository, RecordRef(&rep))) {
                     rep.m_name = placeholder;
-                    K5_UpdateRecord(e.record, kKindRepository, RecordRef(&rep));
+                    Wrote(K5_UpdateRecord(e.record, kKindRepository, RecordRef(&rep)) == 1);
                 }
             }
         }
@@ -596,7 +597,7 @@ LONG CGedcomImporter::FindEventType(char owner, const std::wstring& text, const 
             t.SetOwnerLetter(owner == 'M' ? 'M' : 'I');
             t.SetRecordNumber(0);
             const LONG n = K5_AddRecord(kKindEventType, m_bReuse, &t);
-            if (n <= 0) return 0;
+            if (!Wrote(n > 0)) return 0;
             map.emplace(key, std::make_pair(n, false));
             m_log.Warning(nullptr, IDS_GEDIMP_EVENT_TYPE, {std::wstring((const wchar_t*)t.GetTitle()) + L" (" + upperTag + L")"});
             return n;
@@ -622,7 +623,7 @@ LONG CGedcomImporter::FindEventType(char owner, const std::wstring& text, const 
     t.SetFlag(1, 1);
     t.SetOwnerLetter(owner == 'M' ? 'M' : 'I');
     const LONG n = K5_AddRecord(kKindEventType, m_bReuse, &t);
-    if (n <= 0) return 0;
+    if (!Wrote(n > 0)) return 0;
     map.emplace(key, std::make_pair(n, false));
     m_log.Warning(nullptr, IDS_GEDIMP_EVENT_TYPE, {text});
     return n;
@@ -665,10 +666,15 @@ int CGedcomImporter::Run()
     if (!m_reader.Open(m_gedcomPath)) return 0;
     K5_SetRinOrderStale(1);
     LoadEventTypes();
-    if (!m_bReturnMode) ReserveRecords();   // keeps (8)
     // The run's records reach the file together or not at all: a refused
-    // write puts every record back as it was; keeps (9).
+    // write puts every record back as it was, the reserved ones included;
+    // keeps (9).
     const int held = K5_BeginTransaction();
+    // While the records are made, the header's writes and the flushes of
+    // new blocks wait (batch mode); the batch ends before the commit, so
+    // the header goes into the file with the records, never after them.
+    if (held) K5_BeginBatch();
+    if (!m_bReturnMode) ReserveRecords();   // keeps (8)
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
     Node rec;
@@ -719,6 +725,7 @@ int CGedcomImporter::Run()
     // The alphabetical index, when a caller deferred it, is laid out inside
     // the transaction, so a rollback leaves the file's own index untouched.
     if (!m_bReturnMode && K5_EndDeferredIndex() != 1) m_bWriteFailed = true;
+    if (held) K5_EndBatch();
     if (EngineFailed()) result = 0;
     if (m_bReturnMode) result = EndReturnWrites(held, result);
     else if (!EndWrites(held)) {
@@ -836,7 +843,7 @@ void CGedcomImporter::LinkPass()
                     for (const Node& c : sl.citations) citations.push_back(&c);
                     changed = true;
                 }
-                if (changed) K5_UpdateRecord(link, kKindFamilyLink, &fl, 0);
+                if (changed) Wrote(K5_UpdateRecord(link, kKindFamilyLink, &fl, 0) == 1);
                 for (const Node* c : citations) StoreCitation(*c, 'p', link);
             }
         }
@@ -848,7 +855,7 @@ void CGedcomImporter::LinkPass()
             CIndividual ind;
             if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) {
                 ind.GetIndividualSex().SetLetter(want);
-                K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
+                Wrote(K5_UpdateRecord(rin, kKindIndividual, &ind, 0) == 1);
             }
         }
         // The order of the person's marriages as the FAMS lines gave it.
@@ -862,7 +869,8 @@ void CGedcomImporter::LinkPass()
                     order.push_back((int32_t)m);
             for (int32_t m : have)
                 if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
-            if (order.size() == have.size() && order != have) K5_SetOrder(rin, order.data(), kRelMarriages, (int)order.size());
+            if (order.size() == have.size() && order != have)
+                Wrote(K5_SetOrder(rin, order.data(), kRelMarriages, (int)order.size()) == 1);
         }
     }
 }
@@ -921,17 +929,21 @@ void CGedcomImporter::CheckAncestryLoops()
 
 namespace {
 
-// A note record's text put before the notes of a source, repository or
-// citation, with a blank line between.
+// The texts of note records put before the notes of a source, repository
+// or citation, with a blank line between, the text of the last pointer
+// first (each pointer's text goes in front of what is there); false when
+// the write was refused (a record that is not there has nothing to write:
+// true).
 template <typename Record>
-void PrependNote(LONG number, RecordKind kind, CString Record::*notes, const std::wstring& text)
+bool PrependNotes(LONG number, RecordKind kind, CString Record::*notes, const std::vector<const std::wstring*>& texts)
 {
     Record r;
-    if (!K5_GetRecord(number, kind, RecordRef(&r))) return;
-    std::wstring joined = text;
+    if (!K5_GetRecord(number, kind, RecordRef(&r))) return true;
+    std::wstring joined;
+    for (auto t = texts.rbegin(); t != texts.rend(); ++t) CGedcomImporter::AppendParagraph(joined, **t);
     CGedcomImporter::AppendParagraph(joined, (const wchar_t*)(r.*notes));
     r.*notes = joined.c_str();
-    K5_UpdateRecord(number, kind, RecordRef(&r));
+    return K5_UpdateRecord(number, kind, RecordRef(&r)) == 1;
 }
 
 } // namespace
@@ -944,6 +956,9 @@ void CGedcomImporter::ResolveNotes()
     for (const Entry& e : m_entries) {
         if (e.kind == kKindNote && e.defined && !named.count(e.xref)) m_log.Error(&e.locus, IDS_GEDIMP_NOTE_UNCITED, {e.xref});
     }
+    // The note texts each record gets, in the order of its pointers: each
+    // record is read and written once, however many pointers it has.
+    std::map<std::pair<char, LONG>, std::vector<const std::wstring*>> texts;
     for (const DeferredNote& d : m_deferred) {
         Entry* e = Find(kKindNote, d.note);
         if (!e || !e->defined) {
@@ -952,20 +967,26 @@ void CGedcomImporter::ResolveNotes()
             continue;
         }
         if (e->note.empty() || d.record <= 0) continue;
-        switch (d.letter) {
+        texts[{d.letter, d.record}].push_back(&e->note);
+    }
+    for (const auto& t : texts) {
+        const LONG record = t.first.second;
+        switch (t.first.first) {
         case 'I':
         case 'M': {
-            const RecordKind kind = d.letter == 'I' ? kKindIndividual : kKindMarriage;
-            wchar_t* old = K5_GetNoteText(d.record, 0, kind, 0, 1, 0);
+            const RecordKind kind = t.first.first == 'I' ? kKindIndividual : kKindMarriage;
+            if (K5_IsRecordDeleted(kind, record)) break;
+            wchar_t* old = K5_GetNoteText(record, 0, kind, 0, 1, 0);
             std::wstring text = old ? old : L"";
             K5_FreeText(old);
-            AppendParagraph(text, e->note);
-            K5_SetNoteText(d.record, text.c_str(), 0, 0, kind);
+            const size_t had = text.size();
+            for (const std::wstring* note : t.second) AppendParagraph(text, *note);
+            if (text.size() != had) Wrote(K5_SetNoteText(record, text.c_str(), 0, 0, kind) > 0);
             break;
         }
-        case '3': PrependNote<SourceRecord>(d.record, kKindSource, &SourceRecord::m_notes, e->note); break;
-        case '2': PrependNote<RepositoryRecord>(d.record, kKindRepository, &RepositoryRecord::m_noteText, e->note); break;
-        case '1': PrependNote<CitationRecord>(d.record, kKindCitation, &CitationRecord::m_comments, e->note); break;
+        case '3': Wrote(PrependNotes<SourceRecord>(record, kKindSource, &SourceRecord::m_notes, t.second)); break;
+        case '2': Wrote(PrependNotes<RepositoryRecord>(record, kKindRepository, &RepositoryRecord::m_noteText, t.second)); break;
+        case '1': Wrote(PrependNotes<CitationRecord>(record, kKindCitation, &CitationRecord::m_comments, t.second)); break;
         default: break;
         }
     }

@@ -52,7 +52,10 @@
 //  (9) the records of one run reach the family file together or not at
 //      all: the run is one transaction of the engine, and a write the file
 //      refuses (a damaged file, a full disk) rolls it back, so the file is
-//      as it was before the import (EndWrites).
+//      as it was before the import (EndWrites). The transaction begins
+//      before the first record is made (the reserved ones included), and
+//      the result of every engine write is read (Wrote): one refused write
+//      stops the run.
 // Calls: CGedcomLineReader, CGedcomImportLog, the K5_ interface and the
 // record classes of db/model.
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTER_H
@@ -131,6 +134,13 @@ public:
     // Notes an engine that refused a write (every write after it fails);
     // true when a write of this run failed.
     bool EngineFailed();
+    // Notes the result of one engine write (ok false: refused, the run
+    // stops and rolls back, keeps (9)); returns ok.
+    bool Wrote(bool ok)
+    {
+        if (!ok) m_bWriteFailed = true;
+        return ok;
+    }
     // Ends the transaction that holds the run's writes (held: it was
     // begun): committed when every write was taken, else rolled back;
     // keeps (9). True when the run's records are in the family file.

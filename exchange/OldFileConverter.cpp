@@ -6,7 +6,10 @@
 
 #include "afx/afx.h"
 #include "base/CoreServices.h"
+#include "db/engine/CommitJournal.h"
+#include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
+#include "db/model/BuiltInTables.h"
 #include "exchange/OldFileReader.h"
 #include "lang/KyvRes.h"
 
@@ -69,10 +72,14 @@ bool COldFileConverter::CreateNewFile()
 {
     {
         CFamilyFile creator;
+        creator.SetFileOpener(m_opener);
         if (!creator.CreateDefault(m_newPath)) return false;
     }
     m_engine.reset(new CFamilyFile());
-    if (m_engine->Open(m_newPath, kFileCurrent, 1) < 1) {
+    m_engine->SetFileOpener(m_opener);
+    // The built-in event types are added in the batch with the records
+    // (Convert), where a refused write is seen.
+    if (m_engine->Open(m_newPath, kFileCurrent, 0) < 1) {
         m_engine.reset();
         return false;
     }
@@ -88,12 +95,28 @@ void COldFileConverter::Undo()
         m_engine->Close();
         m_engine.reset();
     }
-    if (!m_newPath.empty()) DeleteFileW(m_newPath.c_str());
+    if (!m_newPath.empty()) {
+        // The new file, and a commit journal a refused write left beside it,
+        // go through the disk they were made on.
+        IFileOpener& disk = m_opener ? *m_opener : DefaultFileOpener();
+        disk.Remove(m_newPath);
+        disk.Remove(CCommitJournal::PathFor(m_newPath));
+    }
     if (m_inPlace && !m_copyPath.empty()) {
         m_reader->Close();
         MoveFileW(m_copyPath.c_str(), m_oldPath.c_str());
         m_copyPath.clear();
     }
+}
+
+bool COldFileConverter::FailWrite()
+{
+    const std::wstring made = m_newPath;
+    Undo();
+    CString text;
+    text.FormatMessage(LoadStringText(IDS_OLD_WRITE_FAILED).c_str(), made.c_str());
+    m_host.Tell((const wchar_t*)text);
+    return false;
 }
 
 bool COldFileConverter::StopRequested()
@@ -139,20 +162,23 @@ bool COldFileConverter::Convert(const std::wstring& oldPath)
         m_newPath.clear();
         return false;
     }
-    if (!CreateNewFile()) {
-        Undo();
-        return false;
-    }
+    if (!CreateNewFile()) return FailWrite();
 
     m_eventTypeMap.assign((size_t)m_reader->Highest(kOldEventType) + 1, 0);
     m_progress = m_host.BeginProgress(m_newPath, m_oldPath, v4,
                                       m_reader->LiveCount(kOldIndividual), m_reader->LiveCount(kOldMarriage));
     K5_BeginBatch();
-    RunPasses();
+    int builtIn = 0;
+    for (int i = 0; i < GetDefaultEventTypeCount(); ++i) builtIn += GetDefaultEventType(i) ? 1 : 0;
+    const bool typesAdded = m_engine->AddDefaultEventTypes() == builtIn;
+    if (typesAdded) RunPasses();
     K5_EndBatch();
     // A refused write leaves the engine failed: the new file is incomplete.
+    // The end of the batch writes the header but does not say whether it
+    // could: written once more, its result is read (keeps (5)).
+    const bool headerWritten = !m_engine->HasFailed() && K5_SaveHeader() == 1;
     m_engine->FlushFile();
-    const bool failed = m_engine->HasFailed();
+    const bool failed = m_engine->HasFailed() || !headerWritten || !typesAdded;
 
     K5_SetEngine(m_previousEngine);
     m_engine->Close();
@@ -160,14 +186,7 @@ bool COldFileConverter::Convert(const std::wstring& oldPath)
     m_host.Finish();
     m_progress = nullptr;
 
-    if (failed) {
-        const std::wstring made = m_newPath;
-        Undo();
-        CString text;
-        text.FormatMessage(LoadStringText(IDS_OLD_WRITE_FAILED).c_str(), made.c_str());
-        m_host.Tell((const wchar_t*)text);
-        return false;
-    }
+    if (failed) return FailWrite();
     if (m_stopped) {
         Undo();
         return false;

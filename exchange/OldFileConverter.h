@@ -29,7 +29,10 @@
 //  (3) a stop or a failure leaves the old file exactly as it was, under its
 //      own name, and no new file;
 //  (4) the old file is never deleted without a Recycle Bin: when the shell
-//      cannot move it there, the copy stays and the user is told where.
+//      cannot move it there, the copy stays and the user is told where;
+//  (5) a new file the disk refused (its creation, a record, the header) is
+//      a failure, never a success: the user is told (IDS_OLD_WRITE_FAILED)
+//      and (3) holds.
 #ifndef KYV_EXCHANGE_OLDFILECONVERTER_H
 #define KYV_EXCHANGE_OLDFILECONVERTER_H
 
@@ -45,6 +48,7 @@
 
 class COldFileReader;
 class CFamilyFile;
+class IFileOpener;
 
 // What the conversion could not carry over.
 struct OldConversionLosses {
@@ -97,6 +101,9 @@ public:
     const OldConversionLosses& Losses() const { return m_losses; }
     // Kind of the old file: 102 (3.x) or 103 (4.x).
     int OldKind() const { return m_kind; }
+    // The disk the new family file is made on (null: the engine's own);
+    // tests put one in between that refuses writes.
+    void SetFileOpener(IFileOpener* opener) { m_opener = opener; }
 
     // A free copy name for an in-place conversion: "<name>(KYV4)<ext>", or
     // "<name>(KYV4 n)<ext>" with the smallest n from 2 whose file does not
@@ -108,6 +115,8 @@ private:
     bool CreateNewFile();
     void RunPasses();
     void Undo();
+    // Undo after a refused write, and the message that says so; false.
+    bool FailWrite();
     bool StopRequested();
     void Step(int32_t current);
 
@@ -115,6 +124,8 @@ private:
     // record of number n, listed for deletion at the end of its pass. False
     // (counted) when the new file gave another number.
     bool KeepNumber(RecordKind kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted);
+    // Deletes the stand-ins KeepNumber listed; a delete refused is a loss.
+    void DeleteStandIns(RecordKind kind, const std::vector<int32_t>& numbers);
     // The passes (OldFileConverterPasses.cpp).
     void RepositoryPass();
     void SourcePass();
@@ -126,6 +137,7 @@ private:
     std::unique_ptr<COldFileReader> m_reader;
     std::unique_ptr<CFamilyFile> m_engine;
     CFamilyFile* m_previousEngine = nullptr;
+    IFileOpener* m_opener = nullptr;   // not owned; null: the engine's own
     IProgress* m_progress = nullptr;
     std::wstring m_oldPath, m_newPath, m_copyPath;
     int m_kind = 0;

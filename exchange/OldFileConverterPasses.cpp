@@ -56,6 +56,12 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b)
 
 // ---- Repositories and sources ------------------------------------------------------
 
+void COldFileConverter::DeleteStandIns(RecordKind kind, const std::vector<int32_t>& numbers)
+{
+    for (int32_t n : numbers)
+        if (K5_DeleteRecord(n, kind) != 1) m_losses.records++;   // a blank record would stay live
+}
+
 bool COldFileConverter::KeepNumber(RecordKind kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted)
 {
     if (made < 1) {
@@ -92,7 +98,7 @@ void COldFileConverter::RepositoryPass()
         }
         if (!KeepNumber(kKindRepository, n, made, deleted)) break;
     }
-    for (int32_t n : deleted) K5_DeleteRecord(n, kKindRepository);
+    DeleteStandIns(kKindRepository, deleted);
 }
 
 void COldFileConverter::SourcePass()
@@ -142,7 +148,7 @@ void COldFileConverter::SourcePass()
             break;
         }
     }
-    for (int32_t n : deleted) K5_DeleteRecord(n, kKindSource);
+    DeleteStandIns(kKindSource, deleted);
 }
 
 // ---- Event types ------------------------------------------------------------------
@@ -246,6 +252,7 @@ void COldFileConverter::RecordsPass()
     uint8_t rec[kOldMaxRecord];
     std::vector<uint8_t> liveInd((size_t)people + 1, 0), liveMar((size_t)marriages + 1, 0);
     std::vector<int32_t> deadInd, deadMar, deadLinks;
+    std::vector<int32_t> marriageTimes((size_t)marriages + 1, 0);   // old time stamps of live marriages
 
     // Individuals as blank records, so that every link below finds them.
     std::vector<std::wstring> names((size_t)people + 1);
@@ -281,8 +288,9 @@ void COldFileConverter::RecordsPass()
             made = K5_AddRecord(kKindMarriage, 0, &mar);
             if (made == n) {
                 liveMar[(size_t)n] = 1;
+                marriageTimes[(size_t)n] = OldDword(rec + kMarTime);
                 const std::wstring note = copy.Note(OldDword(rec + kMarNotes));
-                if (!note.empty()) K5_SetNoteText(n, note.c_str(), 0, 0, kKindMarriage);
+                if (!note.empty() && K5_SetNoteText(n, note.c_str(), 0, 0, kKindMarriage) < 1) m_losses.records++;
                 copy.Citations(OldDword(rec + kMarCitations), n, 'M');
                 copy.Citations(OldDword(rec + kMarEvent + kEvCitations), n, 'G');
                 copy.Citations(OldDword(rec + kMarSealing + kOrdCitations), n, 'S');
@@ -346,7 +354,7 @@ void COldFileConverter::RecordsPass()
                 CFamilyLink fl;
                 if (K5_GetRecord(n, kKindFamilyLink, &fl, 0, kNavExact) == 1) {
                     copy.Ordinance(fl.GetSealing(), rec + kLinkSealing, 'p');
-                    K5_UpdateRecord(n, kKindFamilyLink, &fl, 0);
+                    if (K5_UpdateRecord(n, kKindFamilyLink, &fl, 0) != 1) m_losses.records++;
                 }
                 copy.Citations(OldDword(rec + kLinkSealing + kOrdCitations), n, 'p');
             } else {
@@ -372,7 +380,8 @@ void COldFileConverter::RecordsPass()
             children.push_back(OldDword(link + kLinkChild));
             return true;
         });
-        if (children.size() > 1) K5_SetOrder(m, children.data(), kRelChildren, (int)children.size());
+        if (children.size() > 1 && K5_SetOrder(m, children.data(), kRelChildren, (int)children.size()) != 1)
+            m_losses.records++;
     }
 
     // Each individual's contents, the median name first at every level.
@@ -395,10 +404,14 @@ void COldFileConverter::RecordsPass()
         copy.Individual(n, rec, names[(size_t)n], linkChild);
     }
 
+    // A marriage's change time last of all its writes, as an individual's.
+    for (int32_t m = 1; m <= marriages && !m_stopped; ++m)
+        if (liveMar[(size_t)m] && K5_SetIndividualTime(m, kKindMarriage, marriageTimes[(size_t)m]) != 1) m_losses.records++;
+
     // Deleted records last: each goes on the front of its free list.
-    for (int32_t n : deadLinks) K5_DeleteRecord(n, kKindFamilyLink);
-    for (int32_t n : deadMar) K5_DeleteRecord(n, kKindMarriage);
-    for (int32_t n : deadInd) K5_DeleteRecord(n, kKindIndividual);
+    DeleteStandIns(kKindFamilyLink, deadLinks);
+    DeleteStandIns(kKindMarriage, deadMar);
+    DeleteStandIns(kKindIndividual, deadInd);
     if (m_progress) m_progress->SetPosition(total);
 }
 

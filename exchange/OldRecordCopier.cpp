@@ -177,7 +177,7 @@ void COldRecordCopier::MarkEventType(int32_t type)
     CEventType et;
     if (K5_GetRecord(type, kKindEventType, &et, 0, kNavExact) == 1 && et.GetFlag(3) != 1) {
         et.SetFlag(3, 1);
-        K5_UpdateRecord(type, kKindEventType, &et, 0);
+        if (K5_UpdateRecord(type, kKindEventType, &et, 0) != 1) m_loss.records++;
     }
 }
 
@@ -243,7 +243,7 @@ bool COldRecordCopier::Individual(int32_t n, const uint8_t* rec, const std::wstr
         return false;
     }
     const std::wstring note = Note(OldDword(rec + kIndNotes));
-    if (!note.empty()) K5_SetNoteText(n, note.c_str(), 0, 0, kKindIndividual);
+    if (!note.empty() && K5_SetNoteText(n, note.c_str(), 0, 0, kKindIndividual) < 1) m_loss.records++;
     Citations(OldDword(rec + kIndCitations), n, 'I');
     static const struct {
         int area;
@@ -257,7 +257,10 @@ bool COldRecordCopier::Individual(int32_t n, const uint8_t* rec, const std::wstr
         Events(OldDword(ext + kExtEvents), n, 'I');
         SaveMedia(OldDword(ext + kExtMedia), n, kKindIndividual);
     }
-    K5_SetIndividualWord24(n, OldDword(rec + kIndWord262));
-    K5_SetIndividualTime(n, kKindIndividual, OldDword(rec + kIndTime));
+    if (K5_SetIndividualWord24(n, OldDword(rec + kIndWord262)) != 1 ||
+        K5_SetIndividualTime(n, kKindIndividual, OldDword(rec + kIndTime)) != 1) {
+        m_loss.records++;
+        return false;
+    }
     return true;
 }

@@ -421,6 +421,17 @@ int ItemsDroppedByOptions(int32_t kept, int32_t removed, const MergeOptions& opt
 
 // ---- The merge --------------------------------------------------------------------------
 
+namespace {
+
+// True when the engine has refused writes since a write to the disk failed.
+bool EngineRefusedWrites()
+{
+    const CFamilyFile* engine = K5_GetEngine();
+    return engine && engine->HasFailed();
+}
+
+} // namespace
+
 MergeResult MergePair(int32_t kept, int32_t removed, const MergeSelection& sel, const MergeOptions& opt,
                       IMergeHooks& hooks, CDuplicateScan* scan)
 {
@@ -478,11 +489,13 @@ MergeResult MergePair(int32_t kept, int32_t removed, const MergeSelection& sel, 
         step(kStepCommit);
     } catch (const StepFailed&) {
         K5_RollbackTransaction();
-        hooks.ShowMessage(IDS_MERGE_FAILED);
+        hooks.ShowMessage(EngineRefusedWrites() ? IDS_MERGE_WRITE_FAILED : IDS_MERGE_FAILED);
         return kMergeFailed;
     }
+    // A commit refused by the disk is undone (from its journal at the next
+    // open at the latest): the message names the disk as the cause.
     if (!K5_CommitTransaction()) {
-        hooks.ShowMessage(IDS_MERGE_FAILED);
+        hooks.ShowMessage(IDS_MERGE_WRITE_FAILED);
         return kMergeFailed;
     }
     if (scan && sel.position >= 0) scan->MarkMerged(sel.position, sel.matchType);  // keeps (5)

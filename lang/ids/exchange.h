@@ -115,6 +115,8 @@
 #define IDS_GEDIMP_NOTE_UNCITED          3892   // %1 the identifier
 #define IDS_GEDIMP_OWN_ANCESTOR          3893   // %1 the identifier
 #define IDS_GEDIMP_BAD_STAT              3902   // %1 the _STAT value
+#define IDS_GEDIMP_BAD_MREL              3904   // %1 the _MREL word
+#define IDS_GEDIMP_BAD_FREL              3905   // %1 the _FREL word
 #define IDS_GEDIMP_DATE_CUT              3918   // %1 the limit, %2 the line
 #define IDS_GEDIMP_TEMPLE_UNKNOWN        3919   // %1 the code, %2 the context, %3 the line
 #define IDS_GEDIMP_SECOND_NAME_KEPT      3894   // %1 the name, %2 where it was kept

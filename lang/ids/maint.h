@@ -271,6 +271,7 @@
 #define IDS_MERGE_FAILED            9405  // a step failed: nothing was changed
 #define IDS_MC_YEARS_RANGE          9406  // the years must lie between 0 and 999
 #define IDS_MERGE_VERIFY_TEXT       9407
+#define IDS_MERGE_WRITE_FAILED      9408  // the family file refused a write: nothing was changed
 
 // ---- Duplicates and merge: dialogs and controls ----
 #define IDD_MERGE                   306   // match/merge dialog

@@ -191,6 +191,28 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 FAMC @F1@", "1 FAMC @F2@"},
          {"2 PEDI adopted"}},
+        {L"chil-relationship-words.ged",
+         [](ImportedFile& f) {
+             // Known words set the link's letters; a word the family file
+             // has no letter for leaves the birth link and is an error of
+             // its own, with the word, not an unread line.
+             const struct { const wchar_t* child; char father, mother; } kLinks[] = {
+                 {L"Cid /Rel/", 'a', 'a'}, {L"Dot /Rel/", 'b', 'b'}};
+             for (const auto& c : kLinks) {
+                 const std::vector<int32_t> parents = RelationOf(kRelParents, f.Person(c.child), 3);
+                 ASSERT_EQ(parents.size(), 4u) << std::wstring(c.child);
+                 CFamilyLink link;
+                 ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
+                 EXPECT_EQ(link.GetFatherRelationship(), c.father) << std::wstring(c.child);
+                 EXPECT_EQ(link.GetMotherRelationship(), c.mother) << std::wstring(c.child);
+             }
+             EXPECT_EQ(f.outcome.messages.count(IDS_GEDIMP_UNREAD), 0u);
+             EXPECT_NE(f.outcome.report.find(L"Godfather"), std::wstring::npos);
+             EXPECT_NE(f.outcome.report.find(L"Guardian"), std::wstring::npos);
+         },
+         {IDS_GEDIMP_BAD_FREL, IDS_GEDIMP_BAD_MREL},
+         {},
+         {}},
         {L"famc-source.ged",
          [](ImportedFile& f) {
              const LONG kid = f.Person(L"Kid /Src/");
@@ -254,6 +276,18 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 NAME John /Smith/ Jr.", "2 NSFX Jr.", "2 GIVN John"},
          {}},
+        {L"name-suffix-slash.ged",
+         [](ImportedFile& f) {
+             // A suffix with a slash would move the surname's end: it is
+             // listed, the surname kept; a suffix of a name without given
+             // names stays the suffix.
+             EXPECT_GT(f.Person(L"John /SMITH/"), 0) << "the surname is not glued to the suffix";
+             EXPECT_NE(f.outcome.report.find(L"[CAPTAIN]/"), std::wstring::npos) << "the suffix is listed whole";
+             EXPECT_GT(f.Person(L"/Smith/ Jr"), 0);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 NAME John /SMITH/", "1 NAME /Smith/ Jr"},
+         {"2 NSFX [CAPTAIN]/"}},
         {L"uncited-records.ged",
          [](ImportedFile& f) { EXPECT_EQ(LiveCount(kKindSource), 1); },
          {IDS_GEDIMP_NOTE_UNCITED},
@@ -308,6 +342,49 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {"2 _MARNM Maria /Garcia/", "1 BAPM Baptism of Maria Lopez", "2 DATE BET 1794 AND 1796", "2 DATE 4 APR 1801",
           "2 PEDI adopted", "1 CALN 12/34"},
          {"1 DIV Y", "2 TYPE Baptism of Maria Lopez"}},
+        {L"ordinance-date-and-status.ged",
+         [](ImportedFile& f) {
+             // A submitted ordinance keeps its date, whether STAT comes
+             // after the DATE or before it; another status beside a date
+             // has no place and is listed, the date kept.
+             const CIndividual ada = Load(f.Person(L"Ada /Ord/")), bert = Load(f.Person(L"Bert /Ord/"));
+             const CIndividual cora = Load(f.Person(L"Cora /Ord/"));
+             EXPECT_EQ(ada.GetBaptism().IsSubmittedQualifier(), 1);
+             EXPECT_EQ(ada.GetBaptism().GetDate().GetYear(), 1990);
+             EXPECT_EQ(bert.GetEndowment().IsSubmittedQualifier(), 1);
+             EXPECT_EQ(bert.GetEndowment().GetDate().GetYear(), 1991);
+             EXPECT_EQ(cora.GetBaptism().GetDate().GetYear(), 1992);
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 1) << "STAT COMPLETED is listed";
+             EXPECT_NE(f.outcome.report.find(L"COMPLETED"), std::wstring::npos);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"2 STAT SUBMITTED", "3 DATE 1 JAN 1990", "3 DATE 2 FEB 1991", "2 DATE 3 MAR 1992"},
+         {}},
+        {L"div-lines.ged",
+         [](ImportedFile& f) {
+             // A DIV with only identifiers is a bare DIV (the couple
+             // divorced), its lines listed; a DIV with a text keeps the text
+             // as the family's event. Either goes out so that the next
+             // import reads it the same (the round trip below).
+             const std::vector<int32_t> families = RelationOf(kRelSpouses, f.Person(L"Eli /Div/"));
+             ASSERT_EQ(families.size(), 2u);
+             CMarriage first, second;
+             ASSERT_EQ(K5_GetRecord(families[0], kKindMarriage, &first, 0, kNavExact), 1);
+             ASSERT_EQ(K5_GetRecord(families[1], kKindMarriage, &second, 0, kNavExact), 1);
+             EXPECT_EQ(first.m_cStatus, 'D');
+             EXPECT_TRUE(EventTitles(families[0], 'M').empty());
+             EXPECT_EQ(EventTitles(families[1], 'M').size(), 1u);
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, families[1], 'M');
+             CUserEvent ev;
+             ASSERT_FALSE(events.empty());
+             ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &ev, 0, kNavExact), 1);
+             EXPECT_EQ(W(ev.GetDescription()), L"Private");
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 2) << "_UID and RIN are listed";
+         },
+         {IDS_GEDIMP_HAPPENED},
+         {"1 DIV Y", "1 DIV Private"},
+         {}},
         {L"sealing-status.ged",
          [](ImportedFile& f) {
              const LONG ole = f.Person(L"Ole /Berg/");

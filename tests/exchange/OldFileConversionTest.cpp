@@ -15,7 +15,9 @@
 #include "db/model/Marriage.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
+#include "base/CoreServices.h"
 #include "lang/KyvRes.h"
+#include "tests/db_engine/EngineTestKit.h"
 #include "tests/exchange/OldFamilyFixture.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestPaths.h"
@@ -250,7 +252,13 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     K5_GetRinList(cites, kKindCitation, 1, 'G');
     EXPECT_EQ(cites.size(), 1u);
 
-    // Marriages, spouses and children in their old order.
+    // Marriages, spouses and children in their old order; a marriage keeps
+    // its change time as an individual does.
+    CMarriage first, second;
+    ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &first, 0, kNavExact), 1);
+    ASSERT_EQ(K5_GetRecord(2, kKindMarriage, &second, 0, kNavExact), 1);
+    EXPECT_EQ(first.GetTimeStamp(), 1100000u);
+    EXPECT_EQ(second.GetTimeStamp(), 0u);
     int32_t spouses[2] = {};
     K5_GetRelation(4, kRelSpouses, 2, spouses);
     EXPECT_EQ(spouses[0], 6);
@@ -492,6 +500,76 @@ TEST_F(OldFileConversionTest, StopAnsweredNoRunsToTheEnd)
     EXPECT_EQ(host.confirms, 1);
     OpenNew(m_new);
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 9);
+}
+
+// A disk in memory that refuses writes as the test kit's does, but, being
+// full rather than broken, still deletes files.
+class FullDisk : public kit::MemoryOpener {
+public:
+    bool Remove(const std::wstring& path) override
+    {
+        const int left = writesLeft;
+        writesLeft = -1;
+        const bool removed = MemoryOpener::Remove(path);
+        writesLeft = left;
+        return removed;
+    }
+};
+
+// The k-th write of the new family file refused (the new file lies on a
+// disk in memory that then refuses every write, or that one write only):
+// the conversion reports no success, says the new file could not be
+// written, removes it with any journal beside it, and leaves the old file
+// byte for byte under its own name, in place or not, and the program's
+// engine as it was. The run's last two writes put the header down once
+// more after the batch's own header write, and then at closing: a refused
+// header of the batch is caught by the next, and the file is whole before
+// the one at closing (which counts the close), so k stops short of those.
+TEST_F(OldFileConversionTest, ARefusedWriteAtAnyPointLeavesNoNewFile)
+{
+    testsupport::OldFamilyFileBuilder family = oldfix::MakeFamily("410");
+    ASSERT_TRUE(family.Write(m_old));
+    const std::vector<char> before = Bytes(m_old);
+    int total = 0;
+    {
+        FullDisk disk;
+        ScriptedHost host;
+        host.newPath = m_new;
+        COldFileConverter converter(host);
+        converter.SetFileOpener(&disk);
+        ASSERT_TRUE(converter.Convert(m_old));
+        ASSERT_TRUE(disk.Exists(m_new));
+        total = disk.writes;
+    }
+    ASSERT_GT(total, 4);
+    const struct { int k; bool once; bool inPlace; } kCases[] = {
+        {0, false, false}, {1, false, true}, {total / 3, false, false}, {total / 2, false, true},
+        {total - 3, false, false}, {total - 2, false, true}, {2, true, false}, {total / 2, true, false},
+        {total - 4, true, true},
+    };
+    const std::wstring text = LoadStringText(IDS_OLD_WRITE_FAILED);
+    const std::wstring firstLine = text.substr(0, text.find_first_of(L"\r\n"));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "refused write " << c.k << " of " << total << (c.once ? " (once)" : " (full)")
+                                        << (c.inPlace ? " in place" : ""));
+        FullDisk disk;
+        (c.once ? disk.failOnce : disk.writesLeft) = c.k;
+        ScriptedHost host;
+        if (!c.inPlace) host.newPath = m_new;
+        CFamilyFile* engine = K5_GetEngine();
+        COldFileConverter converter(host);
+        converter.SetFileOpener(&disk);
+        EXPECT_FALSE(converter.Convert(m_old));
+        ASSERT_EQ(host.told.size(), 1u);
+        const std::wstring made = c.inPlace ? m_old : m_new;
+        EXPECT_EQ(host.told[0].compare(0, firstLine.size(), firstLine), 0) << "the refusal is told";
+        EXPECT_NE(host.told[0].find(made), std::wstring::npos) << "names the file";
+        EXPECT_FALSE(disk.Exists(made));
+        EXPECT_FALSE(disk.Exists(CompanionPathFor(made, L'j')));
+        EXPECT_EQ(Bytes(m_old), before);
+        EXPECT_FALSE(Exists(m_dir.File(L"Famille Lefèvre(KYV4).kyv"))) << "the copy name is given back";
+        EXPECT_EQ(K5_GetEngine(), engine);
+    }
 }
 
 // Losses are counted and told, and with a loss the old file stays (in

@@ -3,7 +3,8 @@
 // hand-made files name people and couples of a small family file by record
 // number; entries that prove who they are change those records, the others
 // are listed as rejected, and nothing is ever created. An ordinary import
-// into the same family file on a full disk leaves the file as it was.
+// into the same family file whose disk refuses a write, at any point of
+// the run, leaves the file as it was.
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -274,6 +275,27 @@ TEST(TempleReturn, ARefusedWriteRecordsNothing)
     EXPECT_FALSE(family.GetSealingToSpouse().GetDate().HasValue());
 }
 
+// 400 people with births, in families of three; a note record, a source
+// and citations: every kind of write the import makes. Written beside the
+// family file; its path.
+std::wstring WriteManyPeople(ReturnFamily& f)
+{
+    std::string gedcom = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+    for (int i = 1; i <= 400; ++i) {
+        const std::string n = std::to_string(i);
+        gedcom += "0 @I" + n + "@ INDI\r\n1 NAME Person" + n + " /Åkesson/\r\n1 SEX " + (i % 2 ? "M" : "F") +
+                  "\r\n1 BIRT\r\n2 DATE " + std::to_string(1800 + i % 100) + "\r\n2 PLAC Uppsala, Sverige\r\n";
+        if (i % 50 == 0) gedcom += "2 SOUR @S1@\r\n3 PAGE p. " + n + "\r\n1 NOTE @N1@\r\n";
+    }
+    for (int i = 1; i + 2 <= 400; i += 3)
+        gedcom += "0 @F" + std::to_string(i) + "@ FAM\r\n1 HUSB @I" + std::to_string(i) + "@\r\n1 WIFE @I" +
+                  std::to_string(i + 1) + "@\r\n1 CHIL @I" + std::to_string(i + 2) + "@\r\n";
+    gedcom += "0 @S1@ SOUR\r\n1 TITL Husförhörslängd\r\n0 @N1@ NOTE Flyttade till Amerika.\r\n0 TRLR\r\n";
+    const std::wstring path = f.dir.File(L"many.ged");
+    EXPECT_TRUE(testpaths::WriteFileBytes(path, gedcom));
+    return path;
+}
+
 // A GEDCOM import into the open family file on a full disk: the new
 // records do not fit, the import says the file could not be written, and
 // the file keeps every byte it had, its index included; opened again (the
@@ -281,18 +303,7 @@ TEST(TempleReturn, ARefusedWriteRecordsNothing)
 TEST(GedcomImportWrites, AFullDiskLeavesTheFamilyFileAsItWas)
 {
     ReturnFamily f(true);
-    std::string gedcom = "0 HEAD\r\n1 CHAR UTF-8\r\n";
-    for (int i = 1; i <= 400; ++i) {
-        const std::string n = std::to_string(i);
-        gedcom += "0 @I" + n + "@ INDI\r\n1 NAME Person" + n + " /Åkesson/\r\n1 SEX " + (i % 2 ? "M" : "F") +
-                  "\r\n1 BIRT\r\n2 DATE " + std::to_string(1800 + i % 100) + "\r\n2 PLAC Uppsala, Sverige\r\n";
-    }
-    for (int i = 1; i + 2 <= 400; i += 3)
-        gedcom += "0 @F" + std::to_string(i) + "@ FAM\r\n1 HUSB @I" + std::to_string(i) + "@\r\n1 WIFE @I" +
-                  std::to_string(i + 1) + "@\r\n1 CHIL @I" + std::to_string(i + 2) + "@\r\n";
-    gedcom += "0 TRLR\r\n";
-    const std::wstring path = f.dir.File(L"many.ged");
-    ASSERT_TRUE(testpaths::WriteFileBytes(path, gedcom));
+    const std::wstring path = WriteManyPeople(f);
     const long people = K5_GetActiveRecordCount(kKindIndividual);
     CIndividual anna;
     ASSERT_EQ(K5_LoadIndividual(f.anna, &anna, 9), 1);
@@ -314,4 +325,65 @@ TEST(GedcomImportWrites, AFullDiskLeavesTheFamilyFileAsItWas)
     EXPECT_EQ(K5_GetHighestRecordNumber(kKindIndividual), f.dag) << "no record of the import is left";
     ASSERT_EQ(K5_LoadIndividual(f.anna, &anna, 9), 1);
     EXPECT_EQ(anna.GetNameText(kNamePrimary), annaName);
+}
+
+// What the family file holds, as the engine reads it: counts, highest
+// numbers, the alphabetical order and the first person's name.
+std::wstring Census(const ReturnFamily& f)
+{
+    CIndividual anna;
+    K5_LoadIndividual(f.anna, &anna, 9);
+    std::wstring out = std::wstring((const wchar_t*)anna.GetNameText(kNamePrimary));
+    for (RecordKind k : {kKindIndividual, kKindMarriage, kKindSource, kKindNote, kKindCitation, kKindEvent})
+        out += L" " + std::to_wstring(K5_GetHighestRecordNumber(k));
+    out += L" live " + std::to_wstring(K5_GetActiveRecordCount(kKindIndividual)) + L"/" +
+           std::to_wstring(K5_GetActiveRecordCount(kKindMarriage)) + L" alpha " + std::to_wstring(K5_GetAlphaOrder().size());
+    return out;
+}
+
+// The k-th write of the import refused, through the command's own run and
+// message route: on a disk that then refuses every write (full) or that
+// refuses that one write only. The import reports no success, says the
+// family file could not be written, and the family file, opened again
+// once the disk takes writes, is as it was before: what the refused commit
+// left on the disk is put back from its journal.
+TEST(GedcomImportWrites, ARefusedWriteAtAnyPointLeavesTheFamilyFileAsItWas)
+{
+    int total = 0;
+    std::wstring after;
+    {
+        ReturnFamily f(true);
+        const std::wstring path = WriteManyPeople(f);
+        const int start = f.files.writes;
+        IGedcomImportHost quiet;
+        ASSERT_EQ(RunGedcomImport(path, 0, 0, quiet, nullptr), 1);
+        total = f.files.writes - start;
+        after = Census(f);
+    }
+    ASSERT_GT(total, 4);
+    const struct { int k; bool once; } kCases[] = {
+        {0, false}, {1, false}, {total / 3, false}, {total / 2, false}, {total - 1, false}, {total, false},
+        {0, true}, {total / 2, true}, {total - 1, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "refused write " << c.k << " of " << total << (c.once ? " (once)" : " (full)"));
+        ReturnFamily f(true);
+        const std::wstring path = WriteManyPeople(f);
+        const std::wstring before = Census(f);
+        ASSERT_NE(before, after);
+        const std::string bytes = f.files.Get(f.path);
+        (c.once ? f.files.failOnce : f.files.writesLeft) = c.k;
+        SearchTestFamily::EngineMessages().clear();
+        IGedcomImportHost quiet;
+        std::wstring report;
+        EXPECT_EQ(RunGedcomImport(path, 0, 0, quiet, &report), 0);
+        EXPECT_TRUE(SearchTestFamily::Shown(IDS_GEDIMP_WRITE_FAILED)) << "the refusal is told";
+        EXPECT_NE(testpaths::ReadFileBytes(report).size(), 0u) << "the report is written";
+        if (c.once) EXPECT_TRUE(f.files.Get(f.path) == bytes) << "a passing fault: the file is put back at once";
+        ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);
+        f.files.writesLeft = f.files.failOnce = -1;
+        ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1) << "opens writable, not damaged";
+        EXPECT_EQ(Census(f), before);
+        EXPECT_FALSE(f.files.Exists(CompanionPathFor(f.path, L'j'))) << "no journal is left";
+    }
 }

@@ -1,7 +1,8 @@
 // tests/maint/MergePairTest.cpp
 // The merge of two individuals: a census after a merge of a richly linked
-// pair, a merge made to fail at every step (nothing changes), the refusals,
-// and the rules of notes, marriage roles and duplicate marriages.
+// pair, a merge made to fail at every step and at refused writes of its
+// commit (nothing changes), the refusals, and the rules of notes, marriage
+// roles and duplicate marriages.
 #include "maint/MergePair.h"
 
 #include "db/model/MediaItem.h"
@@ -269,6 +270,41 @@ TEST(MergePair, AStepThatFailsLeavesFileAndBothPersonsAsTheyWere)
     CountingHooks hooks;
     EXPECT_EQ(MergePair(n["kept"], n["removed"], MergeSelection(), MergeOptions(), hooks), kMergeDone);
     EXPECT_NE(f.Bytes(), bytes);
+}
+
+// The k-th write of the merge's commit refused by the disk (one that then
+// refuses every write, or that one write only): the merge says the family
+// file could not be written, and the file, opened again once the disk takes
+// writes, shows both individuals as they were.
+TEST(MergePair, ARefusedWriteAtAnyPointLeavesBothPersonsAsTheyWere)
+{
+    int total = 0;
+    {
+        RichPair f;
+        const int start = f.files.writes;
+        CountingHooks hooks;
+        ASSERT_EQ(MergePair(f.n["kept"], f.n["removed"], MergeSelection(), MergeOptions(), hooks), kMergeDone);
+        total = f.files.writes - start;
+    }
+    ASSERT_GT(total, 2);
+    const struct { int k; bool once; } kCases[] = {
+        {0, false}, {total / 2, false}, {total - 1, false}, {total, false}, {0, true}, {total - 1, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "refused write " << c.k << " of " << total << (c.once ? " (once)" : " (full)"));
+        RichPair f;
+        auto& n = f.n;
+        const std::wstring before = Describe(n["kept"]) + L"\n----\n" + Describe(n["removed"]);
+        (c.once ? f.files.failOnce : f.files.writesLeft) = c.k;
+        CountingHooks hooks;
+        EXPECT_EQ(MergePair(n["kept"], n["removed"], MergeSelection(), MergeOptions(), hooks), kMergeFailed);
+        EXPECT_EQ(hooks.messages, std::vector<UINT>{IDS_MERGE_WRITE_FAILED});
+        f.Engine().Close();
+        f.files.writesLeft = f.files.failOnce = -1;
+        ASSERT_EQ(f.Engine().Open(f.path, kFileCurrent, 0), 1) << "opens writable, not damaged";
+        EXPECT_EQ(Describe(n["kept"]) + L"\n----\n" + Describe(n["removed"]), before);
+        EXPECT_FALSE(f.files.Exists(CompanionPathFor(f.path, L'j'))) << "no journal is left";
+    }
 }
 
 TEST(MergePair, RefusalsChangeNothing)
