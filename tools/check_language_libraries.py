@@ -15,7 +15,8 @@ is checked is what the program loads. For each library of lang/<code>/:
       each with the same id, class and style (positions and sizes are free);
   (4) every menu has the English menu's commands, and no two items of one
       menu level share an access key (checked for English too);
-  (5) an accelerator table holds the English table's commands;
+  (5) an accelerator table is the English table itself, entry by entry
+      (key, modifiers and command): keys are never translated;
   (6) no text (string, menu item, dialog caption or control text, text
       file) is left word for word in English, unless each of its words is on
       the allow list of loan words and proper names (lang/loanwords.txt for
@@ -98,7 +99,23 @@ def menu_of(raw):
 
 
 def accelerators_of(raw):
-    return sorted({struct.unpack_from('<H', raw, i + 4)[0] for i in range(0, len(raw) - 7, 8)})
+    """(flags, key, command) of every entry of an accelerator table, in order;
+    the end-of-table bit (0x80) of the flags is left out."""
+    return [(flags & ~0x80, key, cmd) for flags, key, cmd, _ in
+            (struct.unpack_from('<HHHH', raw, i) for i in range(0, len(raw) - 7, 8))]
+
+
+def accelerator_text(entry):
+    """An accelerator entry as the user presses it: "Ctrl+S (command 123)"."""
+    flags, key, cmd = entry
+    mods = ''.join(name for bit, name in ((0x08, 'Ctrl+'), (0x10, 'Alt+'), (0x04, 'Shift+')) if flags & bit)
+    if flags & 0x01:
+        named = {0x08: 'Backspace', 0x09: 'Tab', 0x0D: 'Enter', 0x1B: 'Esc', 0x2D: 'Ins', 0x2E: 'Del'}
+        name = (chr(key) if 0x30 <= key <= 0x5A else 'F%d' % (key - 0x6F) if 0x70 <= key <= 0x87
+                else named.get(key, 'key %#x' % key))
+    else:
+        name = '"%s"' % chr(key)
+    return '%s%s (command %d)' % (mods, name, cmd)
 
 
 def text_file_of(raw):
@@ -269,10 +286,13 @@ def check(code, lib, en, allowed):
             faults.append('menu %s: commands %s differ from the English menu'
                           % (m, sorted(menu_commands(items) ^ menu_commands(en.menus[m]))))
     # (5)
-    for a, cmds in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
-        if a in en.accels and cmds != en.accels[a]:
-            faults.append('accelerators %s: commands %s differ from the English table'
-                          % (a, sorted(set(cmds) ^ set(en.accels[a]))))
+    for a, entries in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
+        if a in en.accels and entries != en.accels[a]:
+            ours, theirs = set(entries), set(en.accels[a])
+            faults.append('accelerators %s differ from the English table (keys are never translated): '
+                          'here %s, in English %s'
+                          % (a, ', '.join(accelerator_text(e) for e in entries if e not in theirs) or 'another order',
+                             ', '.join(accelerator_text(e) for e in en.accels[a] if e not in ours) or 'another order'))
     # (6)
     english = []
     seen = set()
