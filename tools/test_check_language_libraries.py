@@ -27,7 +27,7 @@ def library(code):
 def faults_of(code, lib):
     allowed = clc.read_allow_list(os.path.join(LANG, 'loanwords.txt')) | \
         clc.read_allow_list(os.path.join(LANG, code.lower(), 'loanwords.txt'))
-    faults, _, english = clc.check(code, lib, library('EN'), allowed)
+    faults, _, english = clc.check(code, lib, library('EN'), allowed, clc.resource_ids(LANG))
     return faults + english
 
 
@@ -57,6 +57,47 @@ class PlantedFaults(unittest.TestCase):
                 del entries[-1]
                 return
         self.assertTrue(any(f.startswith('accelerators ') for f in self.planted('ES', plant)))
+
+    def test_two_controls_of_one_dialog_share_an_access_key(self):
+        for code in ('EN', 'DE', 'JA'):
+            def plant(lib):
+                # The second keyed control of the first dialog with two takes
+                # the first one's key.
+                for d, (caption, controls) in sorted(lib.dialogs.items(), key=lambda kv: str(kv[0])):
+                    keyed = [n for n, c in enumerate(controls) if c[1] in ('BUTTON', 'STATIC')
+                             and isinstance(c[3], str) and clc.access_key(c[3])]
+                    if len(keyed) >= 2:
+                        first = clc.access_key(controls[keyed[0]][3])
+                        cid, cls, style, _ = controls[keyed[1]]
+                        controls[keyed[1]] = (cid, cls, style, 'x(&%s)' % first.upper())
+                        return
+            faults = self.planted(code, plant)
+            self.assertTrue(any(' dialog ' in f and 'share the access key' in f for f in faults), (code, faults))
+
+    def test_two_items_of_one_menu_share_an_access_key(self):
+        def plant(lib):
+            # The second keyed item of the first pop-up takes the first one's key.
+            level = lib.menus[sorted(lib.menus, key=str)[0]][0][2]
+            keyed = [n for n, item in enumerate(level) if clc.access_key(item[0])]
+            text, cmd, children = level[keyed[1]]
+            level[keyed[1]] = ('&' + clc.access_key(level[keyed[0]][0]) + text.replace('&', ''), cmd, children)
+        faults = self.planted('SV', plant)
+        self.assertTrue(any('menu' in f and 'share the access key' in f for f in faults), faults)
+
+    def test_an_item_inserted_at_run_time_clashes_with_the_menu(self):
+        # The ordinance file's export, inserted beside the GEDCOM export,
+        # once took the key of "&Open Family File".
+        ids = clc.resource_ids(LANG)
+
+        def plant(lib):
+            lib.strings[ids['IDS_ORDINANCE_EXPORT_ITEM']] = 'Export &Ordinance File...'
+        faults = self.planted('EN', plant)
+        self.assertTrue(any('run-time items' in f and '&Open' in f for f in faults), faults)
+
+        def plant_context(lib):
+            lib.strings[ids['ID_NOTES_INSERT_FATHER']] = "Insert the &Father's Notes"
+        faults = self.planted('EN', plant_context)
+        self.assertTrue(any('notes editor context menu' in f for f in faults), faults)
 
 
 if __name__ == '__main__':
