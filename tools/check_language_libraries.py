@@ -20,6 +20,11 @@ is checked is what the program loads. For each library of lang/<code>/:
       too);
   (5) an accelerator table is the English table itself, entry by entry
       (key, modifiers and command): keys are never translated;
+  (7) no translated term names two event types: the built-in events (birth,
+      christening, the ordinances, ...) and the titles of the default
+      event types (adult baptism, engagement, banns, ...) are all told
+      apart (the English library itself may share a word, as "Baptism"
+      of the church and of the ordinance);
   (6) no text (string, menu item, dialog caption or control text, text
       file) is left word for word in English, unless each of its words is on
       the allow list of loan words and proper names (lang/loanwords.txt for
@@ -310,6 +315,36 @@ def dialog_key_clashes(code, lib):
     return out
 
 
+# The built-in events; the default event types are the strings
+# "title|list title|abbreviation|tag|..." from IDS_EVENT_TYPE_FIRST on, one
+# every 13 ids (a title and twelve sentences).
+BUILT_IN_EVENTS = ['IDS_EVENT_BIRTH', 'IDS_EVENT_CHRISTENING', 'IDS_EVENT_DEATH', 'IDS_EVENT_BURIAL',
+                   'IDS_EVENT_SEALING_SPOUSE', 'IDS_EVENT_SEALING_PARENTS', 'IDS_EVENT_MARRIAGE',
+                   'IDS_EVENT_BAPTISM', 'IDS_EVENT_ENDOWMENT']
+
+
+def event_terms(lib, ids):
+    """{lower-case term: set of the event types it names}; an event type is
+    named by its built-in id or its GEDCOM tag."""
+    terms = {}
+    for name in BUILT_IN_EVENTS:
+        if name in ids and ids[name] in lib.strings:
+            terms.setdefault(lib.strings[ids[name]].strip().lower(), set()).add(name[len('IDS_EVENT_'):])
+    first, last = ids.get('IDS_EVENT_TYPE_FIRST'), ids.get('IDS_EVENT_TYPE_LAST')
+    if first is not None and last is not None:
+        for i in range(first, last + 1, 13):
+            fields = lib.strings.get(i, '').split('|')
+            if len(fields) >= 9:
+                for title in fields[:2]:
+                    terms.setdefault(title.strip().lower(), set()).add(fields[3])
+    return terms
+
+
+def event_term_clashes(code, lib, ids):
+    return ['%s: "%s" names the event types %s: each needs a term of its own' % (code, term, ', '.join(sorted(kinds)))
+            for term, kinds in sorted(event_terms(lib, ids).items()) if len(kinds) > 1]
+
+
 def english_pairs(lib, en):
     """(where, English text, this library's text) of every text the two
     libraries share an id for."""
@@ -370,6 +405,9 @@ def check(code, lib, en, allowed, ids=None):
                           % (m, sorted(menu_commands(items) ^ menu_commands(en.menus[m]))))
     faults += run_time_menu_clashes(code, lib, ids or {})
     faults += dialog_key_clashes(code, lib)
+    # (7)
+    if lib is not en:
+        faults += event_term_clashes(code, lib, ids or {})
     # (5)
     for a, entries in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
         if a in en.accels and entries != en.accels[a]:

@@ -99,6 +99,33 @@ class PlantedFaults(unittest.TestCase):
         faults = self.planted('EN', plant_context)
         self.assertTrue(any('notes editor context menu' in f for f in faults), faults)
 
+    def test_one_term_for_two_event_types(self):
+        ids = clc.resource_ids(LANG)
+        # Christening and the church's adult baptism under one word, as the
+        # German library had it.
+        def plant(lib):
+            lib.strings[ids['IDS_EVENT_CHRISTENING']] = lib.strings[ids['IDS_EVENT_BAPTISM']]
+        faults = self.planted('DE', plant)
+        self.assertTrue(any('CHRISTENING' in f and 'BAPTISM' in f for f in faults), faults)
+
+        # Engagement and banns: two default event types with one title.
+        def plant_types(lib):
+            for i in range(ids['IDS_EVENT_TYPE_FIRST'], ids['IDS_EVENT_TYPE_LAST'] + 1, 13):
+                fields = lib.strings.get(i, '').split('|')
+                if len(fields) >= 9 and fields[3] == 'ENGA':
+                    banns = [lib.strings[j].split('|')[0] for j in range(i, ids['IDS_EVENT_TYPE_LAST'] + 1, 13)
+                             if lib.strings.get(j, '').split('|')[3:4] == ['MARB']][0]
+                    lib.strings[i] = '|'.join([banns, banns] + fields[2:])
+        faults = self.planted('SV', plant_types)
+        self.assertTrue(any('ENGA' in f and 'MARB' in f for f in faults), faults)
+
+    def test_a_text_left_in_english(self):
+        def plant(lib):
+            lib.strings[ids_en] = library('EN').strings[ids_en]
+        ids_en = clc.resource_ids(LANG)['IDS_ORDINANCE_EXPORT_ITEM']
+        faults = self.planted('PT', plant)
+        self.assertTrue(any('left in English' in f for f in faults), faults)
+
 
 if __name__ == '__main__':
     LANG, BIN = sys.argv[1], sys.argv[2]
