@@ -25,6 +25,10 @@ is checked is what the program loads. For each library of lang/<code>/:
       event types (adult baptism, engagement, banns, ...) are all told
       apart (the English library itself may share a word, as "Baptism"
       of the church and of the ordinance);
+  (8) in Korean, a sentence template whose English form begins with its
+      subject ("%1 was adopted") puts a particle marker right after the
+      subject insert ("%1은(는) ..."), which the program fills with the form
+      that fits the name;
   (6) no text (string, menu item, dialog caption or control text, text
       file) is left word for word in English, unless each of its words is on
       the allow list of loan words and proper names (lang/loanwords.txt for
@@ -345,6 +349,18 @@ def event_term_clashes(code, lib, ids):
             for term, kinds in sorted(event_terms(lib, ids).items()) if len(kinds) > 1]
 
 
+ENGLISH_SUBJECT = re.compile(r'^%[127] [a-z]')
+BARE_SUBJECT = re.compile(r'^%[127](?: |$)')
+
+
+def korean_particle_faults(code, lib, en):
+    if code != 'KO':
+        return []
+    return ['string %d: the subject has no particle marker ("%s")' % (i, text)
+            for i, text in sorted(lib.strings.items())
+            if ENGLISH_SUBJECT.match(en.strings.get(i, '')) and BARE_SUBJECT.match(text)]
+
+
 def english_pairs(lib, en):
     """(where, English text, this library's text) of every text the two
     libraries share an id for."""
@@ -408,6 +424,8 @@ def check(code, lib, en, allowed, ids=None):
     # (7)
     if lib is not en:
         faults += event_term_clashes(code, lib, ids or {})
+    # (8)
+    faults += korean_particle_faults(code, lib, en)
     # (5)
     for a, entries in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
         if a in en.accels and entries != en.accels[a]:

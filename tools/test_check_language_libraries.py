@@ -126,6 +126,16 @@ class PlantedFaults(unittest.TestCase):
         faults = self.planted('PT', plant)
         self.assertTrue(any('left in English' in f for f in faults), faults)
 
+    def test_a_korean_subject_without_its_particle(self):
+        # "%1 입양되었습니다": the name and the verb with no particle between.
+        def plant(lib):
+            for i, text in sorted(lib.strings.items()):
+                if text.startswith('%1\uc740(\ub294) '):
+                    lib.strings[i] = '%1 ' + text[len('%1\uc740(\ub294) '):]
+                    return
+        faults = self.planted('KO', plant)
+        self.assertTrue(any('no particle marker' in f for f in faults), faults)
+
 
 if __name__ == '__main__':
     LANG, BIN = sys.argv[1], sys.argv[2]
