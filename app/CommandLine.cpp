@@ -39,8 +39,22 @@ CommandLine ParseCommandLine(const wchar_t* text)
                 letter = (wchar_t)(letter - L'A' + L'a');
             if (letter == L'l') {
                 std::wstring code = s.substr(i + 2, 2);
-                if (IsLanguageCode(code))
+                if (IsLanguageCode(code)) {
                     cl.languageCodes.push_back(code);
+                } else if (i + 2 >= n || UniIsSpace(s[i + 2])) {
+                    // "-l de": the code is the next token when that is a
+                    // code and nothing more.
+                    size_t next = i + 2;
+                    while (next < n && UniIsSpace(s[next]))
+                        ++next;
+                    const size_t end = tokenEnd(next);
+                    code = s.substr(next, end - next);
+                    if (IsLanguageCode(code)) {
+                        cl.languageCodes.push_back(code);
+                        i = end;
+                        continue;
+                    }
+                }
             } else if (letter == L's') {
                 cl.noSplash = true;
             } else if (letter == L'v') {

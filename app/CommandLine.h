@@ -1,7 +1,9 @@
 // app/CommandLine.h
 // The program's command line, read left to right:
 //   -l<xy>  user-interface language: exactly two ASCII letters, kept as
-//           typed ("-lfr" gives "fr"); anything else after -l is ignored;
+//           typed ("-lfr" gives "fr"); "-l xy" with blanks between takes
+//           the next token when it is two letters and nothing more (else
+//           that token is a path); anything else after -l is ignored;
 //   -s      no splash;
 //   -v      shows the one hidden report choice;
 //   any other switch letter is ignored; the rest of a switch token is

@@ -41,6 +41,7 @@ struct AppStartOptions {
     bool registerFileTypes = true;  // write the shell registration
     DWORD instanceWaitMs = 5000;    // how long a second start waits for the first one's window
     HKEY siblingRoot = HKEY_LOCAL_MACHINE;   // where the sibling programs' keys are looked up
+    LANGID (*systemLanguage)() = nullptr;   // the system's user-interface language; null: GetUserDefaultUILanguage
 };
 
 class CJXApp : public CWinApp, public IViewShell {

@@ -151,6 +151,15 @@ BOOL CJXApp::InitInstance()
     for (const std::wstring& code : m_cmdLine.languageCodes)
         if (LoadLanguageResources(code) == 1)
             SetLanguageUISetting(code.c_str());
+    // A first start (no language stored, none given) takes the system's
+    // user-interface language when its library is there, and keeps it as
+    // the choice a -l switch would have stored; English otherwise.
+    if (!IsLanguageUISettingStored()) {
+        const std::wstring code =
+            LanguageCodeForId(m_start.systemLanguage ? m_start.systemLanguage() : ::GetUserDefaultUILanguage());
+        if (!code.empty() && LoadLanguageResources(code) == 1)
+            SetLanguageUISetting(code.c_str());
+    }
     m_bShowHiddenReport = m_cmdLine.showHiddenReport;
     SetHiddenPedigreeChartAllowed(m_bShowHiddenReport);
     // 11. Faces, language library, default fonts, the options record.

@@ -59,14 +59,27 @@ std::wstring ChooseHelpFilePath(const std::wstring& code,
     return exists(own) ? own : GetLanguageFilePath(L"EN", L".chm");
 }
 
+namespace {
+
+const struct { const wchar_t* code; WORD id; } kLanguageIds[] = {
+    {L"EN", 0x09}, {L"DE", 0x07}, {L"JA", 0x11}, {L"ZH", 0x04}, {L"KO", 0x12},
+    {L"SV", 0x1D}, {L"ES", 0x0A}, {L"FR", 0x0C}, {L"PT", 0x16},
+};
+
+} // namespace
+
 WORD LanguageIdForCode(const std::wstring& code)
 {
-    static const struct { const wchar_t* code; WORD id; } table[] = {
-        {L"EN", 0x09}, {L"DE", 0x07}, {L"JA", 0x11}, {L"ZH", 0x04}, {L"KO", 0x12},
-        {L"SV", 0x1D}, {L"ES", 0x0A}, {L"FR", 0x0C}, {L"PT", 0x16},
-    };
-    for (const auto& e : table)
+    for (const auto& e : kLanguageIds)
         if (code == e.code)
             return e.id;
     return 0;
+}
+
+std::wstring LanguageCodeForId(LANGID language)
+{
+    for (const auto& e : kLanguageIds)
+        if (PRIMARYLANGID(language) == e.id)
+            return e.code;
+    return std::wstring();
 }

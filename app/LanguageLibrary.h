@@ -49,5 +49,9 @@ std::wstring ChooseHelpFilePath(const std::wstring& code,
 // Primary language id of a code: EN 9, DE 7, JA 0x11, ZH 4, KO 0x12,
 // SV 0x1D, ES 0x0A, FR 0x0C, PT 0x16, others 0.
 WORD LanguageIdForCode(const std::wstring& code);
+// The code of a system language (any of its regions: Brazilian and
+// European Portuguese both give "PT"), empty for a language without a
+// library of its own.
+std::wstring LanguageCodeForId(LANGID language);
 
 #endif

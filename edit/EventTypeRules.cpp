@@ -9,6 +9,7 @@
 #include "db/model/RecordKinds.h"
 #include "db/model/BuiltInTables.h"
 #include "lang/KyvRes.h"
+#include "text/KoreanParticles.h"
 
 CString EventTypeNameKey(const wchar_t* text)
 {
@@ -109,8 +110,13 @@ CString SubstituteSentencePlaceholders(const wchar_t* sentence, const CString (&
     CString out;
     for (const wchar_t* p = sentence ? sentence : L""; *p; ++p) {
         if (p[0] == L'%' && p[1] >= L'1' && p[1] <= L'9') {
-            out += values[p[1] - L'1'];
+            const CString& value = values[p[1] - L'1'];
+            out += value;
             ++p;
+            if (const size_t marker = KoreanParticleMarkerLength(p + 1)) {
+                out += KoreanParticleAfter(value.GetString(), (size_t)value.GetLength(), p + 1, marker).c_str();
+                p += marker;
+            }
         } else {
             out += *p;
         }

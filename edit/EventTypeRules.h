@@ -79,7 +79,8 @@ EventTypeRefusal CheckEventTypeEntry(const EventTypeEntry& entry, const EventTyp
 bool ValidateSentencePlaceholders(CString& text, int count);
 
 // The sentence with %1..%9 replaced by values[0..8]; other characters copied
-// as they are (2).
+// as they are (2), except a Korean particle right after a placeholder
+// ("%1은(는)"), which takes the form that fits the value's last sound.
 CString SubstituteSentencePlaceholders(const wchar_t* sentence, const CString (&values)[kSentencePlaceholders]);
 
 // The live sample of a sentence template with the language's sample values,

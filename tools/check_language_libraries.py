@@ -14,8 +14,21 @@ is checked is what the program loads. For each library of lang/<code>/:
   (3) every dialog has the English template's controls in the same order,
       each with the same id, class and style (positions and sizes are free);
   (4) every menu has the English menu's commands, and no two items of one
-      menu level share an access key (checked for English too);
-  (5) an accelerator table holds the English table's commands;
+      menu level share an access key, the items the program inserts or
+      builds at run time from strings included (RUN_TIME_MENUS); no two
+      controls of one dialog share an access key (both checked for English
+      too);
+  (5) an accelerator table is the English table itself, entry by entry
+      (key, modifiers and command): keys are never translated;
+  (7) no translated term names two event types: the built-in events (birth,
+      christening, the ordinances, ...) and the titles of the default
+      event types (adult baptism, engagement, banns, ...) are all told
+      apart (the English library itself may share a word, as "Baptism"
+      of the church and of the ordinance);
+  (8) in Korean, a sentence template whose English form begins with its
+      subject ("%1 was adopted") puts a particle marker right after the
+      subject insert ("%1은(는) ..."), which the program fills with the form
+      that fits the name;
   (6) no text (string, menu item, dialog caption or control text, text
       file) is left word for word in English, unless each of its words is on
       the allow list of loan words and proper names (lang/loanwords.txt for
@@ -98,7 +111,23 @@ def menu_of(raw):
 
 
 def accelerators_of(raw):
-    return sorted({struct.unpack_from('<H', raw, i + 4)[0] for i in range(0, len(raw) - 7, 8)})
+    """(flags, key, command) of every entry of an accelerator table, in order;
+    the end-of-table bit (0x80) of the flags is left out."""
+    return [(flags & ~0x80, key, cmd) for flags, key, cmd, _ in
+            (struct.unpack_from('<HHHH', raw, i) for i in range(0, len(raw) - 7, 8))]
+
+
+def accelerator_text(entry):
+    """An accelerator entry as the user presses it: "Ctrl+S (command 123)"."""
+    flags, key, cmd = entry
+    mods = ''.join(name for bit, name in ((0x08, 'Ctrl+'), (0x10, 'Alt+'), (0x04, 'Shift+')) if flags & bit)
+    if flags & 0x01:
+        named = {0x08: 'Backspace', 0x09: 'Tab', 0x0D: 'Enter', 0x1B: 'Esc', 0x2D: 'Ins', 0x2E: 'Del'}
+        name = (chr(key) if 0x30 <= key <= 0x5A else 'F%d' % (key - 0x6F) if 0x70 <= key <= 0x87
+                else named.get(key, 'key %#x' % key))
+    else:
+        name = '"%s"' % chr(key)
+    return '%s%s (command %d)' % (mods, name, cmd)
 
 
 def text_file_of(raw):
@@ -150,7 +179,9 @@ def words(text):
 def read_allow_list(path):
     allowed = set()
     if os.path.exists(path):
-        for line in open(path, encoding='utf-8'):
+        with open(path, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+        for line in lines:
             line = line.split('#')[0].strip()
             if line:
                 allowed.update(words(line))
@@ -211,6 +242,125 @@ def key_clashes(items, where):
     return out
 
 
+# Menu items the program makes at run time from strings of the library:
+# ('insert', command, [string ids]): inserted into the menu level that holds
+# the command (the ordinance file's export and import beside the GEDCOM
+# export, JXApp.cpp); ('menu', name, [string ids]): a context menu built
+# wholly from strings (the edit fields' menu, RichEditField.cpp; the notes
+# editor's, NotesEditorDlg.cpp). Names are those of lang/ids/*.h.
+RUN_TIME_MENUS = [
+    ('insert', 'ID_GEDCOM_EXPORT', ['IDS_ORDINANCE_EXPORT_ITEM', 'IDS_ORDINANCE_IMPORT_ITEM']),
+    ('menu', 'edit field', ['IDS_EDIT_UNDO', 'IDS_EDIT_CUT', 'IDS_EDIT_COPY', 'IDS_EDIT_PASTE',
+                            'IDS_EDIT_DELETE', 'IDS_EDIT_SELECT_ALL']),
+    ('menu', 'notes editor', ['IDS_EDIT_UNDO', 'IDS_EDIT_CUT', 'IDS_EDIT_COPY', 'IDS_EDIT_PASTE',
+                              'ID_NOTES_CLEAR', 'IDS_EDIT_SELECT_ALL', 'ID_NOTES_FIND', 'ID_NOTES_INSERT_LAST',
+                              'ID_NOTES_INSERT_FATHER', 'ID_NOTES_INSERT_MOTHER', 'ID_NOTES_INSERT_SIBLING',
+                              'ID_NOTES_INSERT_VIEW_PERSON']),
+]
+
+DEFINE = re.compile(r'^\s*#define\s+(\w+)\s+(0x[0-9A-Fa-f]+|[0-9]+)\b', re.M)
+
+
+def resource_ids(lang):
+    """{name: number} of the resource ids of lang/ids/*.h and lang/KyvRes.h."""
+    out = {}
+    for path in glob.glob(os.path.join(lang, 'ids', '*.h')) + [os.path.join(lang, 'KyvRes.h')]:
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                text = f.read()
+            for name, value in DEFINE.findall(text):
+                out[name] = int(value, 0)
+    return out
+
+
+def menu_level_of(items, cmd):
+    """The item list of the menu level that holds the command, or None."""
+    for text, c, children in items:
+        if c == cmd and children is None:
+            return items
+        if children is not None:
+            found = menu_level_of(children, cmd)
+            if found is not None:
+                return found
+    return None
+
+
+def run_time_menu_clashes(code, lib, ids):
+    out = []
+    for kind, what, names in RUN_TIME_MENUS:
+        texts = [(lib.strings.get(ids[n], ''), ids[n], None) for n in names if n in ids]
+        if kind == 'insert':
+            for m, items in sorted(lib.menus.items(), key=lambda kv: str(kv[0])):
+                level = menu_level_of(items, ids.get(what))
+                if level is not None:
+                    out += [f for f in key_clashes(level + texts, '%s menu %s with its run-time items' % (code, m))
+                            if any(t[0].split('\t')[0] in f for t in texts)]
+        else:
+            out += key_clashes(texts, '%s %s context menu' % (code, what))
+    return out
+
+
+def dialog_key_clashes(code, lib):
+    """Access keys shared by two controls of one dialog: buttons, group
+    boxes and labels (a static control's key moves to the next control)."""
+    out = []
+    for d, (_, controls) in sorted(lib.dialogs.items(), key=lambda kv: str(kv[0])):
+        seen = {}
+        for _, cls, style, text in controls:
+            if not isinstance(text, str) or cls not in ('BUTTON', 'STATIC'):
+                continue
+            if cls == 'STATIC' and style & 0x80:   # SS_NOPREFIX: "&" is shown as it is
+                continue
+            key = access_key(text)
+            if key and key in seen:
+                out.append('%s dialog %s: "%s" and "%s" share the access key %s' % (code, d, seen[key], text, key))
+            elif key:
+                seen[key] = text
+    return out
+
+
+# The built-in events; the default event types are the strings
+# "title|list title|abbreviation|tag|..." from IDS_EVENT_TYPE_FIRST on, one
+# every 13 ids (a title and twelve sentences).
+BUILT_IN_EVENTS = ['IDS_EVENT_BIRTH', 'IDS_EVENT_CHRISTENING', 'IDS_EVENT_DEATH', 'IDS_EVENT_BURIAL',
+                   'IDS_EVENT_SEALING_SPOUSE', 'IDS_EVENT_SEALING_PARENTS', 'IDS_EVENT_MARRIAGE',
+                   'IDS_EVENT_BAPTISM', 'IDS_EVENT_ENDOWMENT']
+
+
+def event_terms(lib, ids):
+    """{lower-case term: set of the event types it names}; an event type is
+    named by its built-in id or its GEDCOM tag."""
+    terms = {}
+    for name in BUILT_IN_EVENTS:
+        if name in ids and ids[name] in lib.strings:
+            terms.setdefault(lib.strings[ids[name]].strip().lower(), set()).add(name[len('IDS_EVENT_'):])
+    first, last = ids.get('IDS_EVENT_TYPE_FIRST'), ids.get('IDS_EVENT_TYPE_LAST')
+    if first is not None and last is not None:
+        for i in range(first, last + 1, 13):
+            fields = lib.strings.get(i, '').split('|')
+            if len(fields) >= 9:
+                for title in fields[:2]:
+                    terms.setdefault(title.strip().lower(), set()).add(fields[3])
+    return terms
+
+
+def event_term_clashes(code, lib, ids):
+    return ['%s: "%s" names the event types %s: each needs a term of its own' % (code, term, ', '.join(sorted(kinds)))
+            for term, kinds in sorted(event_terms(lib, ids).items()) if len(kinds) > 1]
+
+
+ENGLISH_SUBJECT = re.compile(r'^%[127] [a-z]')
+BARE_SUBJECT = re.compile(r'^%[127](?: |$)')
+
+
+def korean_particle_faults(code, lib, en):
+    if code != 'KO':
+        return []
+    return ['string %d: the subject has no particle marker ("%s")' % (i, text)
+            for i, text in sorted(lib.strings.items())
+            if ENGLISH_SUBJECT.match(en.strings.get(i, '')) and BARE_SUBJECT.match(text)]
+
+
 def english_pairs(lib, en):
     """(where, English text, this library's text) of every text the two
     libraries share an id for."""
@@ -234,8 +384,9 @@ def english_pairs(lib, en):
             yield 'text file %s' % t, en.texts[t], text
 
 
-def check(code, lib, en, allowed):
-    """(faults, missing per kind, English-left findings) of one library."""
+def check(code, lib, en, allowed, ids=None):
+    """(faults, missing per kind, English-left findings) of one library;
+    ids: the resource ids by name (for the run-time menus)."""
     faults = []
     missing = {}
     for kind, _ in KINDS:
@@ -268,11 +419,21 @@ def check(code, lib, en, allowed):
         if m in en.menus and menu_commands(items) != menu_commands(en.menus[m]):
             faults.append('menu %s: commands %s differ from the English menu'
                           % (m, sorted(menu_commands(items) ^ menu_commands(en.menus[m]))))
+    faults += run_time_menu_clashes(code, lib, ids or {})
+    faults += dialog_key_clashes(code, lib)
+    # (7)
+    if lib is not en:
+        faults += event_term_clashes(code, lib, ids or {})
+    # (8)
+    faults += korean_particle_faults(code, lib, en)
     # (5)
-    for a, cmds in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
-        if a in en.accels and cmds != en.accels[a]:
-            faults.append('accelerators %s: commands %s differ from the English table'
-                          % (a, sorted(set(cmds) ^ set(en.accels[a]))))
+    for a, entries in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
+        if a in en.accels and entries != en.accels[a]:
+            ours, theirs = set(entries), set(en.accels[a])
+            faults.append('accelerators %s differ from the English table (keys are never translated): '
+                          'here %s, in English %s'
+                          % (a, ', '.join(accelerator_text(e) for e in entries if e not in theirs) or 'another order',
+                             ', '.join(accelerator_text(e) for e in en.accels[a] if e not in ours) or 'another order'))
     # (6)
     english = []
     seen = set()
@@ -308,10 +469,11 @@ def main(argv):
         libs[code] = Library(path)
     en = libs['EN']
     shared = read_allow_list(os.path.join(lang, 'loanwords.txt'))
+    ids = resource_ids(lang)
     failed = False
     for code in codes:
         allowed = shared | read_allow_list(os.path.join(lang, code.lower(), 'loanwords.txt'))
-        faults, missing, english = check(code, libs[code], en, allowed)
+        faults, missing, english = check(code, libs[code], en, allowed, ids)
         total = sum(len(v) for v in missing.values())
         counts = ', '.join('%s %d' % (k, len(v)) for k, v in missing.items() if v)
         status = 'reference' if code == 'EN' else 'whole' if code in whole else 'falls back to English'
@@ -320,8 +482,8 @@ def main(argv):
                  ' (' + counts + ')' if counts else '', len(english), len(faults)))
         shown = faults + (english if code in whole | detail else [])
         if code in whole | detail:
-            for kind, ids in missing.items():
-                shown += ['%s missing: %s' % (kind, ', '.join(str(i) for i in ids))] if ids else []
+            for kind, missing_ids in missing.items():
+                shown += ['%s missing: %s' % (kind, ', '.join(str(i) for i in missing_ids))] if missing_ids else []
         for line in shown:
             print('  %s: %s' % (code, line))
         if shown and (code in whole or faults):

@@ -10,7 +10,8 @@ RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR = 4, 5, 6, 9
 def read_resources(path):
     """{type: {name: bytes}} of a DLL; type and name are ints or upper-case
     strings. The first language of each name is taken."""
-    data = open(path, 'rb').read()
+    with open(path, 'rb') as f:
+        data = f.read()
     pe = struct.unpack_from('<I', data, 0x3C)[0]
     if data[pe:pe + 4] != b'PE\0\0':
         raise ValueError('%s is not a PE file' % path)

@@ -106,6 +106,8 @@ void SetLanguageUISetting(const wchar_t* code)
     SetLanguageUI(code);
 }
 
+bool IsLanguageUISettingStored() { return !Text(kOptions, L"LanguageUI").empty(); }
+
 int GetDateEntrySetting() { return GetProfileIntClamped(L"Date", L"Entry", 0, -1, 2); }
 
 const wchar_t* GetSubmitterKey(int field)

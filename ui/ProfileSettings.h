@@ -52,6 +52,8 @@ void SetViewLinkHelpDlg();        // writes 1
 std::wstring GetWebVersion();     // "WebVersion": read only
 // Writes "LanguageUI" as given and makes it the shared language text.
 void SetLanguageUISetting(const wchar_t* code);
+// True when "LanguageUI" holds a code (a language was chosen once).
+bool IsLanguageUISettingStored();
 
 // ---- Section "Date" ----
 int GetDateEntrySetting();        // "Entry": -1..2, default 0

@@ -314,6 +314,49 @@ TEST(Application, LanguageSwitchIsStoredOnlyWhenItsLibraryLoads)
     }
 }
 
+TEST(Application, FirstStartTakesTheSystemLanguageAndTheSwitchTakesABlank)
+{
+    testpaths::ScratchProfile profile;
+    const std::wstring options = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Options";
+    const struct {
+        const wchar_t* cmd;
+        const wchar_t* stored;   // empty: a first start
+        LANGID system;
+        const wchar_t* after;
+        const wchar_t* used;
+        const char* why;
+    } cases[] = {
+        {L"-s", L"", 0x0407, L"DE", L"DE", "first start on a German system"},
+        {L"-s", L"", 0x0416, L"PT", L"PT", "Brazilian Portuguese"},
+        {L"-s", L"", 0x0419, L"", L"EN", "Russian has no library: English, nothing stored"},
+        {L"-s", L"SV", 0x0407, L"SV", L"SV", "a stored language stays"},
+        {L"-s -l fr", L"", 0x0407, L"fr", L"FR", "the switch with a blank wins over the system"},
+        {L"-s -l ko", L"DE", 0x0409, L"ko", L"KO", "and over the stored language"},
+    };
+    for (const auto& c : cases) {
+        testpaths::ScratchProfile::SetText(options, L"LanguageUI", c.stored);
+        uitest::MessageBoxCapture boxes(IDOK);
+        StartedApp s(L"", c.cmd, true, c.system);
+        ASSERT_TRUE(s.started) << c.why;
+        EXPECT_EQ(testpaths::ScratchProfile::Text(options, L"LanguageUI"), c.after) << c.why;
+        EXPECT_EQ(s.app.m_strLanguage, c.used) << c.why;
+        // The windows speak the language taken: the main menu's first title.
+        CMenu* menu = s.Frame() ? s.Frame()->GetMenu() : nullptr;
+        ASSERT_TRUE(menu) << c.why;
+        CString title;
+        menu->GetMenuString(0, title, MF_BYPOSITION);
+        wchar_t expected[64] = {};
+        HMODULE lib = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon" + c.used + L".dll").c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_TRUE(lib) << c.why;
+        HMENU own = LoadMenuW(lib, MAKEINTRESOURCEW(IDR_MAINFRAME));
+        GetMenuStringW(own, 0, expected, 64, MF_BYPOSITION);
+        DestroyMenu(own);
+        FreeLibrary(lib);
+        EXPECT_EQ(std::wstring((const wchar_t*)title), expected) << c.why;
+    }
+}
+
 TEST(Application, BackupHostClosesAndReopensThroughTheShell)
 {
     testpaths::ScratchProfile profile;

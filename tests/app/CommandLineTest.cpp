@@ -21,11 +21,15 @@ TEST(CommandLine, Table)
         {L"-lfr", {L"fr"}, false, false, L"", "code kept as typed"},
         {L"-LDE", {L"DE"}, false, false, L"", "upper-case switch letter"},
         {L"-lfrench", {L"fr"}, false, false, L"", "the rest of the token is skipped"},
-        {L"-l", {}, false, false, L"", "no code"},
         {L"-lf", {}, false, false, L"", "one letter is no code"},
         {L"-l..\\x", {}, false, false, L"", "not letters: ignored"},
         {L"-l\u00e9s", {}, false, false, L"", "a non-ASCII letter: ignored"},
-        {L"-l fr", {}, false, false, L"fr", "a blank after -l: fr is then a path"},
+        {L"-l fr", {L"fr"}, false, false, L"", "a blank after -l: the next token is the code"},
+        {L"-l \t de -s", {L"de"}, true, false, L"", "several blanks after -l"},
+        {L"-l fr.kyv", {}, false, false, L"fr.kyv", "a next token longer than a code is a path"},
+        {L"-l \"fr\"", {}, true, false, L"fr", "a quoted next token is a path"},
+        {L"-l -s", {}, true, false, L"", "a switch after -l stays a switch"},
+        {L"-l", {}, false, false, L"", "-l at the end"},
         {L"-s", {}, true, false, L"", "no splash"},
         {L"-v", {}, false, true, L"", "hidden report choice"},
         {L"-x -s", {}, true, false, L"", "unknown switch ignored"},
@@ -109,4 +113,12 @@ TEST(LanguageLibrary, RealLibrariesAndPaths)
     EXPECT_EQ(LanguageIdForCode(L"JA"), 0x11);
     EXPECT_EQ(LanguageIdForCode(L"PT"), 0x16);
     EXPECT_EQ(LanguageIdForCode(L"XX"), 0);
+    // A system language by its primary language, any region.
+    EXPECT_EQ(LanguageCodeForId(0x0416), L"PT");   // Brazil
+    EXPECT_EQ(LanguageCodeForId(0x0816), L"PT");   // Portugal
+    EXPECT_EQ(LanguageCodeForId(0x0404), L"ZH");
+    EXPECT_EQ(LanguageCodeForId(0x0412), L"KO");
+    EXPECT_EQ(LanguageCodeForId(0x0809), L"EN");
+    EXPECT_EQ(LanguageCodeForId(0x0419), L"") << "Russian: no library";
+    EXPECT_EQ(LanguageCodeForId(0), L"");
 }

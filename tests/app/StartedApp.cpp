@@ -16,7 +16,11 @@ namespace apptest {
 
 std::wstring StartUpKey() { return std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up"; }
 
-StartedApp::StartedApp(const std::wstring& familyFile, const wchar_t* commandLine, bool placed)
+namespace {
+LANGID g_systemLanguage = 0;
+}
+
+StartedApp::StartedApp(const std::wstring& familyFile, const wchar_t* commandLine, bool placed, LANGID systemLanguage)
 {
     const std::wstring startUp = StartUpKey();
     testpaths::ScratchProfile::SetText(startUp, L"FamilyFile", familyFile);
@@ -31,6 +35,9 @@ StartedApp::StartedApp(const std::wstring& familyFile, const wchar_t* commandLin
     app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
     app.m_start.eraModule = m_era;
     app.m_start.instanceWaitMs = 0;
+    g_systemLanguage = systemLanguage;
+    if (systemLanguage)
+        app.m_start.systemLanguage = [] { return g_systemLanguage; };
     m_cmd = commandLine;
     app.m_lpCmdLine = &m_cmd[0];
     // A start without a family file ends its start-up dialog at once unless

@@ -17,7 +17,10 @@ namespace apptest {
 class StartedApp {
 public:
     // Without `placed` only Maximized = 0 is stored, no window keys.
-    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s", bool placed = true);
+    // `systemLanguage` stands for the system's user-interface language
+    // (0: the system's own).
+    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s", bool placed = true,
+                        LANGID systemLanguage = 0);
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;

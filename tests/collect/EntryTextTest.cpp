@@ -14,6 +14,8 @@
 #include "lang/KyvRes.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "text/TextHelpers.h"
+#include "tests/support/LanguageLibraryScope.h"
+#include "dates/DateServices.h"
 #include "ui/Profile.h"
 
 using collecttest::Day;
@@ -77,6 +79,44 @@ TEST(EntryText, VitalEventsChooseTheirTemplateBySexAndFlags)
     EXPECT_EQ(L"<B>Hans Roth</B>. ", Text(f.Person(L"Hans /Roth/", 'M'), EntryTextOptions()));
     // A record that does not load gives nothing.
     EXPECT_EQ(L"", Text(99999, EntryTextOptions()));
+}
+
+TEST(EntryText, KoreanSentencesPutTheParticleThatFitsTheName)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    LanguageLibraryScope korean(L"KO");
+    ASSERT_TRUE(korean.Loaded());
+    const std::wstring before = GetLanguageUI();
+    SetLanguageUI(L"KO");
+    // Name and surname end in the same kind of sound, whatever order the
+    // name is shown in.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* particle;
+        const char* why;
+    } cases[] = {
+        {L"\uBBFC\uC218 /\uC774/", L"\uB294", "민수 이: a vowel, 는"},
+        {L"\uBBFC\uC900 /\uBC15/", L"\uC740", "민준 박: a consonant, 은"},
+        {L"\uD558\uB298 /\uAE38/", L"\uC740", "하늘 길: ㄹ, 은"},
+        {L"Anna /Lee/", L"\uB294", "a Latin name ending in a vowel"},
+        {L"John /Kim/", L"\uC740", "a Latin name ending in n and m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LONG p = f.Person(c.name, 'M');
+        f.Edit(p, [&](CIndividual& i) {
+            i.GetBirth().GetPlace().SetText(L"\uC11C\uC6B8");
+            i.GetBurial().GetPlace().SetText(L"\uBD80\uC0B0");
+        });
+        const std::wstring text = Text(p, EntryTextOptions());
+        // The bold name, its particle, then the place; the later sentence's
+        // "he" takes 는 the same way.
+        EXPECT_NE(text.find(std::wstring(L"</B>") + c.particle + L" \uC11C\uC6B8"), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_NE(text.find(L"\uADF8\uB294 \uBD80\uC0B0"), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_EQ(text.find(L"("), std::wstring::npos) << "no combined form left: " << testing::PrintToString(text);
+    }
+    SetLanguageUI(before.c_str());
 }
 
 TEST(EntryText, DeathStatusesAndTheCauseOfDeath)

@@ -43,6 +43,7 @@
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
 #include "text/LangStrings.h"
+#include "text/KoreanParticles.h"
 
 using namespace rendertest;
 using testpaths::ScratchProfile;
@@ -128,6 +129,9 @@ std::vector<std::wstring> Pieces(const std::wstring& sentence)
             if (piece.size() >= 4 || HasEastAsianLetter(piece)) out.push_back(piece);
             piece.clear();
             ++i;
+            // A Korean particle after the insert is filled to fit the name.
+            if (i + 1 < sentence.size())
+                i += KoreanParticleMarkerLength(sentence.c_str() + i + 1);
         } else {
             piece += sentence[i];
         }

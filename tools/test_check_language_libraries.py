@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Plants one fault of each kind the language-library check looks for into
+a copy of a built library, in memory, and asserts that the check reports it:
+a check that passes the libraries proves nothing unless it fails on what it
+is meant to catch.
+
+Usage: test_check_language_libraries.py <lang folder> <folder of the DLLs>
+"""
+import copy
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_language_libraries as clc  # noqa: E402
+
+LANG, BIN = None, None
+LIBS = {}
+
+
+def library(code):
+    if code not in LIBS:
+        LIBS[code] = clc.Library(os.path.join(BIN, 'Kyvolon%s.dll' % code))
+    return LIBS[code]
+
+
+def faults_of(code, lib):
+    allowed = clc.read_allow_list(os.path.join(LANG, 'loanwords.txt')) | \
+        clc.read_allow_list(os.path.join(LANG, code.lower(), 'loanwords.txt'))
+    faults, _, english = clc.check(code, lib, library('EN'), allowed, clc.resource_ids(LANG))
+    return faults + english
+
+
+class PlantedFaults(unittest.TestCase):
+    def planted(self, code, plant):
+        """Faults of a copy of the library `code` after `plant` changed it;
+        the unchanged library must have none."""
+        self.assertEqual(faults_of(code, library(code)), [], code)
+        lib = copy.deepcopy(library(code))
+        plant(lib)
+        return faults_of(code, lib)
+
+    def test_translated_accelerator_key(self):
+        # The French text viewer once saved on Ctrl+C; the table's commands
+        # were all there, only the key differed.
+        def plant(lib):
+            for a, entries in lib.accels.items():
+                flags, key, cmd = entries[0]
+                entries[0] = (flags, ord('C') if key != ord('C') else ord('M'), cmd)
+                return
+        faults = self.planted('FR', plant)
+        self.assertTrue(any(f.startswith('accelerators ') and 'keys are never translated' in f for f in faults), faults)
+
+    def test_accelerator_table_with_a_missing_entry(self):
+        def plant(lib):
+            for entries in lib.accels.values():
+                del entries[-1]
+                return
+        self.assertTrue(any(f.startswith('accelerators ') for f in self.planted('ES', plant)))
+
+    def test_two_controls_of_one_dialog_share_an_access_key(self):
+        for code in ('EN', 'DE', 'JA'):
+            def plant(lib):
+                # The second keyed control of the first dialog with two takes
+                # the first one's key.
+                for d, (caption, controls) in sorted(lib.dialogs.items(), key=lambda kv: str(kv[0])):
+                    keyed = [n for n, c in enumerate(controls) if c[1] in ('BUTTON', 'STATIC')
+                             and isinstance(c[3], str) and clc.access_key(c[3])]
+                    if len(keyed) >= 2:
+                        first = clc.access_key(controls[keyed[0]][3])
+                        cid, cls, style, _ = controls[keyed[1]]
+                        controls[keyed[1]] = (cid, cls, style, 'x(&%s)' % first.upper())
+                        return
+            faults = self.planted(code, plant)
+            self.assertTrue(any(' dialog ' in f and 'share the access key' in f for f in faults), (code, faults))
+
+    def test_two_items_of_one_menu_share_an_access_key(self):
+        def plant(lib):
+            # The second keyed item of the first pop-up takes the first one's key.
+            level = lib.menus[sorted(lib.menus, key=str)[0]][0][2]
+            keyed = [n for n, item in enumerate(level) if clc.access_key(item[0])]
+            text, cmd, children = level[keyed[1]]
+            level[keyed[1]] = ('&' + clc.access_key(level[keyed[0]][0]) + text.replace('&', ''), cmd, children)
+        faults = self.planted('SV', plant)
+        self.assertTrue(any('menu' in f and 'share the access key' in f for f in faults), faults)
+
+    def test_an_item_inserted_at_run_time_clashes_with_the_menu(self):
+        # The ordinance file's export, inserted beside the GEDCOM export,
+        # once took the key of "&Open Family File".
+        ids = clc.resource_ids(LANG)
+
+        def plant(lib):
+            lib.strings[ids['IDS_ORDINANCE_EXPORT_ITEM']] = 'Export &Ordinance File...'
+        faults = self.planted('EN', plant)
+        self.assertTrue(any('run-time items' in f and '&Open' in f for f in faults), faults)
+
+        def plant_context(lib):
+            lib.strings[ids['ID_NOTES_INSERT_FATHER']] = "Insert the &Father's Notes"
+        faults = self.planted('EN', plant_context)
+        self.assertTrue(any('notes editor context menu' in f for f in faults), faults)
+
+    def test_one_term_for_two_event_types(self):
+        ids = clc.resource_ids(LANG)
+        # Christening and the church's adult baptism under one word, as the
+        # German library had it.
+        def plant(lib):
+            lib.strings[ids['IDS_EVENT_CHRISTENING']] = lib.strings[ids['IDS_EVENT_BAPTISM']]
+        faults = self.planted('DE', plant)
+        self.assertTrue(any('CHRISTENING' in f and 'BAPTISM' in f for f in faults), faults)
+
+        # Engagement and banns: two default event types with one title.
+        def plant_types(lib):
+            for i in range(ids['IDS_EVENT_TYPE_FIRST'], ids['IDS_EVENT_TYPE_LAST'] + 1, 13):
+                fields = lib.strings.get(i, '').split('|')
+                if len(fields) >= 9 and fields[3] == 'ENGA':
+                    banns = [lib.strings[j].split('|')[0] for j in range(i, ids['IDS_EVENT_TYPE_LAST'] + 1, 13)
+                             if lib.strings.get(j, '').split('|')[3:4] == ['MARB']][0]
+                    lib.strings[i] = '|'.join([banns, banns] + fields[2:])
+        faults = self.planted('SV', plant_types)
+        self.assertTrue(any('ENGA' in f and 'MARB' in f for f in faults), faults)
+
+    def test_a_text_left_in_english(self):
+        def plant(lib):
+            lib.strings[ids_en] = library('EN').strings[ids_en]
+        ids_en = clc.resource_ids(LANG)['IDS_ORDINANCE_EXPORT_ITEM']
+        faults = self.planted('PT', plant)
+        self.assertTrue(any('left in English' in f for f in faults), faults)
+
+    def test_a_korean_subject_without_its_particle(self):
+        # "%1 입양되었습니다": the name and the verb with no particle between.
+        def plant(lib):
+            for i, text in sorted(lib.strings.items()):
+                if text.startswith('%1\uc740(\ub294) '):
+                    lib.strings[i] = '%1 ' + text[len('%1\uc740(\ub294) '):]
+                    return
+        faults = self.planted('KO', plant)
+        self.assertTrue(any('no particle marker' in f for f in faults), faults)
+
+
+if __name__ == '__main__':
+    LANG, BIN = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
