@@ -33,6 +33,7 @@
 #include "lang/ids/commands.h"
 #include "lang/ids/editscreens.h"
 #include "lang/ids/exchange.h"
+#include "lang/ids/prefs.h"
 #include "lang/ids/reports.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
