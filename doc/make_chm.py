@@ -128,25 +128,35 @@ def read_dialog_texts(path):
     return out
 
 
-def pandoc_html(fragments):
-    """The HTML of each Markdown fragment, by one run of pandoc."""
+def pandoc_html(fragments, east_asian=False):
+    """The HTML of each Markdown fragment, by one run of pandoc; in Chinese,
+    Japanese and Korean a line break inside a paragraph is no space."""
     joined = "".join("%s\n\n%s-%d\n\n" % (md, SPLIT, i) for i, md in enumerate(fragments))
-    out = subprocess.run(["pandoc", "--from", "markdown", "--to", "html5"], input=joined,
+    source = "markdown+east_asian_line_breaks" if east_asian else "markdown"
+    out = subprocess.run(["pandoc", "--from", source, "--to", "html5"], input=joined,
                          capture_output=True, text=True, check=True).stdout
     parts = re.split(r"<p>%s-\d+</p>\s*" % SPLIT, out)
     return parts[:len(fragments)]
+
+
+def plain_label(text):
+    """A control's text as the help names it: without its access key, be it
+    marked in the text ("&File") or after it ("ファイル(&F)"), and without a
+    trailing colon or dots."""
+    text = re.sub(r"\s*\(&\w\)", "", text).replace("&", "")
+    return text.rstrip(".:：…").strip()
 
 
 def control_label(controls, index):
     """The words a user sees for a control: its own text, or the label
     before it for a field or list."""
     cid, cls, text, style = controls[index]
-    own = text.replace("&", "").rstrip(".:").strip()
+    own = plain_label(text)
     if own or cls.lower() in ("button", "static"):
         return own
     for _cid, pcls, ptext, _s in reversed(controls[:index]):
         if pcls.lower() == "static" and ptext.strip():
-            return ptext.replace("&", "").rstrip(":").strip()
+            return plain_label(ptext)
         if pcls.lower() != "static":
             break
     return ""
@@ -342,7 +352,7 @@ def main():
             fragments.append(topic.markdown)
             owners.append(topic)
 
-    for t, h in zip(owners, pandoc_html(fragments)):
+    for t, h in zip(owners, pandoc_html(fragments, code in ("JA", "ZH", "KO"))):
         t.html = h
     for t in all_guide:
         t.ids = [names[n] for n in t.context_names if n in names]

@@ -81,7 +81,9 @@ def main():
             readme = re.sub(r"(?m)^title: .*$", "title: " + m.group(1).replace("\\", "\\\\"), readme, count=1)
         f.write(readme)
 
-    pandoc = ["pandoc", "--from", "markdown", "--resource-path", work]
+    east_asian = code in ("JA", "ZH", "KO")   # a line break inside a paragraph is no space
+    pandoc = ["pandoc", "--from", "markdown+east_asian_line_breaks" if east_asian else "markdown",
+              "--resource-path", work]
     # The Readme.
     run(pandoc + ["-s", "-o", os.path.join(work, "readme.rtf"), readme_md])
     replace(os.path.join(work, "readme.rtf"), os.path.join(outdir, "readme%s.rtf" % suffix))

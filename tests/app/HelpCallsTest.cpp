@@ -89,8 +89,9 @@ void RecordHelpCalls(const std::wstring& code)
     // This test program stands in for Kyvolon.exe: the language's help file
     // lies beside it under the program's name, where start-up looks for it.
     FileGone beside{english ? L"" : GetLanguageFilePath(code, L".chm")};
-    if (!english)
+    if (!english) {
         ASSERT_TRUE(CopyFileW(chm.c_str(), beside.path.c_str(), FALSE));
+    }
     uitest::MessageBoxCapture boxes(IDOK);
     const std::wstring cmd = L"-s -l" + code;
     StartedApp s(file, cmd.c_str());
