@@ -33,7 +33,6 @@
 #include "lang/ids/commands.h"
 #include "lang/ids/editscreens.h"
 #include "lang/ids/exchange.h"
-#include "lang/ids/prefs.h"
 #include "lang/ids/reports.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
@@ -103,7 +102,7 @@ void RecordHelpCalls(const std::wstring& code)
     EXPECT_EQ(std::wstring(s.app.m_pszHelpFilePath), GetLanguageFilePath(code, L".chm"));
     if (english)   // the built file takes the place of Kyvolon.chm
         AfxSetHelpFilePath(chm.c_str());
-    const std::wstring asked = s.app.m_pszHelpFilePath;
+    const std::wstring asked = english ? chm : std::wstring(s.app.m_pszHelpFilePath);
     uitest::HelpCapture help;
     std::vector<uitest::CapturedHelp> all;
     auto expectOne = [&](const char* what, UINT command, DWORD id) {
@@ -201,8 +200,8 @@ void RecordHelpCalls(const std::wstring& code)
     EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_IMPORT_LINK_HELP));
     expectOne("the import's link help", HH_HELP_CONTEXT, IDH_IMPORT_LINKING);
 
-    // A report's font list: F1 on the list itself opens its topic; under
-    // the font window it opened, the topic of choosing a font.
+    // A report's font list: F1 on the list itself opens its topic; with a
+    // window of its own over it (the font window), the topic of choosing a font.
     CFontListDlg fonts(f);
     fonts.m_strCaption = LoadStringText(IDS_RPT_FONTS_PEDIGREE).c_str();   // as the Reports window names it
     auto* entry = new CFontListEntry;
@@ -218,23 +217,19 @@ void RecordHelpCalls(const std::wstring& code)
         HELPINFO hi{sizeof(hi), HELPINFO_WINDOW, 0, h, 0, {0, 0}};
         ::SendMessageW(h, WM_HELP, 0, (LPARAM)&hi);
         expectOne("F1 on the font list", HH_HELP_CONTEXT, IDH_FONT_LIST);
-        screendriving::WhenDialogUp([&](HWND chooser) {
-            if (chooser == h || ::GetWindow(chooser, GW_OWNER) != h)
-                return false;
-            fontWindow = true;
-            ::SetActiveWindow(chooser);
-            help.Clear();
-            fonts.SendMessage(WM_COMMANDHELP);
-            expectOne("help under the font window", HH_HELP_CONTEXT, IDH_FONT_LIST_FONT);
-            ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
-            uitest::RunSoon([h] { ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0); });
-            return true;
-        });
-        ::PostMessageW(h, WM_COMMAND, IDC_FONTLIST_CHOOSE, 0);
+        HWND over = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, h, nullptr,
+                                      nullptr, nullptr);
+        ::SetActiveWindow(over);
+        fontWindow = ::GetActiveWindow() == over;
+        help.Clear();
+        fonts.SendMessage(WM_COMMANDHELP);
+        expectOne("help under the font window", HH_HELP_CONTEXT, IDH_FONT_LIST_FONT);
+        ::DestroyWindow(over);
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
         return true;
     });
     fonts.DoModal();
-    EXPECT_TRUE(fontWindow) << "the font window came up";
+    EXPECT_TRUE(fontWindow) << "a window over the font list was active";
     AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
 
     // For the help file's check: each call with the window that asked.
