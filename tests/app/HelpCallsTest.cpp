@@ -73,14 +73,20 @@ struct FileGone {
     ~FileGone() { ::DeleteFileW(path.c_str()); }
 };
 
-// The help calls of the started program in one language (see the top).
+// The help file the build made for a language.
+std::wstring BuiltHelpFile(const std::wstring& code)
+{
+    return testpaths::BinDir() + L"\\Kyvolon" + (code == L"EN" ? L"" : code) + L".chm";
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The help calls of the started program in one language (see the top);
+// the language's help file is there.
 void RecordHelpCalls(const std::wstring& code)
 {
     const bool english = code == L"EN";
-    const std::wstring chm = testpaths::BinDir() + L"\\Kyvolon" + (english ? L"" : code) + L".chm";
-    if (GetFileAttributesW(chm.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "the build made no help file " << std::string(code.begin(), code.end())
-                     << " (chmcmd or extract_chmLib missing, or no sources for it)";
+    const std::wstring chm = BuiltHelpFile(code);
     testpaths::ScratchProfile profile;
     testpaths::ScratchDir dir;
     const std::wstring file = dir.File(apptest::SampleFileName());
@@ -241,16 +247,24 @@ void RecordHelpCalls(const std::wstring& code)
 
 TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
 {
+    if (!Exists(BuiltHelpFile(L"EN")))
+        GTEST_SKIP() << "the build made no help file (chmcmd or extract_chmLib missing)";
     RecordHelpCalls(L"EN");
 }
 
 // Every language whose help file the build made opens its own.
 TEST(HelpCalls, EachLanguageOpensItsOwnHelpFile)
 {
+    int made = 0;
     for (const wchar_t* code : {L"DE", L"SV", L"FR", L"ES", L"PT", L"JA", L"ZH", L"KO"}) {
+        if (!Exists(BuiltHelpFile(code)))
+            continue;   // no sources for it: that language opens the English file
         SCOPED_TRACE(std::string(code, code + 2));
         RecordHelpCalls(code);
+        ++made;
     }
+    if (!made)
+        GTEST_SKIP() << "the build made no help file of another language";
 }
 
 namespace {
