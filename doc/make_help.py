@@ -69,7 +69,7 @@ def main():
     guide = with_pictures(text, artefacts, work)
     front, chapters = split_chapters(guide)
     readme = front + "".join(c for c in chapters if README_MARK.search(c.splitlines()[0]))
-    style = os.path.join(os.path.dirname(source), "lessons.css")
+    style = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lessons.css")
 
     guide_md = os.path.join(work, "guide.md")
     readme_md = os.path.join(work, "readme.md")
