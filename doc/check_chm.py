@@ -13,7 +13,7 @@ checks it:
     Search tabs;
   - with CALLS files given (the help calls tests recorded while the program
     ran, one "command<TAB>id<TAB>file<TAB>window class<TAB>window" line
-    each): each call names this file, its id is in the map (a topic) or
+    each): each call names the help file of this file's language, its id is in the map (a topic) or
     among the pop-ups, and a topic a dialog asked for is the topic of that
     dialog: the dialog's caption is the topic's title or one of the
     windows the page names (<meta name="windows">, where "%1" or "%s"
@@ -254,6 +254,15 @@ def render_sample(root, chm, shots):
     return []
 
 
+def language_of(path):
+    """The language of a help file by its name: <program><CODE>.chm, no code
+    for English (the test program that stands in for the program has its own
+    name, so the program's part is not compared)."""
+    name = os.path.basename(path.strip().replace("\\", "/"))
+    m = re.search(r"(DE|SV|FR|ES|PT|JA|ZH|KO)\.chm$", name, re.I)
+    return m.group(1).upper() if m else "EN" if name.lower().endswith(".chm") else None
+
+
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
@@ -314,8 +323,8 @@ def main():
             faults.append("%s records no help call" % calls_file)
         for command, cid, path, window_class, window in calls:
             command, cid = int(command, 0), int(cid, 0)
-            if os.path.basename(path.strip().replace("\\", "/")).lower() != os.path.basename(chm).lower():
-                faults.append("a call opens %s, not %s" % (path.strip(), os.path.basename(chm)))
+            if language_of(path) != language_of(chm):
+                faults.append("a call opens %s, not the help file of %s's language" % (path.strip(), os.path.basename(chm)))
             if command == HH_HELP_CONTEXT and cid not in topic_map:
                 faults.append("a call asks for context 0x%X, which the map lacks" % cid)
             elif command == HH_HELP_CONTEXT and window_class == "#32770":
