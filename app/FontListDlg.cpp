@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CFontListDlg, CKyvDialog)
     ON_CONTROL(CBN_CLOSEUP, IDC_FONTLIST_ITEM, OnItem)
     ON_BN_CLICKED(IDC_FONTLIST_CHOOSE, OnChoose)
     ON_BN_CLICKED(IDC_FONTLIST_RESET, ResetAll)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
 CFontListDlg::CFontListDlg(CWnd* pParent) : CKyvDialog(IDD_FONT_LIST, pParent) {}
@@ -99,6 +100,13 @@ void CFontListDlg::ShowSample()
 }
 
 void CFontListDlg::OnItem() { ShowSample(); }
+
+// Keeps (4).
+LRESULT CFontListDlg::OnCommandHelp(WPARAM wParam, LPARAM)
+{
+    const bool active = ::GetActiveWindow() == m_hWnd;
+    return CKyvDialog::OnCommandHelp(wParam, active ? IDH_FONT_LIST : IDH_FONT_LIST_FONT);
+}
 
 void CFontListDlg::OnChoose()
 {

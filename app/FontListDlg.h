@@ -7,7 +7,9 @@
 //  (2) with no entries it ends at once as if cancelled;
 //  (3) only an entry whose flags ask for printer fonts needs the default
 //      printer; without one that entry's description stays as it was
-//      (message 7157).
+//      (message 7157);
+//  (4) its help is the topic IDH_FONT_LIST while it is the active window,
+//      IDH_FONT_LIST_FONT while a window over it (the font dialog) is.
 // Calls: the font descriptions (ui/FontDescription.h), the common font
 // dialog, the default printer.
 #ifndef KYV_APP_FONTLISTDLG_H
@@ -18,6 +20,10 @@
 #include <commdlg.h>
 
 #include "ui/KyvDialog.h"
+
+// The help topics of the dialog (4), opened by number as they stand.
+#define IDH_FONT_LIST       0x78
+#define IDH_FONT_LIST_FONT  0x79
 
 struct CFontListEntry {
     CString label;          // shown in the combo
@@ -45,6 +51,7 @@ protected:
     void OnItem();
     void OnChoose();
     void ShowSample();
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

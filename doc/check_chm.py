@@ -8,11 +8,27 @@ checks it:
   - every id the program can ask for (the dialogs of the language library,
     the help numbers of lang/ids, see helpfile.py) has its topic in the map,
     or its pop-up in cshelp.txt;
+  - it has an index (index.hhk, compiled to a binary index) naming every
+    topic, a full-text search, and a help window with the Index and
+    Search tabs;
   - with CALLS files given (the help calls tests recorded while the program
-    ran, one "command id file" line each): each call names this file, and
-    its id is in the map (a topic) or among the pop-ups.
+    ran, one "command<TAB>id<TAB>file<TAB>window class<TAB>window" line
+    each): each call names the help file of this file's language, its id is in the map (a topic) or
+    among the pop-ups, and a topic a dialog asked for is the topic of that
+    dialog: the dialog's caption is the topic's title or one of the
+    windows the page names (<meta name="windows">, where "%1" or "%s"
+    stands for any text);
+  - with --english EN_CHM (the file of another language): the map and the
+    list of topics are the English file's, and no paragraph of a topic is
+    left as the English file has it.
 
-usage: check_chm.py CHM LANG_DLL IDS_DIR [CALLS...]
+With --shots DIR, a sample of the file's pages as a reader sees them is
+rendered by headless Chromium from the extracted file into
+DIR/help-<name>.png: the contents, the topic of the edit screen of a
+person and the task of editing people, side by side.
+
+usage: check_chm.py CHM LANG_DLL IDS [--english EN_CHM] [--shots DIR] [CALLS...]
+(IDS: lang/ids and further headers, joined by ",".)
 Exits 1 with a line for each fault.
 """
 import os
@@ -28,6 +44,73 @@ import helpfile  # noqa: E402
 
 HH_HELP_CONTEXT, HH_TP_HELP_CONTEXTMENU, HH_TP_HELP_WM_HELP = 0x000F, 0x0010, 0x0011
 HH_DISPLAY_TOC = 0x0001
+HHWIN_PROP_TRI_PANE, HHWIN_PROP_TAB_SEARCH = 0x20, 0x400
+
+
+class Paragraphs(HTMLParser):
+    """The text of each paragraph, list item and heading of a page, its
+    title and the windows it names."""
+    BLOCKS = ("p", "li", "h1", "h2", "h3", "td", "th", "figcaption")
+
+    def __init__(self):
+        super().__init__()
+        self.blocks, self.windows, self.title = [], [], ""
+        self._open, self._text, self._in_title = [], [], False
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "meta" and a.get("name") == "windows":
+            self.windows.append(a.get("content") or "")
+        if tag == "title":
+            self._in_title = True
+        if tag in self.BLOCKS:
+            self._flush()
+            self._open.append(tag)
+
+    def handle_endtag(self, tag):
+        if tag == "title":
+            self._in_title = False
+        if tag in self.BLOCKS:
+            self._flush()
+
+    def handle_data(self, data):
+        if self._in_title:
+            self.title += data
+        elif self._open:
+            self._text.append(data)
+
+    def _flush(self):
+        text = " ".join("".join(self._text).split())
+        if text:
+            self.blocks.append(text)
+        self._text = []
+
+
+def page_of(root, path):
+    parser = Paragraphs()
+    with open(os.path.join(root, path.lstrip("/")), encoding="utf-8") as f:
+        parser.feed(f.read())
+    parser._flush()
+    return parser
+
+
+def window_matches(caption, names):
+    """True when the caption is one of the names; "%1", "%s", "%d" and the
+    like in a name stand for any text."""
+    caption = caption.replace("&", "").strip()
+    for name in names:
+        pattern = re.escape(name.replace("&", "").strip())
+        pattern = re.sub(r"%(?:\\?\w|l\\?\w|\d)", ".+", pattern)
+        if re.fullmatch(pattern, caption):
+            return True
+    return False
+
+
+def is_prose(text):
+    """A paragraph worth translating: a few words of letters, not a name,
+    a number or a file."""
+    words = re.findall(r"[A-Za-z]{2,}", text)
+    return len(words) >= 4
 
 
 class Links(HTMLParser):
@@ -78,10 +161,124 @@ def resolve(page, target):
     return os.path.normpath(os.path.join(os.path.dirname(page), target))
 
 
+def check_index_and_search(root, files):
+    """The index names every topic; the file has its binary index, its
+    full-text search and a help window with the Index and Search tabs."""
+    faults = []
+    if "index.hhk" not in files:
+        return ["the file has no index (index.hhk)"]
+    parser = Links()
+    with open(os.path.join(root, "index.hhk"), encoding="utf-8") as f:
+        parser.feed(f.read())
+    indexed = {t.lstrip("/") for t in parser.targets}
+    for topic in sorted(f for f in files if f.endswith(".htm") and not re.search(r"-\d+\.htm$", f)):
+        if topic not in indexed:
+            faults.append("the index does not name %s" % topic)
+    for needed, what in (("$WWKeywordLinks/BTree", "binary index"), ("$FIftiMain", "full-text search")):
+        if needed not in files:
+            faults.append("the file has no %s (%s)" % (what, needed))
+    windows = os.path.join(root, "#WINDOWS")
+    if not os.path.isfile(windows):
+        faults.append("the file has no help window (#WINDOWS)")
+    else:
+        with open(windows, "rb") as f:
+            raw = f.read()
+        count, size = struct.unpack_from("<II", raw, 0)
+        props = [struct.unpack_from("<I", raw, 8 + k * size + 0x10)[0] for k in range(count)]
+        if not any(p & HHWIN_PROP_TAB_SEARCH and p & HHWIN_PROP_TRI_PANE for p in props):
+            faults.append("the help window has no Search tab (window properties %s)"
+                          % ", ".join("0x%X" % p for p in props))
+    return faults
+
+
+def compare_with_english(english, topic_map, topics, pages):
+    """The same map and topics as the English file, and no paragraph of it
+    left in English."""
+    faults = []
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(["extract_chmLib", english, root], check=True, stdout=subprocess.DEVNULL)
+        en_map = read_map(root)
+        en_topics = {os.path.relpath(os.path.join(d, f), root).replace(os.sep, "/")
+                     for d, _dirs, fs in os.walk(root) for f in fs if f.endswith(".htm")}
+        en_blocks = set()
+        for t in en_topics:
+            en_blocks.update(b for b in page_of(root, t).blocks if is_prose(b))
+    for cid in sorted(set(en_map) ^ set(topic_map)):
+        faults.append("context 0x%X is in %s map only" % (cid, "the English" if cid in en_map else "this file's"))
+    for cid in sorted(set(en_map) & set(topic_map)):
+        if en_map[cid] != topic_map[cid]:
+            faults.append("context 0x%X names %s here, %s in English" % (cid, topic_map[cid], en_map[cid]))
+    for t in sorted(en_topics ^ topics):
+        faults.append("the topic %s is in %s only" % (t, "the English file" if t in en_topics else "this file"))
+    for t in sorted(topics):
+        for b in pages[t].blocks:
+            if b in en_blocks:
+                faults.append("%s: a paragraph is left in English: %s" % (t, b[:80]))
+    return faults
+
+
+SAMPLE = ("dialogs/idd_edit_individual.htm", "guide/editing.htm")
+
+
+def render_sample(root, chm, shots):
+    """Renders the contents and the sample topics (SAMPLE) side by side in
+    headless Chromium into shots/help-<file name>.png."""
+    parser = Links()
+    with open(os.path.join(root, "toc.hhc"), encoding="utf-8") as f:
+        toc = f.read()
+    # The contents as a page: the tree of the .hhc with its names as links.
+    items = re.sub(r'<object type="text/sitemap"><param name="Name" value="([^"]*)">'
+                   r'<param name="Local" value="([^"]*)"></object>', r'<a href="\2">\1</a>', toc)
+    lang = re.search(r'<html lang="([^"]+)"', open(os.path.join(root, SAMPLE[1]), encoding="utf-8").read())
+    with open(os.path.join(root, "contents-sample.htm"), "w", encoding="utf-8") as f:
+        f.write('<!DOCTYPE html><html lang="%s"><head><meta charset="utf-8"><link rel="stylesheet" href="help.css">'
+                '</head><body>%s</body></html>' % (lang.group(1) if lang else "en",
+                                                    re.sub(r"(?s).*<body>|</body>.*", "", items)))
+    frames = "".join('<iframe src="%s" style="width:620px;height:1500px;border:1px solid #888"></iframe>' % p
+                     for p in ("contents-sample.htm",) + SAMPLE)
+    with open(os.path.join(root, "sample.htm"), "w", encoding="utf-8") as f:
+        f.write('<!DOCTYPE html><html><body style="margin:4px;display:flex;gap:6px">%s</body></html>' % frames)
+    os.makedirs(shots, exist_ok=True)
+    out = os.path.join(os.path.abspath(shots), "help-%s.png" % os.path.splitext(os.path.basename(chm))[0])
+    if os.path.exists(out):
+        os.remove(out)
+    with tempfile.TemporaryDirectory() as profile:
+        run = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                              "--disable-background-networking", "--no-first-run", "--hide-scrollbars",
+                              "--user-data-dir=" + profile, "--allow-file-access-from-files",
+                              "--window-size=1890,1520", "--screenshot=" + out,
+                              "file://" + os.path.join(os.path.abspath(root), "sample.htm")],
+                             capture_output=True, text=True, timeout=300)
+    if not os.path.isfile(out) or os.path.getsize(out) < 20000:
+        return ["Chromium rendered no sample of the pages (%s)" % (run.stderr.strip().splitlines() or [""])[-1]]
+    return []
+
+
+def language_of(path):
+    """The language of a help file by its name: <program><CODE>.chm, no code
+    for English (the test program that stands in for the program has its own
+    name, so the program's part is not compared)."""
+    name = os.path.basename(path.strip().replace("\\", "/"))
+    m = re.search(r"(DE|SV|FR|ES|PT|JA|ZH|KO)\.chm$", name, re.I)
+    return m.group(1).upper() if m else "EN" if name.lower().endswith(".chm") else None
+
+
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
-    chm, dll, ids_dir = sys.argv[1:4]
+    args = sys.argv[1:]
+    english = None
+    if "--english" in args:
+        k = args.index("--english")
+        english = args[k + 1]
+        del args[k:k + 2]
+    shots = None
+    if "--shots" in args:
+        k = args.index("--shots")
+        shots = args[k + 1]
+        del args[k:k + 2]
+    chm, dll, ids_dir = args[:3]
+    calls_files = args[3:]
     faults = []
     with tempfile.TemporaryDirectory() as root:
         subprocess.run(["extract_chmLib", chm, root], check=True, stdout=subprocess.DEVNULL)
@@ -101,6 +298,13 @@ def main():
                 if path is not None and path.replace(os.sep, "/") not in files:
                     faults.append("%s links to %s, which is not in the file" % (page, target))
         popups = read_popups(root)
+        faults += check_index_and_search(root, files)
+        topics = {f for f in files if f.endswith(".htm")}
+        pages = {t: page_of(root, t) for t in topics}
+        if english:
+            faults += compare_with_english(english, topic_map, topics, pages)
+        if shots:
+            faults += render_sample(root, chm, shots)
     names = dict(helpfile.STANDARD_IDS, **helpfile.read_ids(ids_dir))
     need_topics, need_popups = helpfile.required_contexts(helpfile.read_dialogs(dll), names)
     for cid, who in sorted(need_topics.items()):
@@ -109,20 +313,25 @@ def main():
     for cid, who in sorted(need_popups.items()):
         if cid not in popups:
             faults.append("no pop-up for %s (0x%X)" % (who, cid))
-    for calls_file in sys.argv[4:]:
+    for calls_file in calls_files:
         if not os.path.isfile(calls_file):
             faults.append("%s is missing: the tests that record the help calls have not run" % calls_file)
             continue
         with open(calls_file, encoding="utf-8") as f:
-            calls = [line.split(None, 2) for line in f if line.strip()]
+            calls = [(line.rstrip("\n").split("\t") + ["", ""])[:5] for line in f if line.strip()]
         if not calls:
             faults.append("%s records no help call" % calls_file)
-        for command, cid, path in calls:
+        for command, cid, path, window_class, window in calls:
             command, cid = int(command, 0), int(cid, 0)
-            if os.path.basename(path.strip().replace("\\", "/")).lower() != os.path.basename(chm).lower():
-                faults.append("a call opens %s, not %s" % (path.strip(), os.path.basename(chm)))
+            if language_of(path) != language_of(chm):
+                faults.append("a call opens %s, not the help file of %s's language" % (path.strip(), os.path.basename(chm)))
             if command == HH_HELP_CONTEXT and cid not in topic_map:
                 faults.append("a call asks for context 0x%X, which the map lacks" % cid)
+            elif command == HH_HELP_CONTEXT and window_class == "#32770":
+                shown = pages.get(topic_map[cid].lstrip("/"))
+                if shown and not window_matches(window, [shown.title] + shown.windows):
+                    faults.append('the window "%s" opens the topic "%s" (0x%X), which is not its topic'
+                                  % (window, shown.title, cid))
             if command in (HH_TP_HELP_WM_HELP, HH_TP_HELP_CONTEXTMENU) and cid not in popups:
                 faults.append("a call asks for pop-up 0x%X, which cshelp.txt lacks" % cid)
     for line in faults:

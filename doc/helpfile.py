@@ -39,10 +39,15 @@ def field_help_id(number):
     return control_help_id(FIELD_WINDOW, number)
 
 
-def read_ids(ids_dir):
-    """name -> number of every #define in lang/ids/*.h."""
+def read_ids(ids):
+    """name -> number of every #define in lang/ids/*.h, and in the further
+    headers named after it (IDS: folders and files joined by ",", e.g. the
+    help numbers a dialog of the program keeps in its own header)."""
     names = {}
-    for path in sorted(glob.glob(os.path.join(ids_dir, "*.h"))):
+    paths = []
+    for one in ids.split(","):
+        paths += sorted(glob.glob(os.path.join(one, "*.h"))) if os.path.isdir(one) else [one]
+    for path in paths:
         with open(path, encoding="utf-8") as f:
             for name, value in DEFINE.findall(f.read()):
                 names.setdefault(name, int(value, 0))
@@ -66,6 +71,23 @@ def read_dialogs(dll_path):
     for name, raw in sorted((n, b) for n, b in dialogs.items() if isinstance(n, int)):
         caption, controls = peresources.dialog_of(raw)
         out[name] = (caption, [(cid, cls, text, style) for cid, cls, style, text in controls])
+    return out
+
+
+def read_strings(dll_path):
+    """string id -> text of the string table of a PE file."""
+    tables = peresources.read_resources(dll_path).get(peresources.RT_STRING, {})
+    out = {}
+    for block, raw in tables.items():
+        if not isinstance(block, int):
+            continue
+        pos = 0
+        for k in range(16):
+            n = int.from_bytes(raw[pos:pos + 2], "little")
+            pos += 2
+            if n:
+                out[(block - 1) * 16 + k] = raw[pos:pos + 2 * n].decode("utf-16-le", "replace")
+            pos += 2 * n
     return out
 
 

@@ -14,12 +14,25 @@
   pictures/<name>.png  the screenshots the topics show, from the build's
                        artefacts (a picture not made yet is left out with a
                        line naming it)
+  index.hhk            the index: every topic by its title, and the
+                       keywords a section names (a line "keywords: a; b")
+  and the full-text search, in a help window with the Contents, Index and
+  Search tabs.
+
+A section of dialogs.md may name the windows that show its topic by the
+strings they take their captions from ("windows: IDS_A, IDS_B"): the
+topic's title is then the first of them unless the section gives one
+("# Title"), and the captions are the language library's own, as is the
+title of every other dialog topic (its template's caption). Each
+page names its windows in a <meta name="windows"> line for the check.
 
 pandoc turns the Markdown into HTML, chmcmd compiles the project, and the
 context topics' names are mended (chmfix.py). Every id the program asks for
 (helpfile.required_contexts) must get a topic, else the build stops.
 
-usage: make_chm.py GUIDE DIALOGS IDS_DIR LANG_DLL ARTEFACTS WORKDIR OUT_CHM
+usage: make_chm.py GUIDE DIALOGS IDS LANG_DLL ARTEFACTS WORKDIR OUT_CHM [CODE]
+(IDS: lang/ids and further headers, joined by ","; CODE: the language,
+EN when not given, see helplang.py.)
 """
 import html
 import os
@@ -32,6 +45,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chmfix  # noqa: E402
 import helpfile  # noqa: E402
+import helplang  # noqa: E402
 
 IMAGE = re.compile(r"!\[([^\]]*)\]\(([^)\s]+\.png)\)")
 HEADING = re.compile(r"^(#{1,2}) (.*?)\s*(\{[^}]*\})?\s*$")
@@ -76,91 +90,126 @@ def split_guide(text):
     return topics
 
 
+class Section:
+    """A section of dialogs.md."""
+    def __init__(self, guide, prose, controls, windows, keywords):
+        self.guide, self.prose, self.controls = guide, prose, controls
+        self.windows, self.keywords = windows, keywords
+
+    def __iter__(self):   # (guide slug, Markdown, {control name: pop-up text})
+        return iter((self.guide, self.prose, self.controls))
+
+    def __getitem__(self, i):
+        return (self.guide, self.prose, self.controls)[i]
+
+
 def read_dialog_texts(path):
-    """name -> (guide slug or None, Markdown, {control name: pop-up text})."""
+    """name -> Section: the guide slug or None, the Markdown, {control name:
+    pop-up text}, the string names of its windows' captions, the keywords."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     out = {}
     for part in re.split(r"(?m)^## ", text)[1:]:
         head, _, body = part.partition("\n")
         name = head.strip()
-        guide = None
-        m = re.match(r"guide: *(\S+)\n", body.lstrip("\n"))
-        if m:
-            guide = m.group(1)
-            body = body.lstrip("\n")[m.end():]
+        fields = {}
+        body = body.lstrip("\n")
+        while True:
+            m = re.match(r"(guide|windows|keywords): *(.+)\n", body)
+            if not m:
+                break
+            fields[m.group(1)] = m.group(2).strip()
+            body = body[m.end():]
         controls = dict(re.findall(r"(?m)^- (ID\w+): (.+)$", body))
         prose = re.sub(r"(?m)^- ID\w+: .+\n?", "", body).strip()
-        out[name] = (guide, prose, controls)
+        windows = [w.strip() for w in fields.get("windows", "").split(",") if w.strip()]
+        keywords = [k.strip() for k in fields.get("keywords", "").split(";") if k.strip()]
+        out[name] = Section(fields.get("guide"), prose, controls, windows, keywords)
     return out
 
 
-def pandoc_html(fragments):
-    """The HTML of each Markdown fragment, by one run of pandoc."""
+def pandoc_html(fragments, east_asian=False):
+    """The HTML of each Markdown fragment, by one run of pandoc; in Chinese,
+    Japanese and Korean a line break inside a paragraph is no space."""
     joined = "".join("%s\n\n%s-%d\n\n" % (md, SPLIT, i) for i, md in enumerate(fragments))
-    out = subprocess.run(["pandoc", "--from", "markdown", "--to", "html5"], input=joined,
+    source = "markdown+east_asian_line_breaks" if east_asian else "markdown"
+    out = subprocess.run(["pandoc", "--from", source, "--to", "html5"], input=joined,
                          capture_output=True, text=True, check=True).stdout
     parts = re.split(r"<p>%s-\d+</p>\s*" % SPLIT, out)
     return parts[:len(fragments)]
+
+
+def plain_label(text):
+    """A control's text as the help names it: without its access key, be it
+    marked in the text ("&File") or after it ("ファイル(&F)"), and without a
+    trailing colon or dots."""
+    text = re.sub(r"\s*\(&\w\)", "", text).replace("&", "")
+    return text.rstrip(".:：…").strip()
 
 
 def control_label(controls, index):
     """The words a user sees for a control: its own text, or the label
     before it for a field or list."""
     cid, cls, text, style = controls[index]
-    own = text.replace("&", "").rstrip(".:").strip()
+    own = plain_label(text)
     if own or cls.lower() in ("button", "static"):
         return own
     for _cid, pcls, ptext, _s in reversed(controls[:index]):
         if pcls.lower() == "static" and ptext.strip():
-            return ptext.replace("&", "").rstrip(":").strip()
+            return plain_label(ptext)
         if pcls.lower() != "static":
             break
     return ""
 
 
-def control_popup(cid, cls, label, style, caption, text=""):
+def control_popup(cid, cls, label, style, caption, text="", words=None):
+    """The pop-up of a control that dialogs.md gives no text of its own, in
+    the language of `words` (helplang.SENTENCES)."""
+    words = words or helplang.SENTENCES["EN"]
+    quote = words.get("quote", "\u201c%s\u201d")
     c = cls.lower()
+    say = lambda key, **kw: words[key] % dict(kw, caption=caption, label=label,
+                                              q=quote % label if label else "")
     if cid == 1:
-        return "Accepts what you entered and closes the window."
+        return say("ok")
     if cid == 2:
-        return "Closes the window; what you changed here is not kept."
+        return say("cancel")
     if cid in (9, 57670):
-        return "Opens the help topic of this window."
-    quoted = '"%s"' % label if label else "this"
+        return say("help")
+    plain = "" if label else "_plain"
     if c == "button":
         kind = style & 0xF
         if kind in (2, 3, 5, 6):
-            return "Check %s to turn the choice on; clear it to turn it off." % quoted
+            return say("check") if label else say("other_plain")
         if kind in (4, 9):
-            return "Choose %s among the options of its group." % quoted
+            return say("radio") if label else say("other_plain")
         if kind == 7:
-            return "The group %s gathers the choices inside it." % quoted
-        if text.rstrip().endswith("..."):
-            return "Opens the window for %s." % quoted
-        return "Carries out %s in the %s window." % (quoted, caption)
+            return say("group") if label else say("other_plain")
+        if text.rstrip().endswith("...") and label:
+            return say("opens")
+        return say("button" + plain)
     if c in ("edit", "richedit20w", "richedit20a"):
-        return "Type %s here." % (label if label else "the text")
+        return say("edit" + plain)
     if c == "combobox":
-        return "Choose %s from the list, or type it where the box allows." % (label or "an entry")
+        return say("combo" + plain)
     if c in ("listbox", "syslistview32", "systreeview32"):
-        return "The list%s. Click an entry to choose it; double-click to open it where the window allows." % (
-            " " + quoted if label else "")
+        return say("list" + plain)
     if c == "systabcontrol32":
-        return "The tabs switch between the pages of this window."
+        return say("tabs")
     if c == "msctls_progress32":
-        return "Shows how far the work has come."
+        return say("progress")
     if c == "static":
-        return "Shows %s." % (quoted if label else "what the window reports here")
-    return "Part of the %s window%s." % (caption, ": " + label if label else "")
+        return say("static" + plain)
+    return say("other" + plain)
 
 
-def page(title, body, depth):
+def page(title, body, depth, lang="en", windows=()):
     up = "../" * depth
-    return ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+    meta = "".join('<meta name="windows" content="%s">\n' % html.escape(w, True) for w in windows)
+    return ("<!DOCTYPE html>\n<html lang=\"%s\">\n<head>\n<meta charset=\"utf-8\">\n%s"
             "<title>%s</title>\n<link rel=\"stylesheet\" href=\"%shelp.css\">\n</head>\n"
             "<body>\n<h1>%s</h1>\n%s\n</body>\n</html>\n" % (
-                html.escape(title), up, html.escape(title), body))
+                lang, meta, html.escape(title), up, html.escape(title), body))
 
 
 def write(path, text):
@@ -182,13 +231,20 @@ def sitemap(items):
 
 
 def main():
-    if len(sys.argv) != 8:
+    if len(sys.argv) not in (8, 9):
         sys.exit(__doc__)
-    guide_md, dialogs_md, ids_dir, dll, artefacts, work, out_chm = (os.path.abspath(a) for a in sys.argv[1:])
+    guide_md, dialogs_md, ids_dir, dll, artefacts, work, out_chm = (
+        a if i == 2 else os.path.abspath(a) for i, a in enumerate(sys.argv[1:8]))
+    code = sys.argv[8].upper() if len(sys.argv) == 9 else "EN"
+    if code not in helplang.LANGUAGES:
+        sys.exit("make_chm: no such language %s" % code)
+    language_line, html_lang, quote = helplang.LANGUAGES[code]
+    words = dict(helplang.SENTENCES[code], quote=quote)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     names = dict(helpfile.STANDARD_IDS, **helpfile.read_ids(ids_dir))
     dialogs = helpfile.read_dialogs(dll)
+    strings = helpfile.read_strings(dll)
     number_names = {}
     for n, v in sorted(names.items()):
         if n.startswith("IDD_") or n.startswith("AFX_IDD_"):
@@ -212,7 +268,7 @@ def main():
                 shutil.copyfile(found, os.path.join(work, "pictures", name))
                 pictures.append("pictures/" + name)
                 return "![%s](../pictures/%s)" % (caption, name)
-            return "*(%s: the screenshot %s is made by the tests.)*" % (caption, name)
+            return "*%s*" % (words["no_picture"] % dict(caption=caption, name=name))
         return IMAGE.sub(one, md)
 
     # Dialog topics: one per template, one per dialog help number.
@@ -230,18 +286,30 @@ def main():
     fragments, owners = [], []
     for t in all_guide:
         links = "".join("\n- [%s](%s)" % (c.title, os.path.basename(c.path)) for c in t.children)
-        fragments.append(with_pictures(t.markdown) + ("\n\nIn this chapter:\n" + links if links else ""))
+        fragments.append(with_pictures(t.markdown) + ("\n\n%s\n%s" % (words["chapter"], links) if links else ""))
         owners.append(t)
     pages = []
+    def window_captions(section):
+        """The captions of the windows a section names, from the library."""
+        out = []
+        for sname in (section.windows if section else []):
+            if sname not in names or names[sname] not in strings:
+                sys.exit("make_chm: the window caption %s is not a string of %s" % (sname, dll))
+            out.append(strings[names[sname]].replace("&", ""))
+        return out
+
     for name, caption, controls, ids in dialog_topics:
-        guide_slug, prose, control_texts = texts.get(name, (None, "", {}))
+        section = texts.get(name)
+        guide_slug, prose, control_texts = section or (None, "", {})
+        windows = window_captions(section)
         if prose.startswith("# "):   # a title of its own
             caption, _, prose = prose[2:].partition("\n")
             caption = caption.strip()
+        elif windows:                # else the first window's caption
+            caption = re.sub(r"\s*%\w+", "", windows[0]).strip(" -:")
         caption = caption or name
-        body = with_pictures(prose) if prose else (
-            "The %s window. What each of its parts does is listed below; press F1 on a part, "
-            "or right-click it, to see its line alone." % caption)
+        windows = windows + [caption]
+        body = with_pictures(prose) if prose else words["fallback"] % dict(caption=caption)
         parts = []
         helped = list(helpfile.helped_controls(controls))
         for index, (cid, cls, text, style) in enumerate(controls):
@@ -249,19 +317,21 @@ def main():
                 continue
             label = control_label(controls, index)
             cname = next((n for n, v in names.items() if v == cid and n in control_texts), None)
-            popup = control_texts[cname] if cname else control_popup(cid, cls, label, style, caption, text)
+            popup = control_texts[cname] if cname else control_popup(cid, cls, label, style, caption, text, words)
             popups[helpfile.control_help_id(ids[0] - helpfile.DIALOG_BASE, cid)] = (
                 "H%s_%d" % (name, cid), popup)
             if cls.lower() != "static" and (label or cname):
                 parts.append("- **%s**: %s" % (label, popup) if label else "- " + popup)
         if parts:
-            body += "\n\n## Its parts\n\n" + "\n".join(parts)
+            body += "\n\n## %s\n\n" % words["parts"] + "\n".join(parts)
         if guide_slug:
             if guide_slug not in slugs:
                 sys.exit("make_chm: %s names the guide topic %s, which does not exist" % (name, guide_slug))
-            body += "\n\nSee also: [%s](../guide/%s.htm)." % (slugs[guide_slug].title, guide_slug)
+            body += "\n\n%s: [%s](../guide/%s.htm)." % (words["see_also"], slugs[guide_slug].title, guide_slug)
         topic = Topic("dialogs/%s.htm" % name.lower(), caption, body)
         topic.ids = ids
+        topic.windows = windows
+        topic.keywords = section.keywords if section else []
         pages.append(topic)
         fragments.append(body)
         owners.append(topic)
@@ -269,17 +339,20 @@ def main():
     for name, n in sorted(helpfile.help_numbers(names)[0].items()):
         if name in texts and not any(name in t.context_names for t in all_guide):
             guide_slug, prose, _ = texts[name]
+            windows = window_captions(texts[name])
             title = prose.splitlines()[0].lstrip("# ").strip() if prose.startswith("# ") else name
             body = prose.split("\n", 1)[1] if prose.startswith("# ") else prose
             if guide_slug:
-                body += "\n\nSee also: [%s](../guide/%s.htm)." % (slugs[guide_slug].title, guide_slug)
+                body += "\n\n%s: [%s](../guide/%s.htm)." % (words["see_also"], slugs[guide_slug].title, guide_slug)
             topic = Topic("dialogs/%s.htm" % name.lower(), title, with_pictures(body))
             topic.ids = [n]
+            topic.windows = windows + [title]
+            topic.keywords = texts[name].keywords
             pages.append(topic)
             fragments.append(topic.markdown)
             owners.append(topic)
 
-    for t, h in zip(owners, pandoc_html(fragments)):
+    for t, h in zip(owners, pandoc_html(fragments, code in ("JA", "ZH", "KO"))):
         t.html = h
     for t in all_guide:
         t.ids = [names[n] for n in t.context_names if n in names]
@@ -291,12 +364,13 @@ def main():
     # a topic with several ids is written once more for each further id.
     files, aliases = [], []
     for t in all_guide + pages:
-        write(os.path.join(work, t.path), page(t.title, t.html, t.path.count("/")))
+        windows = getattr(t, "windows", [t.title])
+        write(os.path.join(work, t.path), page(t.title, t.html, t.path.count("/"), html_lang, windows))
         files.append(t.path)
         for k, cid in enumerate(t.ids):
             path = t.path if k == 0 else t.path[:-4] + "-%d.htm" % cid
             if k:
-                write(os.path.join(work, path), page(t.title, t.html, path.count("/")))
+                write(os.path.join(work, path), page(t.title, t.html, path.count("/"), html_lang, windows))
                 files.append(path)
             aliases.append(("HID_%08X" % cid, path, cid))
 
@@ -306,10 +380,12 @@ def main():
             sys.exit("make_chm: %s has no text in %s" % (name, dialogs_md))
         popups[helpfile.field_help_id(n)] = (name, " ".join(texts[name][1].split()))
     for sheet, sheet_name in helpfile.SHEET_HELP_IDS.items():
+        sheet_name = words["sheet_" + sheet_name.lower()]
         for cid, label in helpfile.SHEET_CONTROLS:
-            text = control_popup(cid, "Button" if cid != 0x3020 else "SysTabControl32", label, 0, sheet_name)
+            text = control_popup(cid, "Button" if cid != 0x3020 else "SysTabControl32", label, 0, sheet_name,
+                                 words=words)
             if cid == 0x3021:
-                text = "Keeps what you changed on the pages and leaves the window open."
+                text = words["apply"]
             popups[helpfile.control_help_id(sheet, cid)] = ("HSHEET%d_%d" % (sheet, cid), text)
     with open(os.path.join(work, "cshelp.txt"), "w", encoding="utf-8") as f:
         for cid, (name, text) in sorted(popups.items()):
@@ -328,18 +404,45 @@ def main():
             ", ".join("%s (0x%X)" % (need_topics[c], c) for c in lost),
             ", ".join("%s (0x%X)" % (need_popups[c], c) for c in lost_popups)))
 
-    shutil.copyfile(os.path.join(os.path.dirname(guide_md), "help.css"), os.path.join(work, "help.css"))
+    shutil.copyfile(os.path.join(helplang.DOC, "help.css"), os.path.join(work, "help.css"))
     toc = [(t.title, t.path, [(c.title, c.path, []) for c in t.children]) for t in guide]
-    toc.append(("Windows and dialogs", pages[0].path,
+    toc.append((words["windows"], pages[0].path,
                 sorted(((p.title, p.path, []) for p in pages), key=lambda x: x[0].lower())))
     write(os.path.join(work, "toc.hhc"),
           "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<html><body>\n%s\n</body></html>\n"
           % "\n".join(sitemap(toc)))
+    # The index: each topic by its title and by the keywords its section
+    # names, in the language's order of letters as Python sorts them.
+    entries = {}
+    for t in all_guide + pages:
+        for word in [t.title] + list(getattr(t, "keywords", [])) + list(getattr(t, "windows", [])):
+            word = re.sub(r"\s*%\w+", "", word).strip(" -:")
+            if word:
+                entries.setdefault(word, [])
+                if t.path not in [p for _t, p in entries[word]]:
+                    entries[word].append((t.title, t.path))
+    index = ["<ul>"]
+    for word in sorted(entries, key=lambda w: w.casefold()):
+        params = "".join('<param name="Name" value="%s"><param name="Local" value="%s">' % (
+            html.escape(title, True), path) for title, path in entries[word])
+        index.append('<li><object type="text/sitemap"><param name="Keyword" value="%s">%s</object>'
+                     % (html.escape(word, True), params))
+    index.append("</ul>")
+    write(os.path.join(work, "index.hhk"),
+          "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<html><body>\n%s\n</body></html>\n"
+          % "\n".join(index))
     chm_name = os.path.basename(out_chm)
+    title = words["title"] % dict(program=re.sub(r"(EN|DE|SV|FR|ES|PT|JA|ZH|KO)$", "",
+                                                 os.path.splitext(chm_name)[0]))
+    # The help window: three panes, the Contents, Index and Search tabs
+    # (tri-pane 0x20, search tab 0x400, and the standard buttons).
     hhp = ["[OPTIONS]", "Compatibility=1.1 or later", "Compiled file=%s" % chm_name,
-           "Contents file=toc.hhc", "Default topic=%s" % all_guide[0].path,
-           "Display compile progress=No", "Language=0x409 English (United States)",
-           "Title=%s Help" % os.path.splitext(chm_name)[0], "", "[FILES]"]
+           "Contents file=toc.hhc", "Index file=index.hhk", "Binary Index=Yes", "Full-text search=Yes",
+           "Default Window=main", "Default topic=%s" % all_guide[0].path,
+           "Display compile progress=No", "Language=%s" % language_line,
+           "Title=%s" % title, "", "[WINDOWS]",
+           'main="%s","toc.hhc","index.hhk","%s","%s",,,,,0x23520,250,0x3046,[40,40,900,680],0,,,,,,0' % (
+               title, all_guide[0].path, all_guide[0].path), "", "[FILES]"]
     hhp += files + pictures + ["help.css", "cshelp.txt", "cshelp.h", "", "[ALIAS]"]
     hhp += ["%s=%s" % (n, p) for n, p, _c in aliases] + ["", "[MAP]"]
     hhp += ["#define %s %d" % (n, c) for n, _p, c in aliases] + [""]

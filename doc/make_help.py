@@ -2,10 +2,14 @@
 """Makes the help documents that lie beside the program from one Markdown
 source (doc/guide.md):
 
-  readme.rtf               the chapters whose heading has the class .readme, by pandoc
-  <program>.pdf            the whole guide: pandoc to OpenDocument, then
+  readme<CODE>.rtf         the chapters whose heading has the class .readme, by pandoc
+  <program><CODE>.pdf      the whole guide: pandoc to OpenDocument, then
                            LibreOffice (headless) to PDF
-  lessons-EN/<program>.html  the whole guide as one self-contained page
+  lessons-<CODE>/<program>.html  the whole guide as one self-contained page
+
+in the language CODE of the source (EN when not given; the code is left
+out of the first two names for English, as the program looks for them).
+The readme's title is the front matter's "readme-title".
 
 Pictures named in the source are the screenshots the tests keep in the
 build's artefacts folder; a picture that is not there yet is left out with
@@ -13,7 +17,7 @@ a line naming it (the test run makes the documents again once the
 screenshots exist). Each document is written beside its place and renamed
 over it only when complete.
 
-usage: make_help.py SOURCE ARTEFACTS OUTDIR WORKDIR [PROGRAM]
+usage: make_help.py SOURCE ARTEFACTS OUTDIR WORKDIR [PROGRAM [CODE]]
 """
 import os
 import re
@@ -57,29 +61,36 @@ def main():
         sys.exit(__doc__)
     source, artefacts, outdir, work = (os.path.abspath(a) for a in sys.argv[1:5])
     program = sys.argv[5] if len(sys.argv) > 5 else "Kyvolon"
+    code = sys.argv[6].upper() if len(sys.argv) > 6 else "EN"
+    suffix = "" if code == "EN" else code
     os.makedirs(work, exist_ok=True)
     with open(source, encoding="utf-8") as f:
         text = f.read()
     guide = with_pictures(text, artefacts, work)
     front, chapters = split_chapters(guide)
     readme = front + "".join(c for c in chapters if README_MARK.search(c.splitlines()[0]))
-    style = os.path.join(os.path.dirname(source), "lessons.css")
+    style = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lessons.css")
 
     guide_md = os.path.join(work, "guide.md")
     readme_md = os.path.join(work, "readme.md")
     with open(guide_md, "w", encoding="utf-8") as f:
         f.write(guide)
     with open(readme_md, "w", encoding="utf-8") as f:
-        f.write(readme.replace("title: Kyvolon User Guide", "title: Kyvolon Readme"))
+        m = re.search(r"(?m)^readme-title: *(.+)$", readme)
+        if m:
+            readme = re.sub(r"(?m)^title: .*$", "title: " + m.group(1).replace("\\", "\\\\"), readme, count=1)
+        f.write(readme)
 
-    pandoc = ["pandoc", "--from", "markdown", "--resource-path", work]
+    east_asian = code in ("JA", "ZH", "KO")   # a line break inside a paragraph is no space
+    pandoc = ["pandoc", "--from", "markdown+east_asian_line_breaks" if east_asian else "markdown",
+              "--resource-path", work]
     # The Readme.
     run(pandoc + ["-s", "-o", os.path.join(work, "readme.rtf"), readme_md])
-    replace(os.path.join(work, "readme.rtf"), os.path.join(outdir, "readme.rtf"))
+    replace(os.path.join(work, "readme.rtf"), os.path.join(outdir, "readme%s.rtf" % suffix))
     # The Lessons page: one file, pictures inside.
     html = os.path.join(work, "lessons.html")
     run(pandoc + ["-s", "--self-contained", "--toc", "--css", style, "-o", html, guide_md])
-    replace(html, os.path.join(outdir, "lessons-EN", program + ".html"))
+    replace(html, os.path.join(outdir, "lessons-" + code, program + ".html"))
     # The User Guide: OpenDocument by pandoc, PDF by LibreOffice, with a
     # profile of its own so that other builds' LibreOffice runs do not meet.
     odt = os.path.join(work, "guide.odt")
@@ -87,7 +98,7 @@ def main():
     profile = "file://" + os.path.join(work, "lo-profile")
     run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
          "--outdir", work, odt], stdout=subprocess.DEVNULL)
-    replace(os.path.join(work, "guide.pdf"), os.path.join(outdir, program + ".pdf"))
+    replace(os.path.join(work, "guide.pdf"), os.path.join(outdir, program + suffix + ".pdf"))
 
 
 if __name__ == "__main__":

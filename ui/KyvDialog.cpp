@@ -365,7 +365,7 @@ void CKyvDialog::OnDestroy()
 BOOL CKyvDialog::OnHelpInfo(HELPINFO* pHelpInfo)
 {
     if (ShowHelpInfoControlHelp(pHelpInfo, GetTemplateId()) == 0)
-        OnCommandHelp(0, 0);
+        SendMessage(WM_COMMANDHELP, 0, 0);   // through the message map: a dialog may give its own context
     return TRUE;
 }
 
@@ -373,7 +373,7 @@ void CKyvDialog::OnContextMenu(CWnd* pWnd, CPoint point)
 {
     switch (ShowContextMenuHelp(m_hWnd, pWnd, point, GetTemplateId(), false)) {
     case kContextDefault: Default(); break;
-    case kContextCommandHelp: OnCommandHelp(0, 0); break;
+    case kContextCommandHelp: SendMessage(WM_COMMANDHELP, 0, 0); break;
     default: break;
     }
 }

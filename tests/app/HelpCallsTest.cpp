@@ -5,11 +5,16 @@
 // on one of its fields, a right click ("What's This?") on one of its
 // buttons, the Help button of the Reports window, and the Yes of the
 // question after a GEDCOM file opened by name is imported into the family
-// (how to link them). Each call names the program's help file and the topic or pop-up
-// the window stands for. The calls are written to <build>/help-calls.txt,
-// one "command id file" line each; the test help_file (doc/check_chm.py)
-// checks every id there against the map and pop-ups of the built
-// Kyvolon.chm.
+// (how to link them), and F1 in a report's font list, itself and under the
+// font window it opened. Each call names the program's help file and the
+// topic or pop-up the window stands for. The calls are written to
+// <build>/help-calls.txt, one line each with the window that asked; the
+// test help_file (doc/check_chm.py) checks every id there against the map
+// and pop-ups of the built Kyvolon.chm, and that each topic a dialog opens
+// is that dialog's. The same again in every other language whose help file
+// the build made (Kyvolon<CODE>.chm), started with that language: start-up
+// chooses the language's own help file, and the calls go to it
+// (<build>/help-calls-<CODE>.txt, checked against that file).
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FontListDlg.h"
 #include "app/ImportCommands.h"
 #include "base/CoreServices.h"
 #include "app/LanguageLibrary.h"
@@ -27,6 +33,7 @@
 #include "lang/ids/commands.h"
 #include "lang/ids/editscreens.h"
 #include "lang/ids/exchange.h"
+#include "lang/ids/reports.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/edit/ScreenDriving.h"
@@ -60,26 +67,48 @@ void FocusActiveView(CMainFrame* f)
     ::SetFocus(view->m_hWnd);
 }
 
-} // namespace
+// Removes a file when it goes.
+struct FileGone {
+    std::wstring path;
+    ~FileGone() { ::DeleteFileW(path.c_str()); }
+};
 
-TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
+// The help file the build made for a language.
+std::wstring BuiltHelpFile(const std::wstring& code)
 {
-    const std::wstring chm = testpaths::BinDir() + L"\\Kyvolon.chm";
-    if (GetFileAttributesW(chm.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "the build made no help file (chmcmd or extract_chmLib missing)";
+    return testpaths::BinDir() + L"\\Kyvolon" + (code == L"EN" ? L"" : code) + L".chm";
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The help calls of the started program in one language (see the top);
+// the language's help file is there.
+void RecordHelpCalls(const std::wstring& code)
+{
+    const bool english = code == L"EN";
+    const std::wstring chm = BuiltHelpFile(code);
     testpaths::ScratchProfile profile;
     testpaths::ScratchDir dir;
     const std::wstring file = dir.File(apptest::SampleFileName());
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    // This test program stands in for Kyvolon.exe: the language's help file
+    // lies beside it under the program's name, where start-up looks for it.
+    FileGone beside{english ? L"" : GetLanguageFilePath(code, L".chm")};
+    if (!english) {
+        ASSERT_TRUE(CopyFileW(chm.c_str(), beside.path.c_str(), FALSE));
+    }
     uitest::MessageBoxCapture boxes(IDOK);
-    StartedApp s(file);
+    const std::wstring cmd = L"-s -l" + code;
+    StartedApp s(file, cmd.c_str());
     ASSERT_TRUE(s.started);
+    ASSERT_EQ(s.app.m_strLanguage, CString(code.c_str()));
     CMainFrame* f = s.Frame();
-    // Start-up chose the help file named after the program, beside it; this
-    // test program stands in for Kyvolon.exe, so the built file takes its place.
+    // Start-up chose the help file of the language, beside the program.
     ASSERT_NE(s.app.m_pszHelpFilePath, nullptr);
-    EXPECT_EQ(std::wstring(s.app.m_pszHelpFilePath), GetLanguageFilePath(L"EN", L".chm"));
-    AfxSetHelpFilePath(chm.c_str());
+    EXPECT_EQ(std::wstring(s.app.m_pszHelpFilePath), GetLanguageFilePath(code, L".chm"));
+    if (english)   // the built file takes the place of Kyvolon.chm
+        AfxSetHelpFilePath(chm.c_str());
+    const std::wstring asked = english ? chm : std::wstring(s.app.m_pszHelpFilePath);
     uitest::HelpCapture help;
     std::vector<uitest::CapturedHelp> all;
     auto expectOne = [&](const char* what, UINT command, DWORD id) {
@@ -87,7 +116,7 @@ TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
         ASSERT_EQ(calls.size(), 1u) << what;
         EXPECT_EQ(calls[0].command, command) << what;
         EXPECT_EQ(uitest::HelpIdOf(calls[0]), id) << what;
-        EXPECT_EQ(calls[0].file, chm) << what;
+        EXPECT_EQ(calls[0].file, asked) << what;
         all.push_back(calls[0]);
     };
 
@@ -176,10 +205,66 @@ TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
     ASSERT_EQ(boxes.Boxes().size(), 1u) << "the question about linking";
     EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_IMPORT_LINK_HELP));
     expectOne("the import's link help", HH_HELP_CONTEXT, IDH_IMPORT_LINKING);
+
+    // A report's font list: F1 on the list itself opens its topic; with a
+    // window of its own over it (the font window), the topic of choosing a font.
+    CFontListDlg fonts(f);
+    fonts.m_strCaption = LoadStringText(IDS_RPT_FONTS_PEDIGREE).c_str();   // as the Reports window names it
+    auto* entry = new CFontListEntry;
+    entry->label = L"Notes";
+    entry->description = entry->defaultDescription = L"Arial;Normal;10pt";
+    fonts.AddEntry(entry);
+    bool fontWindow = false;
+    screendriving::WhenDialogUp([&](HWND h) {
+        if (h != fonts.m_hWnd)
+            return false;
+        ::SetActiveWindow(h);
+        help.Clear();
+        HELPINFO hi{sizeof(hi), HELPINFO_WINDOW, 0, h, 0, {0, 0}};
+        ::SendMessageW(h, WM_HELP, 0, (LPARAM)&hi);
+        expectOne("F1 on the font list", HH_HELP_CONTEXT, IDH_FONT_LIST);
+        HWND over = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, h, nullptr,
+                                      nullptr, nullptr);
+        ::SetActiveWindow(over);
+        fontWindow = ::GetActiveWindow() == over;
+        help.Clear();
+        fonts.SendMessage(WM_COMMANDHELP);
+        expectOne("help under the font window", HH_HELP_CONTEXT, IDH_FONT_LIST_FONT);
+        ::DestroyWindow(over);
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    fonts.DoModal();
+    EXPECT_TRUE(fontWindow) << "a window over the font list was active";
     AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
 
-    // For the help file's check: each call as "command id file".
-    EXPECT_TRUE(uitest::WriteHelpCalls(testpaths::BinDir() + L"\\..\\help-calls.txt", all));
+    // For the help file's check: each call with the window that asked.
+    EXPECT_TRUE(uitest::WriteHelpCalls(
+        testpaths::BinDir() + L"\\..\\help-calls" + (english ? L"" : L"-" + code) + L".txt", all));
+}
+
+} // namespace
+
+TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
+{
+    if (!Exists(BuiltHelpFile(L"EN")))
+        GTEST_SKIP() << "the build made no help file (chmcmd or extract_chmLib missing)";
+    RecordHelpCalls(L"EN");
+}
+
+// Every language whose help file the build made opens its own.
+TEST(HelpCalls, EachLanguageOpensItsOwnHelpFile)
+{
+    int made = 0;
+    for (const wchar_t* code : {L"DE", L"SV", L"FR", L"ES", L"PT", L"JA", L"ZH", L"KO"}) {
+        if (!Exists(BuiltHelpFile(code)))
+            continue;   // no sources for it: that language opens the English file
+        SCOPED_TRACE(std::string(code, code + 2));
+        RecordHelpCalls(code);
+        ++made;
+    }
+    if (!made)
+        GTEST_SKIP() << "the build made no help file of another language";
 }
 
 namespace {

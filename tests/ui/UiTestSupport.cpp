@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace uitest {
 
@@ -32,9 +33,40 @@ namespace {
 
 std::vector<CapturedHelp> g_help;
 
+std::wstring TextOf(HWND h)
+{
+    wchar_t text[512] = {};
+    ::GetWindowTextW(h, text, 512);
+    return text;
+}
+
+// The window a user sees asking: the top-level window, or the page a
+// property sheet shows (the child dialog that is visible beside its tabs).
+void NameAsker(HWND caller, CapturedHelp& h)
+{
+    HWND root = caller ? ::GetAncestor(caller, GA_ROOT) : nullptr;
+    if (!root)
+        return;
+    wchar_t cls[64] = {};
+    ::GetClassNameW(root, cls, 64);
+    h.windowClass = cls;
+    h.window = TextOf(root);
+    if (!::GetDlgItem(root, 0x3020))   // no tabs of a property sheet
+        return;
+    for (HWND c = ::GetWindow(root, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t ccls[16] = {};
+        ::GetClassNameW(c, ccls, 16);
+        if (lstrcmpW(ccls, L"#32770") == 0 && ::IsWindowVisible(c)) {
+            h.window = TextOf(c);
+            return;
+        }
+    }
+}
+
 HWND CaptureHelp(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data)
 {
-    CapturedHelp h{caller, command, {}, data, file ? file : L""};
+    CapturedHelp h{caller, command, {}, data, file ? file : L"", L"", L""};
+    NameAsker(caller, h);
     if ((command == HH_TP_HELP_WM_HELP || command == HH_TP_HELP_CONTEXTMENU) && data) {
         const DWORD* p = (const DWORD*)data;
         for (;; p += 2) {
@@ -115,12 +147,21 @@ DWORD HelpIdOf(const CapturedHelp& call)
 
 bool WriteHelpCalls(const std::wstring& path, const std::vector<CapturedHelp>& calls)
 {
-    FILE* fp = _wfopen(path.c_str(), L"w");
+    std::wstring text;
+    for (const auto& c : calls) {
+        wchar_t head[48];
+        swprintf(head, 48, L"%u\t0x%08lX\t", c.command, (unsigned long)HelpIdOf(c));
+        text += head + c.file + L"\t" + c.windowClass + L"\t" + c.window + L"\n";
+    }
+    // UTF-8: the captions of other languages' windows.
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string bytes(n, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &bytes[0], n, nullptr, nullptr);
+    FILE* fp = _wfopen(path.c_str(), L"wb");
     if (!fp)
         return false;
-    for (const auto& c : calls)
-        fprintf(fp, "%u 0x%08lX %ls\n", c.command, (unsigned long)HelpIdOf(c), c.file.c_str());
-    return fclose(fp) == 0;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    return fclose(fp) == 0 && written;
 }
 
 void RunSoon(std::function<void()> fn)

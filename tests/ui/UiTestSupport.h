@@ -33,6 +33,8 @@ struct CapturedHelp {
     std::vector<DWORD> table;   // the id pairs for the table commands, up to (0, 0)
     DWORD_PTR data;
     std::wstring file;          // the help file asked for (empty: none)
+    std::wstring windowClass;   // the asking top-level window's class, when the call was made
+    std::wstring window;        // its caption, or for a property sheet the page shown
 };
 
 class HelpCapture {
@@ -44,8 +46,10 @@ public:
 };
 // The id a help call asks for: its context, or the first pop-up of its table.
 DWORD HelpIdOf(const CapturedHelp& call);
-// Writes the calls as lines "command id file" (the help file's check reads
-// them, doc/check_chm.py); false when the file cannot be written.
+// Writes the calls as lines "command<TAB>id<TAB>file<TAB>window class<TAB>
+// window" (the help file's check reads them, doc/check_chm.py, and matches
+// each topic with the window that asked); false when the file cannot be
+// written.
 bool WriteHelpCalls(const std::wstring& path, const std::vector<CapturedHelp>& calls);
 
 // Posts a message to the thread that runs `fn` from the next message loop
