@@ -94,6 +94,7 @@ void CFamilyFileStore::CloseFile()
     m_file.reset();
     m_cache = nullptr;  // a bracket's pages not committed are dropped with it
     m_autoHold = false;
+    m_autoSnapshot.reset();
     m_writeDepth = 0;
     m_journal.Detach();
     m_maps.clear();
@@ -296,6 +297,8 @@ int CFamilyFileStore::CloseHandleAndSaveHeader()
     if (m_cache) m_cache->SetWriteBack(false);
     WriteHeader();
     EndWrite();
+    // Closed inside an outer bracket: its commit cannot wait for it.
+    if (m_autoHold) CommitAutoHold();
     CloseFile();
     return 1;
 }

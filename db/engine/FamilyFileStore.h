@@ -78,8 +78,9 @@
 //              -> Batch by BeginBatch; -> Closed by CloseHandleAndSaveHeader.
 //   Batch      as Open, but header writes and flushes are held back, and
 //              the brackets' pages gather in one commit, made with the
-//              header image when the pages fill the cache, when a
-//              transaction begins, or at EndBatch.
+//              header image when the pages fill the cache or at EndBatch;
+//              a transaction begun meanwhile takes them over (its rollback
+//              drops them too).
 //              -> Open by EndBatch, which commits the pages and the whole
 //              header once.
 //   Failed     a held-back write failed: every further write is refused
@@ -354,9 +355,9 @@ public:
     // transaction the bracket is a commit of its own, journalled and
     // flushed, so a stop at any write leaves the file as before the change
     // or after it. In batch mode the changes of many brackets gather in one
-    // such commit, made when the batch ends, when its pages reach the page
-    // cache's bound, or when a transaction begins (the header image goes
-    // with it). EndWrite: false when the store has failed (a commit the
+    // such commit (the header image goes with it), made when the batch
+    // ends or when its pages reach the page cache's bound; a transaction
+    // begun meanwhile takes them over. EndWrite: false when the store has failed (a commit the
     // file refused: every later write is refused until the file is opened
     // again).
     void BeginWrite();
@@ -820,6 +821,8 @@ private:
     // nothing to roll back to; a commit the file refuses fails the store).
     int m_writeDepth = 0;    // brackets open now
     bool m_autoHold = false;
+    std::unique_ptr<Snapshot> m_autoSnapshot;  // batch mode: where the commit began
+    std::unique_ptr<Snapshot> TakeSnapshot() const;
     bool CommitAutoHold();
     // Writes the whole header image (as WriteHeader) whatever the batch
     // flag says: the header that goes with a commit made in batch mode.

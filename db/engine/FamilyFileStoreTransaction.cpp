@@ -22,19 +22,18 @@
 //      commit's records under an older header;
 //  (5) a bracket's commit of batch mode ends at a bracket's end, never
 //      inside one, and never while the alphabetical index is deferred: a
-//      state between two changes, whole.
+//      state between two changes, whole;
+//  (6) a transaction begun in batch mode while its changes gather (an
+//      import reserves its record numbers before its transaction) takes
+//      them into the transaction: its commit carries them, its rollback
+//      drops them, so the file never holds them without the rest.
 // Calls: the page cache (and through it the commit journal), the change log.
 #include "db/engine/FamilyFileStore.h"
 
 #include <cstring>
 
-int CFamilyFileStore::BeginTransaction()
+std::unique_ptr<CFamilyFileStore::Snapshot> CFamilyFileStore::TakeSnapshot() const
 {
-    if (!m_file || !m_cache || m_readOnly || m_snapshot || m_cache->Failed()) return 0;
-    // The changes a batch gathered reach the file first: a rollback goes
-    // back to the state after them.
-    if (m_autoHold && !CommitAutoHold()) return 0;
-    if (!m_cache->BeginHold()) return 0;
     std::unique_ptr<Snapshot> s(new Snapshot);
     memcpy(s->header, m_header, sizeof m_header);
     memcpy(s->blockCounts, m_blockCounts, sizeof m_blockCounts);
@@ -50,7 +49,22 @@ int CFamilyFileStore::BeginTransaction()
     s->batch = m_batch;
     s->modified = m_modified;
     s->nameFree = m_nameFree;
-    m_snapshot = std::move(s);
+    return s;
+}
+
+int CFamilyFileStore::BeginTransaction()
+{
+    if (!m_file || !m_cache || m_readOnly || m_snapshot || m_cache->Failed()) return 0;
+    // Keeps (6): a transaction begun while a batch gathers takes the
+    // gathered changes over, and begins where they began.
+    if (m_autoHold && m_autoSnapshot) {
+        m_snapshot = std::move(m_autoSnapshot);
+        m_autoHold = false;
+        return 1;
+    }
+    if (m_autoHold && !CommitAutoHold()) return 0;
+    if (!m_cache->BeginHold()) return 0;
+    m_snapshot = TakeSnapshot();
     m_changeLog.Hold();
     return 1;
 }
@@ -117,6 +131,8 @@ void CFamilyFileStore::BeginWrite()
     if (!m_file || !m_cache || m_readOnly || m_snapshot || m_autoHold || m_cache->Failed()) return;
     if (!m_cache->BeginHold()) return;
     m_autoHold = true;
+    // Keeps (6): batch mode keeps what a transaction would begin from.
+    if (m_batch) m_autoSnapshot = TakeSnapshot();
     m_changeLog.Hold();
 }
 
@@ -132,6 +148,7 @@ bool CFamilyFileStore::CommitAutoHold()
 {
     if (!m_autoHold) return true;
     m_autoHold = false;
+    m_autoSnapshot.reset();
     if ((!m_batch || WriteHeaderImage()) && m_cache->CommitHold()) {  // keeps (4)
         m_changeLog.ReleaseHeld();
         return true;

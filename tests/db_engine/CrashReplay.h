@@ -13,13 +13,20 @@
 #ifndef KYV_TESTS_DB_ENGINE_CRASHREPLAY_H
 #define KYV_TESTS_DB_ENGINE_CRASHREPLAY_H
 
+#include "db/engine/CheckRepair.h"
 #include "db/engine/FileAccess.h"
+#include "db/engine/K5.h"
+#include "db/model/Marriage.h"
+#include "tests/db_engine/RecordLayerKit.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +174,121 @@ inline Files AfterCut(const Files& before, const std::vector<Op>& ops, size_t k,
         out[f.first] = std::move(bytes);
     }
     return out;
+}
+
+
+// ---- Reopening what a cut left ----------------------------------------------------
+
+// The check's sink: counts nothing itself; the run counts the findings.
+class QuietSink : public ICheckRepairSink {
+public:
+    int Progress(unsigned, int64_t, int64_t, int) override { return 1; }
+    int WriteLine(const CheckMessage&, int64_t) override { return 1; }
+    void ShowMessage(const CheckMessage& m) override { shown.push_back(m.id); }
+    std::vector<unsigned> shown;
+};
+
+inline std::wstring NoteOf(LONG n, RecordKind kind)
+{
+    wchar_t* text = K5_GetNoteText(n, 0, kind, 0, 1, 0);
+    std::wstring out = text ? text : L"";
+    K5_FreeText(text);
+    return out;
+}
+
+// What the open file holds, read through the K5_ functions: counts, every
+// individual and marriage with its state, name, sex, note and relations,
+// and the alphabetical order.
+inline std::wstring Dump()
+{
+    std::wostringstream out;
+    for (RecordKind kind : {kKindIndividual, kKindMarriage, kKindNote, kKindEvent, kKindFamilyLink, kKindCitation})
+        out << L"kind " << (int)CodeOf(kind) << L": highest " << K5_GetHighestRecordNumber(kind) << L", live "
+            << K5_GetActiveRecordCount(kind) << L"\n";
+    std::vector<int32_t> list;
+    for (LONG n = 1; n <= K5_GetHighestRecordNumber(kKindIndividual); ++n) {
+        out << L"I" << n;
+        CIndividual ind;
+        if (K5_IsRecordDeleted(kKindIndividual, n) || K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) {
+            out << L" gone\n";
+            continue;
+        }
+        out << L" " << (const wchar_t*)ind.GetNameText(kNamePrimary) << L" " << (wchar_t)ind.GetSexLetter()
+            << L" note[" << NoteOf(n, kKindIndividual) << L"] parents " << ind.m_nParentsMarriage;
+        K5_GetRelationList(list, kRelMarriages, 0, n, 0);
+        out << L" marriages";
+        for (int32_t m : list) out << L" " << m;
+        out << L"\n";
+    }
+    for (LONG m = 1; m <= K5_GetHighestRecordNumber(kKindMarriage); ++m) {
+        out << L"M" << m;
+        CMarriage mar;
+        if (K5_IsRecordDeleted(kKindMarriage, m) || K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact) != 1) {
+            out << L" gone\n";
+            continue;
+        }
+        out << L" " << mar.m_nHusband << L"+" << mar.m_nWife << L" children";
+        K5_GetRelationList(list, kRelChildren, 0, m, 0);
+        for (int32_t c : list) out << L" " << c;
+        out << L"\n";
+    }
+    out << L"alphabetical";
+    for (int32_t n : K5_GetAlphaOrder()) out << L" " << n;
+    return out.str();
+}
+
+// The files opened in a fresh engine as the program opens them. Empty when
+// they open sound; else what was wrong. state receives the Dump.
+inline std::string OpenSound(const Files& files, const wchar_t* path, std::wstring& state)
+{
+    RecordingOpener disk;
+    disk.files = files;
+    CFamilyFile engine;
+    engine.SetFileOpener(&disk);
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    rlkit::MessageCapture::Messages().clear();
+    std::string wrong;
+    const int opened = K5_OpenFile(path, kFileCurrent);
+    if (opened != 1) wrong += "opened " + std::to_string(opened) + "; ";
+    if (K5_GetReadOnlyState() & 1) wrong += "read-only; ";
+    if (!rlkit::MessageCapture::Messages().empty()) wrong += "a message; ";
+    if (opened >= 1) {
+        QuietSink sink;
+        CCheckRepair check(engine, path, 0, sink);
+        if (check.Run() != 1 || check.Findings() != 0)
+            wrong += "check: " + std::to_string(check.Findings()) + " findings; ";
+        state = Dump();
+    }
+    K5_CloseFileSimple();
+    K5_SetEngine(previous);
+    return wrong;
+}
+
+// Every cut of the recorded changes ops, made from the files before on
+// (after: the files once they were all made), opens sound and holds the
+// state before or the state after; after the last change, the state after.
+inline void ExpectEveryCutSound(const Files& before, const Files& after, const std::vector<Op>& ops,
+                                const wchar_t* path)
+{
+    std::wstring oldState, newState;
+    ASSERT_EQ(OpenSound(before, path, oldState), "");
+    ASSERT_EQ(OpenSound(after, path, newState), "");
+    ASSERT_NE(oldState, newState);
+    ASSERT_GT(ops.size(), 2u);
+    size_t flushes = 0;
+    for (const Op& op : ops) flushes += op.kind == Op::kFlush;
+    EXPECT_GE(flushes, 2u);  // the journal's, the family file's
+
+    for (size_t k = 0; k <= ops.size(); ++k) {
+        for (Cut cut : {Cut::kLoseUnflushed, Cut::kKeepAll, Cut::kKeepEveryOther}) {
+            SCOPED_TRACE("cut after " + std::to_string(k) + " of " + std::to_string(ops.size()) +
+                         " changes, outcome " + std::to_string((int)cut));
+            std::wstring state;
+            EXPECT_EQ(OpenSound(AfterCut(before, ops, k, cut), path, state), "");
+            if (k == ops.size()) EXPECT_TRUE(state == newState) << "the commit did not reach the disk";
+            else EXPECT_TRUE(state == oldState || state == newState) << "a state between the two";
+        }
+    }
 }
 
 } // namespace crash

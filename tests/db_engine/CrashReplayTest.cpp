@@ -11,107 +11,18 @@
 // the state before the change or the state after it. After the last
 // recorded change the state after it must have reached the disk whatever
 // was not flushed.
-#include "db/engine/CheckRepair.h"
 #include "db/engine/K5.h"
 #include "db/engine/K5BulkIndex.h"
-#include "db/model/Marriage.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/db_engine/CrashReplay.h"
-#include "tests/db_engine/RecordLayerKit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 namespace {
 
 const wchar_t* const kPath = L"family.kyv";
-
-// The check's sink: counts nothing itself; the run counts the findings.
-class QuietSink : public ICheckRepairSink {
-public:
-    int Progress(unsigned, int64_t, int64_t, int) override { return 1; }
-    int WriteLine(const CheckMessage&, int64_t) override { return 1; }
-    void ShowMessage(const CheckMessage& m) override { shown.push_back(m.id); }
-    std::vector<unsigned> shown;
-};
-
-std::wstring NoteOf(LONG n, RecordKind kind)
-{
-    wchar_t* text = K5_GetNoteText(n, 0, kind, 0, 1, 0);
-    std::wstring out = text ? text : L"";
-    K5_FreeText(text);
-    return out;
-}
-
-// What the open file holds, read through the K5_ functions: counts, every
-// individual and marriage with its state, name, sex, note and relations,
-// and the alphabetical order.
-std::wstring Dump()
-{
-    std::wostringstream out;
-    for (RecordKind kind : {kKindIndividual, kKindMarriage, kKindNote, kKindEvent, kKindFamilyLink, kKindCitation})
-        out << L"kind " << (int)CodeOf(kind) << L": highest " << K5_GetHighestRecordNumber(kind) << L", live "
-            << K5_GetActiveRecordCount(kind) << L"\n";
-    std::vector<int32_t> list;
-    for (LONG n = 1; n <= K5_GetHighestRecordNumber(kKindIndividual); ++n) {
-        out << L"I" << n;
-        CIndividual ind;
-        if (K5_IsRecordDeleted(kKindIndividual, n) || K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) {
-            out << L" gone\n";
-            continue;
-        }
-        out << L" " << (const wchar_t*)ind.GetNameText(kNamePrimary) << L" " << (wchar_t)ind.GetSexLetter()
-            << L" note[" << NoteOf(n, kKindIndividual) << L"] parents " << ind.m_nParentsMarriage;
-        K5_GetRelationList(list, kRelMarriages, 0, n, 0);
-        out << L" marriages";
-        for (int32_t m : list) out << L" " << m;
-        out << L"\n";
-    }
-    for (LONG m = 1; m <= K5_GetHighestRecordNumber(kKindMarriage); ++m) {
-        out << L"M" << m;
-        CMarriage mar;
-        if (K5_IsRecordDeleted(kKindMarriage, m) || K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact) != 1) {
-            out << L" gone\n";
-            continue;
-        }
-        out << L" " << mar.m_nHusband << L"+" << mar.m_nWife << L" children";
-        K5_GetRelationList(list, kRelChildren, 0, m, 0);
-        for (int32_t c : list) out << L" " << c;
-        out << L"\n";
-    }
-    out << L"alphabetical";
-    for (int32_t n : K5_GetAlphaOrder()) out << L" " << n;
-    return out.str();
-}
-
-// The files opened in a fresh engine as the program opens them. Empty when
-// they open sound; else what was wrong. state receives the Dump.
-std::string OpenSound(const crash::Files& files, std::wstring& state)
-{
-    crash::RecordingOpener disk;
-    disk.files = files;
-    CFamilyFile engine;
-    engine.SetFileOpener(&disk);
-    CFamilyFile* previous = K5_SetEngine(&engine);
-    rlkit::MessageCapture::Messages().clear();
-    std::string wrong;
-    const int opened = K5_OpenFile(kPath, kFileCurrent);
-    if (opened != 1) wrong += "opened " + std::to_string(opened) + "; ";
-    if (K5_GetReadOnlyState() & 1) wrong += "read-only; ";
-    if (!rlkit::MessageCapture::Messages().empty()) wrong += "a message; ";
-    if (opened >= 1) {
-        QuietSink sink;
-        CCheckRepair check(engine, kPath, 0, sink);
-        if (check.Run() != 1 || check.Findings() != 0)
-            wrong += "check: " + std::to_string(check.Findings()) + " findings; ";
-        state = Dump();
-    }
-    K5_CloseFileSimple();
-    K5_SetEngine(previous);
-    return wrong;
-}
 
 LONG AddPerson(const wchar_t* name, char sex)
 {
@@ -224,25 +135,7 @@ TEST(CrashReplay, EveryCutOfACommitOpensSoundAsBeforeOrAfter)
         K5_CloseFileSimple();
         K5_SetEngine(previous);
 
-        std::wstring oldState, newState;
-        ASSERT_EQ(OpenSound(before, oldState), "");
-        ASSERT_EQ(OpenSound(after, newState), "");
-        ASSERT_NE(oldState, newState);
-        ASSERT_GT(ops.size(), 2u);
-        size_t flushes = 0;
-        for (const crash::Op& op : ops) flushes += op.kind == crash::Op::kFlush;
-        EXPECT_GE(flushes, 2u);  // the journal's, the family file's
-
-        for (size_t k = 0; k <= ops.size(); ++k) {
-            for (crash::Cut cut : {crash::Cut::kLoseUnflushed, crash::Cut::kKeepAll, crash::Cut::kKeepEveryOther}) {
-                SCOPED_TRACE("cut after " + std::to_string(k) + " of " + std::to_string(ops.size()) +
-                             " changes, outcome " + std::to_string((int)cut));
-                std::wstring state;
-                EXPECT_EQ(OpenSound(crash::AfterCut(before, ops, k, cut), state), "");
-                if (k == ops.size()) EXPECT_TRUE(state == newState) << "the commit did not reach the disk";
-                else EXPECT_TRUE(state == oldState || state == newState) << "a state between the two";
-            }
-        }
+        crash::ExpectEveryCutSound(before, after, ops, kPath);
     }
 }
 
