@@ -154,10 +154,26 @@ int main()
     }
     std::printf("Photo CD Base (768x512) read: %.2f ms (target 50)\n", bestPcd * 1000);
 
+    // ---- Photo CD 4Base and 16Base, decoded from their coded residuals ----
+    const std::wstring pcd16 = dir + L"\\IMG0016.PCD";
+    WritePhotoCdFile(pcd16.c_str(), Scene(3072, 2048), 0, kPhotoCd16Base);
+    for (int code : {kPhotoCd4Base, kPhotoCd16Base}) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const double t0 = Now();
+            CImageBitmap b;
+            if (LoadPhotoCdFile(pcd16.c_str(), code, b) != kImgOk) return 1;
+            best = std::min(best, Now() - t0);
+        }
+        std::printf("Photo CD %s read: %.1f ms\n", code == kPhotoCd4Base ? "4Base (1536x1024)" : "16Base (3072x2048)",
+                    best * 1000);
+    }
+
     for (const std::wstring& f : files) DeleteFileW(f.c_str());
     for (const SamplePortrait& p : portraits) DeleteFileW((dir + L"\\" + p.fileName).c_str());
     DeleteFileW(big.c_str());
     DeleteFileW(pcd.c_str());
+    DeleteFileW(pcd16.c_str());
     RemoveDirectoryW(dir.c_str());
     return 0;
 }

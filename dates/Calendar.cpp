@@ -349,6 +349,11 @@ int ParseCJKNumber(const wchar_t* start, const wchar_t* end)
     return v;
 }
 
+bool IsFirstEraYear(const wchar_t* p, const wchar_t* end)
+{
+    return end - p >= 2 && p[0] == 0x5143 && p[1] == 0x5E74;
+}
+
 int WriteCJKNumber(wchar_t* buf, wchar_t* end, int n)
 {
     wchar_t tmp[4];

@@ -119,9 +119,9 @@ public:
     const wchar_t* GetEraData() const { return m_era; }
     int GetEraDataLength() const { return m_eraLen; }
     // Finds the era name that [start, end) begins with (the name must be
-    // followed by a numeral inside the text); returns the western year of
-    // the era year written after it and sets *type to the era's code, or
-    // returns 0 with *type 0.
+    // followed by a numeral, or by 元年, inside the text); returns the
+    // western year of the era year written after it and sets *type to the
+    // era's code, or returns 0 with *type 0.
     int FindEra(const wchar_t* start, const wchar_t* end, int32_t* type) const;
     // True when [start, start + len) is exactly one era's whole name.
     bool IsEraName(const wchar_t* start, int len) const;
@@ -149,6 +149,9 @@ int CJKNumeralValue(wchar_t ch);         // value of one of the 20 numerals, -1 
 // Value of the number written at [start, end): ASCII digits, or CJK
 // numerals; stops at the first other character. 0 when none.
 int ParseCJKNumber(const wchar_t* start, const wchar_t* end);
+// True when [p, end) begins with 元年, the first year of an era written
+// with 元 in place of its number (大正元年 is 大正 year 1).
+bool IsFirstEraYear(const wchar_t* p, const wchar_t* end);
 // Writes n (0..99) with CJK numerals (10 is 十, 21 二十一); characters written.
 int WriteCJKNumber(wchar_t* buf, wchar_t* end, int n);
 

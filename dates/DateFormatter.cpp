@@ -6,7 +6,12 @@
 // Invariants:
 //  (1) the output never exceeds 58 characters plus its terminator;
 //  (2) the English mode changes the shared calendars' language only for
-//      one call: every return path restores it.
+//      one call: every return path restores it;
+//  (3) each pass writes its date as a text of its own that begins where the
+//      pass begins: a pattern space is dropped only there and right after a
+//      written '<', and an empty day or month takes back a space of its own
+//      pass only. The one space between the two dates of a range is the one
+//      the second pass writes first (unless the text ends with a space).
 // Calls: the calendars (part texts, whole era dates) and the keyword
 // tables of DateLibrary.h.
 #include "dates/DateValue.h"
@@ -81,9 +86,10 @@ struct Output {
     }
     void Added(int n) { len += n; buf[len] = 0; }
     wchar_t Last() const { return len > 0 ? buf[len - 1] : 0; }
-    void DropLast(wchar_t c)
+    // Removes a last character c written at or after position from.
+    void DropLast(wchar_t c, int from = 0)
     {
-        if (len > 0 && buf[len - 1] == c)
+        if (len > from && buf[len - 1] == c)
             buf[--len] = 0;
     }
 };
@@ -125,6 +131,7 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
     const CDatePart& own = pass == 1 ? value.First : value.Second;
     const bool fromTo = value.Qualifier == QUAL_FROM;
     int slots = 0;
+    const int start = out.len;   // where this pass's date begins, keeps (3)
     const wchar_t* p = pattern;
     if (*p == L'e') {
         value.EnglishMode = 1;
@@ -197,7 +204,7 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
                     n = cal->FormatMonth(out.Pos(), out.End(), mine, run, caps == 0 ? 0 : caps == 1 ? 1 : 2);
             }
             if (n == 0 && lower != L'y')
-                out.DropLast(L' ');
+                out.DropLast(L' ', start);
             out.Added(n);
             continue;
         }
@@ -222,10 +229,9 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
             continue;
         }
         // Judged by what was written: an element that wrote nothing does not
-        // stand between a written '<' and the space after it, nor leave two
-        // spaces (a word the language writes after the year leaves the
-        // second date's leading slot empty).
-        if (ch == L' ' && (out.len == 0 || out.Last() == L'<' || out.Last() == L' ')) {
+        // stand between a written '<' and the space after it. Every other
+        // space is copied, after a space too, keeps (3).
+        if (ch == L' ' && (out.len == start || out.Last() == L'<')) {
             ++p;
             continue;
         }

@@ -207,11 +207,15 @@ bool WesternYearAfter(const wchar_t* start, const wchar_t* end)
 // 0 with the part's flags set. nameStart gets where the era name (or the
 // numerals) begin. A second date follows a word, so its numerals never
 // start the text: its small years are era years only when an era name
-// stands before them.
+// stands before them. 元 right before the year character, after an era
+// name, is that era's year 1 (元年); it is never a western year.
 int ReadCJKYear(CDatePart& part, const wchar_t* c, int lo, int y, int n, bool second, int& nameStart)
 {
     int numStart = y;
     while (numStart > lo && IsCJKNumeral(c[numStart - 1]))
+        --numStart;
+    const bool firstYear = numStart == y && y - 1 > lo && IsFirstEraYear(c + y - 1, c + n);
+    if (firstYear)
         --numStart;
     nameStart = numStart;
     int numLen = y - numStart;
@@ -219,8 +223,8 @@ int ReadCJKYear(CDatePart& part, const wchar_t* c, int lo, int y, int n, bool se
         part.Flags |= DATE_BAD_CJK | DATE_BAD_YEAR | DATE_INVALID;
         return 0;
     }
-    int v = ParseCJKNumber(c + numStart, c + y);
-    if ((numStart == 0 && v > 0) || v > 99) {
+    int v = firstYear ? 1 : ParseCJKNumber(c + numStart, c + y);
+    if (!firstYear && ((numStart == 0 && v > 0) || v > 99)) {
         SetCalendarByYear(part, v);
         return v;
     }
@@ -238,7 +242,7 @@ int ReadCJKYear(CDatePart& part, const wchar_t* c, int lo, int y, int n, bool se
     // No era stands before the numerals: a second date's year, or a year
     // after a qualifier word or after the month and day (the order the
     // date is shown in), is the western year the formatter wrote.
-    if ((year == 0 || type == 0) && v > 0 &&
+    if ((year == 0 || type == 0) && v > 0 && !firstYear &&
         (second || WesternYearAfter(c + lo, c + numStart))) {
         SetCalendarByYear(part, v);
         nameStart = numStart;

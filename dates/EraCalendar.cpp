@@ -163,7 +163,8 @@ int CEraCalendar::FindEra(const wchar_t* start, const wchar_t* end, int32_t* typ
             ++k;
             ++t;
         }
-        if (t < end && IsCJKNumeral(*t)) {
+        const bool firstYear = IsFirstEraYear(t, end);
+        if (t < end && (IsCJKNumeral(*t) || firstYear)) {
             // The record's first year is the unit after its name.
             int y = i;
             while (y < m_eraLen && m_era[y] >= kEraNameMin)
@@ -171,7 +172,7 @@ int CEraCalendar::FindEra(const wchar_t* start, const wchar_t* end, int32_t* typ
             if (y >= m_eraLen)
                 return 0;
             *type = m_era[i - 1];
-            return ParseCJKNumber(t, end) + m_era[y] - 1;
+            return (firstYear ? 1 : ParseCJKNumber(t, end)) + m_era[y] - 1;
         }
     }
     return 0;

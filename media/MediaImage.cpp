@@ -157,11 +157,11 @@ int CMediaImage::ReadPhotoCd(const wchar_t* path, const SIZE* wanted)
     int r = image.Open(path);
     if (r != kImgOk) return r;
     const int code = wanted ? ChoosePhotoCDResolution(image, wanted->cx, wanted->cy) : kPhotoCdBase;
-    r = image.SetResolution(code < 0 ? kPhotoCdBase : code);
+    r = image.SetResolution(code < 0 ? image.HighestResolution() : code);
     if (r == kImgOk) r = image.Read(m_bitmap);
     image.Close();
     if (r == kImgOk && code < 0) {
-        // Beyond Base: Base scaled up to fit the wanted size.
+        // Beyond the pack's highest resolution: that one scaled up to fit.
         RECT fit{0, 0, wanted->cx, wanted->cy};
         FitRectToImage(fit, 0);
         r = Resize(fit.right - fit.left, fit.bottom - fit.top);

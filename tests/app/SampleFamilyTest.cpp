@@ -83,6 +83,20 @@ TEST(SampleFamily, FiveGenerationsInManyScripts)
     ASSERT_EQ(K5_GetRecord(ten.m_nWife, kKindIndividual, &hanako, 0, kNavExact), 1);
     EXPECT_EQ(hanako.GetBirth().GetDate().GetYear(), 1875) << "明治8年 read as an era date";
     EXPECT_FALSE(hanako.GetBirth().GetDate().IsTextOnly());
+    // Every child's era birth date is understood, 大正元年 (Taisho's first
+    // year) included.
+    int taishoFirstYear = 0;
+    for (int32_t kid : tenKids) {
+        CIndividual child;
+        ASSERT_EQ(K5_GetRecord(kid, kKindIndividual, &child, 0, kNavExact), 1);
+        const CDate& birth = child.GetBirth().GetDate();
+        const std::wstring name = (const wchar_t*)child.GetNameText(kNamePrimary);
+        EXPECT_FALSE(birth.IsTextOnly()) << testing::PrintToString(name);
+        EXPECT_GE(birth.GetYear(), 1899) << testing::PrintToString(name);
+        if (birth.GetYear() == 1912 && birth.GetMonth() == 10 && birth.GetDay() == 10)
+            ++taishoFirstYear;
+    }
+    EXPECT_EQ(taishoFirstYear, 1);
 
     EXPECT_EQ(Related(info.remarried, kRelSpouses, 1).size(), 6u) << "two marriages as triples";
     std::vector<int32_t> linkNumbers;

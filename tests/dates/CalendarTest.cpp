@@ -196,6 +196,8 @@ TEST(Calendar, EraTableResourceOfTheProgram)
         {L"\u660E\u6CBB\u4E09\u5E74", 1870, 518},    {L"\u5929\u5E73\u52DD\u5B9D3", 751, 728},
         {L"\u5929\u5E733", 731, 725},                {L"\u4EE4\u548C1", 0, 0},
         {L"\u5E73\u6210", 0, 0},
+        {L"\u5927\u6B63\u5143\u5E74", 1912, 516},  {L"\u4FDD\u5143\u5143\u5E74", 1156, 601},
+        {L"\u5143\u6CBB\u5143\u5E74", 1864, 520},  {L"\u5E73\u6210\u5143", 0, 0},
     };
     for (const auto& f : finds) {
         int32_t type = -1;

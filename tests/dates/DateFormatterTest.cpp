@@ -74,11 +74,20 @@ TEST(DateFormatter, PatternsOfTheWorkedExamples)
 
 // A space is judged by what was written before it: dropped at the very
 // start and right after a written '<' (also when an element between them
-// wrote nothing), copied after anything else. 'D' and 'Y' are plain text.
+// wrote nothing), copied after anything else, a space included; an empty
+// day or month takes back one space before it, an empty year or slot none.
+// 'D' and 'Y' are plain text.
 TEST(DateFormatter, SpacesAfterAWrittenBracketAndCapitalDayYearLetters)
 {
     DateLibraryScope lib;
     const FormatCase cases[] = {
+        {L"5 JAN 1900", L"d  Mmm yyyy", L"5  Jan 1900"},
+        {L"5 JAN 1900", L" d Mmm yyyy", L"5 Jan 1900"},
+        {L"5 JAN 1900", L"d aaa Mmm yyyy", L"5  Jan 1900"},
+        {L"JAN 5", L"Mmm yyyy d", L"Jan  5"},
+        {L"JAN 1900", L"yyyy  d Mmm", L"1900  Jan"},
+        {L"JAN 1900", L"Mmm d  yyyy", L"Jan  1900"},
+        {L"5 JAN 1900", L"d ' ' Mmm", L"5   Jan"},
         {L"<1900>", kDefault, L"<1900>"},
         {L"<ABT 1900>", kDefault, L"abt <1900>"},
         {L"<AFT JAN 1900>", kDefault, L"aft <Jan 1900>"},

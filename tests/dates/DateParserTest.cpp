@@ -86,7 +86,11 @@ const ParseCase kCases[] = {
     {L"\u662D\u548C64\u5E741\u67087\u65E5", 1, 7, 1, 1989, 0, 2447534, 0, 515, "Showa 64"},
     {L"\u5341\u5E74", 1, 0, 0, 10, 0x0600, -1, 0, 258, "numerals at the start: western"},
     {L"\u4E8C\u5343\u4E8C\u5E74\u4E09\u6708\u4E94\u65E5", 1, 5, 3, 2002, 0, 2452339, 0, 257, "numerals"},
-    {L"\u5E73\u6210\u5143\u5E74", 1, 0, 0, 0, 0x2003, 0, 0, 0, "gan-nen is no numeral"},
+    {L"\u5E73\u6210\u5143\u5E74", 1, 0, 0, 1989, 0x0600, -1, 0, 514, "gan-nen: Heisei's first year"},
+    {L"\u5927\u6B63\u5143\u5E7410\u670810\u65E5", 1, 10, 10, 1912, 0, 2419686, 0, 516, "gan-nen with month and day"},
+    {L"\u5E73\u6210 \u5143\u5E741\u67088\u65E5", 1, 8, 1, 1989, 0, 2447535, 0, 514, "gan-nen after a space"},
+    {L"\u5143\u5E74", 1, 0, 0, 0, 0x2003, 0, 0, 0, "gan-nen without an era"},
+    {L"\u4EE4\u548C\u5143\u5E74", 1, 0, 0, 0, 0x2003, 0, 0, 0, "gan-nen of an era not in the table"},
     {L"12345\u5E74", 1, 0, 0, 0, 0x2003, 0, 0, 0, "five-digit CJK year"},
     {L"\u4EE4\u548C1\u5E74", 1, 0, 0, 0, 0x2003, 0, 0, 0, "era not in the table"},
     {L"ABT 2002\u5E743\u67085\u65E5", 1, 5, 3, 2002, 0, 2452339, 1, 257, "qualifier before CJK"},
@@ -116,6 +120,46 @@ TEST(DateParser, WorkedExamples)
         }
         EXPECT_STREQ(c.text, v.GetTextBuffer());
     }
+}
+
+// 元年 reads as year 1 in every era of the table: alone, with month and
+// day, and as the second date of a range.
+TEST(DateParser, FirstEraYearInEveryEra)
+{
+    DateLibraryScope lib(L"JA", 0x11);
+    CEraCalendar* era = static_cast<CEraCalendar*>(GetDateCalendar(kCalendarEra));
+    ASSERT_NE(nullptr, era);
+    const wchar_t* t = era->GetEraData();
+    const int len = era->GetEraDataLength();
+    int eras = 0;
+    for (int i = 0; i < len;) {
+        int k = i + 1;
+        while (k < len && t[k] > 3000)
+            ++k;
+        const std::wstring name(t + i + 1, t + k);
+        i = k + 1;
+        ++eras;
+        for (const wchar_t* tail : {L"\u5E74", L"\u5E743\u67085\u65E5"}) {
+            const std::wstring gannen = name + L"\u5143" + tail, one = name + L"1" + tail;
+            CDateValue a = ParseText(gannen.c_str()), b = ParseText(one.c_str());
+            SCOPED_TRACE(testing::PrintToString(gannen));
+            EXPECT_NE(0, a.First.Year);
+            EXPECT_NE(0, a.First.CalendarType);
+            EXPECT_EQ(b.First.Flags, a.First.Flags);
+            EXPECT_EQ(b.First.Year, a.First.Year);
+            EXPECT_EQ(b.First.CalendarType, a.First.CalendarType);
+            EXPECT_EQ(b.First.DayNumber, a.First.DayNumber);
+        }
+    }
+    EXPECT_EQ(240, eras);
+    // The last Meiji day, then Taisho's first year as the second date.
+    CDateValue range = ParseText(L"\u660E\u6CBB45\u5E747\u670829\u65E5\u304B\u3089\u5927\u6B63\u5143\u5E747\u670830\u65E5\u307E\u3067");
+    EXPECT_EQ(0u, range.First.Flags);
+    EXPECT_EQ(0u, range.Second.Flags);
+    EXPECT_EQ(QUAL_FROM, range.Qualifier);
+    EXPECT_EQ(1912, range.Second.Year);
+    EXPECT_EQ(516, range.Second.CalendarType);
+    EXPECT_EQ(range.First.DayNumber + 1, range.Second.DayNumber);
 }
 
 struct SecondCase {

@@ -422,22 +422,31 @@ TEST(Date, ANewDateIsAClearedOneInTheCurrentSettings)
 
 } // namespace
 
-// The between words of the languages that write a qualifier after the year
-// stand where their from and to words stand.
-TEST(Date, BetweenTakesTheWordsOfEachLanguage)
+// The from-to and between words of the languages that write a qualifier
+// after the year: one space joins the two dates (the second date's leading
+// word slot stays empty), with or without angle brackets, day and month.
+TEST(Date, RangesTakeTheWordsOfEachLanguage)
 {
     const struct {
         const wchar_t* code;
         WORD lang;
+        const wchar_t* typed;
         const wchar_t* shown;
     } cases[] = {
-        {L"JA", 0x11, L"1794\u5E74 \u3068 1796\u5E74 \u306E\u9593"},
-        {L"ZH", 0x04, L"\u4ECB\u65BC 1794\u5E74 \u8207 1796\u5E74"},
-        {L"KO", 0x12, L"1794\uB144 \uACFC 1796\uB144 \uC0AC\uC774"},
+        {L"JA", 0x11, L"BET 1794 AND 1796", L"1794\u5E74 \u3068 1796\u5E74 \u306E\u9593"},
+        {L"ZH", 0x04, L"BET 1794 AND 1796", L"\u4ECB\u65BC 1794\u5E74 \u8207 1796\u5E74"},
+        {L"KO", 0x12, L"BET 1794 AND 1796", L"1794\uB144 \uACFC 1796\uB144 \uC0AC\uC774"},
+        {L"JA", 0x11, L"FROM 1794 TO 1796", L"1794\u5E74 \u304B\u3089 1796\u5E74 \u307E\u3067"},
+        {L"JA", 0x11, L"FROM 5 MAR 1794 TO 7 JUN 1796",
+         L"5\u65E5 3\u6708 1794\u5E74 \u304B\u3089 7\u65E5 6\u6708 1796\u5E74 \u307E\u3067"},
+        {L"JA", 0x11, L"<FROM 1794 TO 1796>", L"<1794\u5E74> \u304B\u3089 <1796\u5E74> \u307E\u3067"},
+        {L"KO", 0x12, L"FROM 1794 TO 1796", L"1794\uB144 \uBD80\uD130 1796\uB144 \uAE4C\uC9C0"},
+        {L"KO", 0x12, L"FROM MAR 1794 TO 7 JUN 1796",
+         L"3\uC6D4 1794\uB144 \uBD80\uD130 7\uC77C 6\uC6D4 1796\uB144 \uAE4C\uC9C0"},
     };
     for (const auto& c : cases) {
         DateLibraryScope lib(c.code, c.lang);
-        EXPECT_STREQ(c.shown, CDate(L"BET 1794 AND 1796").GetDisplayString()) << c.code;
+        EXPECT_STREQ(c.shown, CDate(c.typed).GetDisplayString()) << c.code << " " << testing::PrintToString(std::wstring(c.typed));
     }
 }
 

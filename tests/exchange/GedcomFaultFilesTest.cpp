@@ -830,6 +830,7 @@ TEST(GedcomFaultFiles, JapaneseEraDatesGoOutAsGregorianDates)
             {L"明治八年四月一日", &ind.GetBirth()},         // after 1872: the Gregorian day itself
             {L"明治二十年", &ind.GetChristening()},           // a year alone
             {L"昭和二十年八月十五日", &ind.GetDeath()},
+            {L"大正元年10月10日", &ind.GetBurial()},        // 元年: the era's first year
         };
         for (const auto& d : kDates) ASSERT_EQ(d.slot->GetDate().SetText(d.era), 1) << "era date understood";
         ASSERT_EQ(K5_UpdateRecord(hanako, kKindIndividual, &ind, 0), 1);
@@ -840,10 +841,11 @@ TEST(GedcomFaultFiles, JapaneseEraDatesGoOutAsGregorianDates)
     const std::wstring ged = dir.File(L"era.ged");
     ASSERT_EQ(ExportWholeFamilyFile(kyv, ged), 1);
     const std::vector<std::string> lines = Lines(testpaths::ReadFileBytes(ged));
-    for (const char* l : {"2 DATE 1 APR 1875", "2 DATE 1887", "2 DATE 15 AUG 1945"})
+    for (const char* l : {"2 DATE 1 APR 1875", "2 DATE 1887", "2 DATE 15 AUG 1945", "2 DATE 10 OCT 1912"})
         EXPECT_TRUE(Has(lines, l)) << "exported: " << l;
     for (const std::string& l : lines)
-        EXPECT_EQ(l.find("\xE6\x98\x8E"), std::string::npos) << "no era text: " << l;
+        for (const char* era : {"\xE6\x98\x8E", "\xE5\xA4\xA7"})   // 明, 大
+            EXPECT_EQ(l.find(era), std::string::npos) << "no era text: " << l;
 }
 
 TEST(GedcomFaultFiles, ALoneSurrogateGoesOutAsTheReplacementCharacter)

@@ -330,6 +330,25 @@ TEST(MediaImage, PhotoCdLoadsAtTheResolutionTheWantedSizeNeeds)
         EXPECT_EQ(img.GetHeight(), l.h);
         EXPECT_LE(ChannelDistance(QuadrantColour(img.m_bitmap, 3), 0xFFF0F0F0u), 4);
     }
+    // A pack with 4Base and 16Base: a large wanted size reads them, beyond
+    // 16Base it is scaled up.
+    const std::wstring big = dir.File(L"IMG0016.PCD");
+    ASSERT_EQ(WritePhotoCdFile(big.c_str(), Quadrants(3072, 2048), 0, kPhotoCd16Base), kImgOk);
+    CPhotoCdImage all;
+    ASSERT_EQ(all.Open(big.c_str()), kImgOk);
+    for (const Choice& c : {Choice{400, 240, 2}, Choice{700, 580, 3}, Choice{700, 600, 4}, Choice{1536, 1024, 4},
+                            Choice{1537, 1024, -1}})
+        EXPECT_EQ(CMediaImage::ChoosePhotoCDResolution(all, c.w, c.h), c.code) << c.w << " x " << c.h;
+    const SIZE print{600, 400}, beyond{3600, 2400};
+    for (const Load& l : {Load{&report, 768, 512}, Load{&print, 1536, 1024}, Load{&wall, 3072, 2048},
+                          Load{&beyond, 3600, 2400}}) {
+        CMediaImage img;
+        ASSERT_EQ(img.Load(big.c_str(), nullptr, 0, l.wanted, 1), 1);
+        EXPECT_EQ(img.GetWidth(), l.w);
+        EXPECT_EQ(img.GetHeight(), l.h);
+        EXPECT_LE(ChannelDistance(QuadrantColour(img.m_bitmap, 3), 0xFFF0F0F0u), 4);
+    }
+
     // A pack that cannot be read: message 3328 with the path.
     const std::wstring bad = dir.File(L"bad.pcd");
     testpaths::WriteFileBytes(bad, testpaths::ReadFileBytes(path).substr(0, 5000));
