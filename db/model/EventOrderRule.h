@@ -8,8 +8,14 @@
 
 #include "afx/afx.h"
 
+class CDate;
 class CKyvEvent;
 class CIndividual;
+
+// 1 when the date may take part in a check: understood as typed, without a
+// status word or a qualifier, and with a day number. A date the parser
+// could not read is never compared, even where it holds a year.
+bool IsValidRuleDate(const CDate& date);
 
 class CEventOrderRule {
 public:
