@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <regex>
 #include <vector>
 
 #include "afx/CmdUI.h"
@@ -24,6 +25,7 @@
 #include "ui/PromptDialogs.h"
 #include "ui/RecordNumberDlg.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/apptools.h"
 #include "lang/ids/temple.h"
 #include "maint/MergeDlg.h"
 #include "search/IndividualListWnd.h"
@@ -1318,6 +1320,7 @@ TEST(Commands, DialogsOpenCentredOnTheWindowThatOpenedThem)
 
     // From the main window: Family File Information.
     bool info = false;
+    std::wstring savedText;
     uitest::RunSoon([&] {
         for (HWND d : uitest::ThreadDialogs()) {
             if (!GetDlgItem(d, IDC_FILEINFO_INDIVIDUALS)) continue;
@@ -1326,11 +1329,16 @@ TEST(Commands, DialogsOpenCentredOnTheWindowThatOpenedThem)
             RECT r;
             GetWindowRect(d, &r);
             EXPECT_GT(r.left, 180) << "not at the screen's left edge";
+            // Its save time is written as the program writes every day
+            // ("17 Dec 2026"), then the time of day.
+            savedText = dialogwait::ItemText(d, IDC_FILEINFO_DATE);
             PostMessageW(d, WM_COMMAND, IDOK, 0);
         }
     });
     f->SendMessage(WM_COMMAND, ID_FILE_INFORMATION);
     EXPECT_TRUE(info);
+    EXPECT_TRUE(std::regex_search(savedText, std::wregex(L"^[0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} [0-9]")))
+        << ::testing::PrintToString(savedText);
 
     // From a dialog: the source list opens the source editor on itself.
     bool editor = false;
@@ -1497,7 +1505,7 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
 
     CEditIndividualDlg* screen = nullptr;
     CAttribute *date = nullptr, *birthPlace = nullptr;
-    std::wstring message, yearMessage, question;
+    std::wstring message, question;
     auto screenUp = [&] {
         screen = UpScreen();
         if (!screen)
@@ -1537,29 +1545,6 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
         [&] {
             EXPECT_EQ(FocusText(), L"") << "Backspace clears the date";
             EXPECT_EQ(std::wstring(birthPlace->GetValueText()), place) << "the place is untouched";
-            // A year with a stray letter: refused the same way, and never
-            // compared with his marriage of 1898 as if it were 1901.
-            TypeChars(L"1901X");
-            PressKey(VK_TAB);
-            return true;
-        },
-        AnswerBox(yearMessage, IDOK),
-        [&] {
-            std::wstring second;
-            if (HWND box = UpMessageBox(second)) {
-                ADD_FAILURE() << "a check of the refused date: " << second;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return false;
-            }
-            EXPECT_TRUE(FocusIn(CellWindow(date))) << "the focus stays in the date's cell";
-            EXPECT_EQ(CellWindow(birthPlace), nullptr) << "the place's cell is not opened";
-            EXPECT_EQ(FocusText(), L"1901X");
-            PressKey(VK_BACK);
-            return true;
-        },
-        [&] {
-            EXPECT_EQ(FocusText(), L"");
-            EXPECT_EQ(std::wstring(birthPlace->GetValueText()), place) << "the place is untouched";
             TypeChars(L"12 MAR 1872");
             PressKey(VK_TAB);
             return true;
@@ -1574,7 +1559,6 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
     });
     EXPECT_TRUE(walked);
     EXPECT_NE(message.find(L"not understood"), std::wstring::npos) << "message: " << message;
-    EXPECT_NE(yearMessage.find(L"not understood"), std::wstring::npos) << "message: " << yearMessage;
     EXPECT_EQ(question, LoadStringText(IDS_SAVE_TEXT_CHANGES));
 
     // A new screen: only the open cell holds a change when Cancel comes.

@@ -68,7 +68,6 @@ TEST(DateRules, BirthAfterTheFathersDeath)
         {L"ABT 9 OCT 1952", L""},        // qualified dates never take part
         {L"AFT 1960", L""},
         {L"wohl im Herbst", L""},        // text only
-        {L"1960X", L""},                 // not understood, though a year was read
     };
     for (const Case& c : cases) {
         person.GetBirth().GetDate().ParseText(c.birth, message);

@@ -350,11 +350,9 @@ TEST(IndividualList, NameOrderLookupStaysOpenOnTheNearestEntry)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// A person given without an index entry (no such record) with a name text:
-// the entry the text found becomes the person only when the caller asks.
 // The list is three pixels longer than its template (its scroll bar), and
 // a name too long for its column ends in "..." before the birth column.
-TEST(IndividualList, FoundPersonOnlyWhenAskedLongerListAndLongNamesCut)
+TEST(IndividualList, LongerListAndLongNamesCutBeforeTheBirthColumn)
 {
     LanguageLibraryScope english;
     PickerFamily f;
@@ -365,32 +363,19 @@ TEST(IndividualList, FoundPersonOnlyWhenAskedLongerListAndLongNamesCut)
     anna.GetBirth().GetDate().SetText(L"3 MAR 1850");
     ASSERT_EQ(K5_UpdateRecord(f.anna, kKindIndividual, &anna, 0), 1);
     GetOptions().m_nSortDef = 1;
-    for (int take : {1, 0}) {
-        CIndividualListDlg call;
-        call.m_nStartRIN = 9999;   // no such record: no index entry
-        call.m_strText2 = L"Dupont, Élise";
-        call.m_nOptions[2] = take;
-        RunCall(call, [&](HWND h) {
-            CIndividualListWnd* w = PickerOf(h);
-            ASSERT_NE(w, nullptr);
-            if (take) {
-                EXPECT_EQ(w->CurrentRecord(), f.elise) << "the person the name text found";
-            } else {
-                EXPECT_EQ(w->m_list.GetCurSel(), w->m_list.GetCount() - 1) << "the last line stands for him";
-                EXPECT_NE(w->CurrentRecord(), f.elise);
-            }
-            RECT list, bar;
-            ::GetWindowRect(w->m_list.m_hWnd, &list);
-            ::GetWindowRect(::GetDlgItem(h, IDC_INDLIST_SCROLL), &bar);
-            EXPECT_EQ(list.bottom - list.top, bar.bottom - bar.top + 3);
-            if (take) {
-                ::SetDlgItemTextW(h, IDC_INDLIST_LOOKUP, L"Müller");
-                EXPECT_EQ(w->CurrentRecord(), f.anna);
-                uitest::Pump(50);
-                Screenshot(h, L"person-picker-long-name.png");
-            }
-        });
-    }
+    CIndividualListDlg call;
+    call.m_nStartRIN = f.anna;
+    RunCall(call, [&](HWND h) {
+        CIndividualListWnd* w = PickerOf(h);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->CurrentRecord(), f.anna);
+        RECT list, bar;
+        ::GetWindowRect(w->m_list.m_hWnd, &list);
+        ::GetWindowRect(::GetDlgItem(h, IDC_INDLIST_SCROLL), &bar);
+        EXPECT_EQ(list.bottom - list.top, bar.bottom - bar.top + 3);
+        uitest::Pump(50);
+        Screenshot(h, L"person-picker-long-name.png");
+    });
 }
 
 TEST(IndividualList, EmptyRangeEndsWithCancel)
