@@ -3,15 +3,13 @@
 // Calls: CDate comparisons, the events' names, the language library.
 #include "db/model/EventOrderRule.h"
 
-#include "dates/DateUnderstood.h"
 #include "db/model/Individual.h"
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
 
 bool IsValidRuleDate(const CDate& date)
 {
-    return IsDateUnderstood(date.Value()) && !date.HasStatus() && !date.HasQualifier() && !date.IsTextOnly() &&
-           date.Value().GetDayNumber() != 0;
+    return !date.HasStatus() && !date.HasQualifier() && !date.IsTextOnly() && date.Value().GetDayNumber() != 0;
 }
 
 namespace {

@@ -12,9 +12,8 @@ class CDate;
 class CKyvEvent;
 class CIndividual;
 
-// 1 when the date may take part in a check: understood as typed, without a
-// status word or a qualifier, and with a day number. A date the parser
-// could not read is never compared, even where it holds a year.
+// 1 when the date may take part in a check: without a status word or a
+// qualifier, not a text only, and with a day number.
 bool IsValidRuleDate(const CDate& date);
 
 class CEventOrderRule {
