@@ -1,6 +1,10 @@
 // afx/Dialog.cpp
 // Template dialogs, the modal loop and dialog data exchange (see Dialog.h,
-// (1) to (3)).
+// (1) to (3)), and where a dialog opens:
+//  (4) a top-level dialog opens centred on the window that owns it (on the
+//      work area of its screen when it has none), whatever its template's
+//      position; a template with DS_ABSALIGN keeps its screen position, and
+//      OnInitDialog may still place the dialog elsewhere.
 #include "afx/Dialog.h"
 
 #include <htmlhelp.h>
@@ -25,7 +29,14 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM)
     if (message != WM_INITDIALOG)
         return FALSE;
     CDialog* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
-    return pDlg ? pDlg->OnInitDialog() : TRUE;
+    if (!pDlg)
+        return TRUE;
+    // Keeps (4): centred before the dialog's own initialisation, which may
+    // still place it elsewhere; a font that rescales it keeps its centre.
+    const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+    if (!(style & WS_CHILD) && !(style & DS_ABSALIGN))
+        pDlg->CenterWindow();
+    return pDlg->OnInitDialog();
 }
 
 } // namespace

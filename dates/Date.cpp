@@ -4,6 +4,7 @@
 // Calls: the value, parser and formatter (DateValue.h), the keyword tables
 // (DateLibrary.h), the application services (DateServices.h).
 #include "dates/Date.h"
+#include "dates/DateUnderstood.h"
 
 #include <string.h>
 
@@ -336,7 +337,7 @@ bool CDate::ParseText(const wchar_t* text, CString& message)
     m_value.SetContext(context);
     if (!m_value.First.Calendar)
         m_value.SetCalendar(kind);
-    if ((m_value.First.Flags & ~DATE_EMPTY_FLAGS) || (m_value.Second.DayNumber == 0 && m_value.Second.Flags)) {
+    if (!IsDateUnderstood(m_value)) {
         message = LoadMessage(IDS_DATE_NOT_UNDERSTOOD);
         return false;
     }

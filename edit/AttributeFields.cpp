@@ -20,6 +20,7 @@
 
 #include "afx/ListCtrl.h"
 #include "base/CoreServices.h"
+#include "dates/DateUnderstood.h"
 #include "db/model/KyvEvent.h"
 #include "edit/DittoList.h"
 #include "edit/EditServices.h"
@@ -149,16 +150,19 @@ int CAttributeField::StoreText(CAttribute* root, const CString& typed, bool runR
     const int result = m_pOwner->SetValue(text, 1, &changedHere);
     if (changed && changedHere)
         *changed = 1;
-    if (runRules && person) {
+    // A date not understood is kept as typed, but its cell stays open for
+    // correction (3), and it is checked against no other date: the user was
+    // just told it could not be read.
+    CKyvEvent* event = m_pOwner->GetRecordPart();
+    const bool notUnderstood = result && m_pOwner->IsDateAttribute() && !text.IsEmpty() && event &&
+                               !IsDateUnderstood(event->GetDate().Value());
+    if (notUnderstood)
+        return 0;
+    if (result && runRules && person) {
         CString message;
-        if (!person->CheckRules(m_pOwner->GetRecordPart(), message))
+        if (!person->CheckRules(event, message))
             ShowMessage(message, MB_ICONEXCLAMATION);
     }
-    // A date not understood is kept as typed, but its cell stays open (3).
-    if (result && m_pOwner->IsDateAttribute() && !text.IsEmpty())
-        if (CKyvEvent* event = m_pOwner->GetRecordPart())
-            if (event->GetDate().IsTextOnly())
-                return 0;
     return result;
 }
 

@@ -11,11 +11,6 @@
 #include "text/TextHelpers.h"
 #include "text/Unicode.h"
 
-bool IsValidRuleDate(const CDate& date)
-{
-    return !date.HasStatus() && !date.HasQualifier() && !date.IsTextOnly() && date.Value().GetDayNumber() != 0;
-}
-
 namespace {
 
 bool Valid(const CKyvEvent* event) { return event && IsValidRuleDate(event->GetDate()); }

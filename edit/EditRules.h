@@ -24,9 +24,6 @@
 class CIndividual;
 class CKyvEvent;
 
-// 1 when the date may take part in a check.
-bool IsValidRuleDate(const CDate& date);
-
 class CEditRule {
 public:
     virtual ~CEditRule() = default;

@@ -73,9 +73,7 @@ BOOL CRepositoryListDlg::OnInitDialog()
     CKyvDialog::OnInitDialog();
     if (m_bManage) {
         ::SetWindowTextW(m_hWnd, LoadStringText(IDS_REPO_LIST_TITLE).c_str());
-        ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-        ::ShowWindow(::GetDlgItem(m_hWnd, IDOK), SW_HIDE);
-        ::SendMessageW(m_hWnd, DM_SETDEFID, IDC_REPLIST_EDIT, 0);
+        ShowAsManager(m_hWnd, IDC_REPLIST_EDIT);
     }
     if (FamilyFileReadOnly()) {
         ::EnableWindow(::GetDlgItem(m_hWnd, IDC_REPLIST_NEW), FALSE);

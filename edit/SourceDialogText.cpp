@@ -60,3 +60,12 @@ CString GetItemTextCrLf(HWND dialog, int id)
 }
 
 bool FamilyFileReadOnly() { return (K5_GetReadOnlyState() & 1) != 0; }
+
+void ShowAsManager(HWND dialog, int defaultId)
+{
+    HWND select = ::GetDlgItem(dialog, IDOK);
+    ::EnableWindow(select, FALSE);
+    ::ShowWindow(select, SW_HIDE);
+    ::SendMessageW(dialog, DM_SETDEFID, defaultId, 0);
+    ::SetDlgItemTextW(dialog, IDCANCEL, LoadStringText(IDS_ET_CLOSE).c_str());
+}

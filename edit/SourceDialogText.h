@@ -1,7 +1,8 @@
 // edit/SourceDialogText.h
 // Text helpers shared by the source, citation and repository dialogs: a
 // control's text, a typed text fitted to the bytes its field keeps in the
-// family file, and the read-only state of the open file.
+// family file, the read-only state of the open file, and the buttons of a
+// list dialog that manages records.
 // Invariants:
 //  (1) a fitted text is cut only at a character boundary (never inside a
 //      surrogate pair) and takes at most the field's UTF-8 bytes;
@@ -35,5 +36,9 @@ void SayTextCut(HWND dialog, int id);
 CString GetItemTextCrLf(HWND dialog, int id);
 // Nonzero while the open family file can only be read.
 bool FamilyFileReadOnly();
+// A list dialog opened to manage its records rather than pick one: its
+// select button (IDOK) is hidden, Enter presses `defaultId`, and the Cancel
+// button, which now only ends the work, reads "Close".
+void ShowAsManager(HWND dialog, int defaultId);
 
 #endif

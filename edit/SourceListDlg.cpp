@@ -58,9 +58,7 @@ BOOL CSourceListDlg::OnInitDialog()
         const std::wstring title = LoadStringText(IDS_SRC_LIST_TITLE);
         ::SetWindowTextW(m_hWnd, title.c_str());
         ::SetDlgItemTextW(m_hWnd, IDC_SRCLIST_HEADING, title.c_str());
-        ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-        ::ShowWindow(::GetDlgItem(m_hWnd, IDOK), SW_HIDE);
-        ::SendMessageW(m_hWnd, DM_SETDEFID, IDC_SRCLIST_EDIT, 0);
+        ShowAsManager(m_hWnd, IDC_SRCLIST_EDIT);
     } else if (!m_strSubtitle.IsEmpty()) {
         ::SetDlgItemTextW(m_hWnd, IDC_SRCLIST_HEADING, GetItemText(m_hWnd, IDC_SRCLIST_HEADING) + m_strSubtitle);
     }

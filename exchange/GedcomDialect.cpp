@@ -10,6 +10,7 @@
 #include "db/model/UserEvent.h"
 #include "dates/Calendar.h"
 #include "dates/Date.h"
+#include "dates/DateUnderstood.h"
 #include "dates/DateLibrary.h"
 #include "dates/DateServices.h"
 #include "dates/GregorianDate.h"
@@ -341,7 +342,7 @@ void CGedcomDialect::GedcomDateInto(const CDate& date, bool valueOnly, std::wstr
 {
     const CDateValue& v = date.Value();
     // A text the date library did not understand goes out as it came in.
-    const bool understood = !(v.First.Flags & ~DATE_EMPTY_FLAGS) && !(v.Second.DayNumber == 0 && v.Second.Flags);
+    const bool understood = IsDateUnderstood(v);
     if ((!understood || date.IsTextOnly()) && v.GetTextLength() > 0) {
         out.assign(v.GetTextBuffer());
         return;

@@ -139,6 +139,12 @@ BOOL CIndividualListWnd::OnInitDialog()
     const int stops[3] = {29, 34, 139};
     const int aligns[4] = {kColumnLeft, kColumnRight, kColumnLeft, kColumnLeft};   // the RIN ends at its stop
     SetUpList(3, stops, aligns);
+    // The list is three pixels longer than its template, so that the 16
+    // lines of the item height fill it to its lower border.
+    RECT listRect;
+    m_list.GetWindowRect(&listRect);
+    ::SetWindowPos(m_list.m_hWnd, nullptr, 0, 0, listRect.right - listRect.left, listRect.bottom - listRect.top + 3,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_EDIT), m_bAllowEdit && GetEditIndividualScreen());   // keeps (4)
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_DELETE), m_bAllowEdit && K5_GetReadOnlyState() % 2 == 0);
 
@@ -191,11 +197,15 @@ BOOL CIndividualListWnd::OnInitDialog()
 
     // The initial person, else the name text, else the first entry.
     LONG pos = 0;
+    bool foundByName = false;   // the entry stands at the name text, not at the person
     if (m_nOrder == 0) {
         pos = m_nInitialRin > 0 ? m_nInitialRin : m_nFirstRin;
     } else {
         pos = NameIndexSource::RowOf(m_nInitialRin);
-        if (pos < 1 && !m_strNameText.IsEmpty()) pos = NameIndexSource::RowAtName(m_strNameText);
+        if (pos < 1 && !m_strNameText.IsEmpty()) {
+            pos = NameIndexSource::RowAtName(m_strNameText);
+            foundByName = pos >= 1;
+        }
         if (pos < 1) pos = 1;
     }
     if (m_pMembers) {   // the nearest member at or after, else before
@@ -203,6 +213,11 @@ BOOL CIndividualListWnd::OnInitDialog()
         pos = at ? at : m_pMembers->Step(pos, kNavThisOrPrevious);
     }
     ShowAround(pos);
+    // The entry the name text found is taken as the person only when the
+    // caller asks for it (or gave none); otherwise the person given, who is
+    // not on the page, stands for the last line.
+    if (foundByName && m_nInitialRin > 0 && !m_bTakeFoundPerson && !m_pager.Page().empty())
+        SelectLine((int)m_pager.Page().size() - 1);
     return TRUE;
 }
 
@@ -457,6 +472,7 @@ INT_PTR RunIndividualList(CIndividualListDlg& call)
     if (!call.m_strTitle.IsEmpty()) wnd.m_strTitle = call.m_strTitle;
     wnd.m_bAllowEdit = call.m_nOptions[0] != 0;
     wnd.m_bChanged = call.m_nOptions[1] != 0;
+    wnd.m_bTakeFoundPerson = call.m_nOptions[2] != 0;
     wnd.m_bMarkingMode = call.m_bMarkingMode != 0;
     wnd.m_bOrdinanceMode = call.m_bOrdinanceMode != 0;
     const CSearchFilter* doc = GetDocumentSelection();

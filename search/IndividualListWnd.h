@@ -60,6 +60,9 @@ public:
     BOOL m_bShowPanel = FALSE;      // selection panel shown at open
     BOOL m_bMarkingMode = FALSE;    // building a selection for a report or an export
     BOOL m_bOrdinanceMode = FALSE;  // marking for a temple submission
+    // In name order, the person of the entry that the name text found
+    // becomes the initial person when the person given has no entry.
+    BOOL m_bTakeFoundPerson = FALSE;
     // Result beside m_nChosen.
     BOOL m_bChanged = FALSE;
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Pixels kept free between a cut text and the column after it.
+constexpr int kColumnGap = 4;
+
 // Dialog units to pixels: through the dialog holding the control, else
 // with a quarter of the horizontal dialog base unit, times 0.75.
 int DialogUnitsToPixels(HWND hwndCtl, int units)
@@ -88,7 +91,9 @@ void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring&
         SIZE size = {0, 0};
         return GetTextExtentScript(dc, s.c_str(), (int)s.size(), &size) ? (int)size.cx : 0;
     };
-    for (const ColumnPlacement& col : LayoutColumns(text, item.right - item.left, settings, measure)) {
+    const std::vector<ColumnPlacement> columns = LayoutColumns(text, item.right - item.left, settings, measure);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ColumnPlacement& col = columns[i];
         int x = item.left + col.x;
         if (col.align == kColumnRight) {
             ::SetTextAlign(dc, TA_RIGHT);
@@ -101,7 +106,20 @@ void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring&
             ::SetTextAlign(dc, TA_LEFT);
             RECT rc = {x, item.top, item.right, item.bottom};
             ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);   // fill with the background
-            DrawTextInRectScript(dc, CString(col.text.c_str()), rc, 0);
+            // A text that would run under the next column ends with "..."
+            // a little before that column begins.
+            UINT flags = 0;
+            if (i + 1 < columns.size()) {
+                const ColumnPlacement& next = columns[i + 1];
+                int nextLeft = item.left + next.x;
+                if (next.align == kColumnRight) nextLeft -= measure(next.text);
+                else if (next.align == kColumnCenter) nextLeft -= measure(next.text) / 2;
+                if (nextLeft - kColumnGap > x && nextLeft - kColumnGap < rc.right) {
+                    rc.right = nextLeft - kColumnGap;
+                    flags = kScriptEllipsis;
+                }
+            }
+            DrawTextInRectScript(dc, CString(col.text.c_str()), rc, flags);
         }
     }
     if (dis.itemState & ODS_FOCUS) ::DrawFocusRect(dc, &item);

@@ -550,7 +550,13 @@ void CIndividualView::SortByColumn(int column)
     if (CJXDoc* doc = GetFamilyDoc())
         if (const LONG rin = SelectedRin())
             doc->m_nRememberedIndividual = rin;
-    field->m_nSortState = field->m_nSortState == 1 ? 2 : 1;
+    // A click on the column the rows are sorted by turns its direction; the
+    // first click on another column sorts by it from the start (A to Z,
+    // lowest number first), as a user expects of a header.
+    if (column == m_nSortColumn)
+        field->m_nSortState = field->m_nSortState == 1 ? 2 : 1;
+    else
+        field->m_nSortState = 1;
     m_header.SyncRow();
     m_nSortColumn = column;
     m_nSortKey = field->GetKey();

@@ -7,14 +7,12 @@
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
 
-namespace {
-
-// A date the rules compare: no status word, no qualifier, readable, with a
-// day number.
-bool IsComparable(const CDate& date)
+bool IsValidRuleDate(const CDate& date)
 {
     return !date.HasStatus() && !date.HasQualifier() && !date.IsTextOnly() && date.Value().GetDayNumber() != 0;
 }
+
+namespace {
 
 CString LowerName(const CKyvEvent* event)
 {
@@ -36,7 +34,7 @@ int CEventOrderRule::Check(const CKyvEvent* changed, CString& message) const
     if (!m_first || !m_second) return 1;
     const CDate& a = m_first->GetDate();
     const CDate& b = m_second->GetDate();
-    if (!IsComparable(a) || !IsComparable(b)) return 1;
+    if (!IsValidRuleDate(a) || !IsValidRuleDate(b)) return 1;
     if (changed == m_first && a.CompareOrder(b) > 0) {
         if (m_messageId) message.LoadString(m_messageId);
         else message.FormatMessage(IDS_EVENT_AFTER_EVENT, LowerName(m_first).GetString(),

@@ -8,8 +8,13 @@
 
 #include "afx/afx.h"
 
+class CDate;
 class CKyvEvent;
 class CIndividual;
+
+// 1 when the date may take part in a check: without a status word or a
+// qualifier, not a text only, and with a day number.
+bool IsValidRuleDate(const CDate& date);
 
 class CEventOrderRule {
 public:

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <regex>
 #include <vector>
 
 #include "afx/CmdUI.h"
@@ -24,6 +25,7 @@
 #include "ui/PromptDialogs.h"
 #include "ui/RecordNumberDlg.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/apptools.h"
 #include "lang/ids/temple.h"
 #include "maint/MergeDlg.h"
 #include "search/IndividualListWnd.h"
@@ -1251,34 +1253,116 @@ TEST(Commands, SourcesAndRepositoriesOpenTheirListsOnTheDocumentsCache)
     ASSERT_NE(doc, nullptr);
     doc->m_sourceCache.Clear();
 
-    // The source list manages (no Select button) and fills the document's cache.
+    // The source list manages (no Select button), closes with its Close
+    // button and fills the document's cache.
     bool manage = false, listed = false;
+    std::wstring closeText;
     uitest::RunSoon([&] {
         uitest::Pump(50);
         for (HWND d : uitest::ThreadDialogs()) {
             if (!GetDlgItem(d, IDC_SRCLIST_CAPTION)) continue;
             listed = true;
             manage = !IsWindowVisible(GetDlgItem(d, IDOK));
-            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            closeText = dialogwait::ItemText(d, IDCANCEL);
+            uitest::ClickButton(d, IDCANCEL);
         }
     });
     f->SendMessage(WM_COMMAND, ID_SOURCE_LIST);
     EXPECT_TRUE(listed);
     EXPECT_TRUE(manage);
+    EXPECT_EQ(closeText, L"Close");
     EXPECT_TRUE(doc->m_sourceCache.IsFilled()) << "kept by the document for the next opening";
 
-    // The repository list manages too: no OK, Enter edits.
+    // The repository list manages too: no OK, Enter edits, Close closes.
     bool repositories = false;
     dialogwait::WhenUpAfterWork(IDC_REPLIST_NAME, [&](HWND d) {
         if (!d) {   // never came: close what is up so the command returns
             for (HWND up : uitest::ThreadDialogs()) PostMessageW(up, WM_COMMAND, IDCANCEL, 0);
             return;
         }
-        repositories = !IsWindowVisible(GetDlgItem(d, IDOK));
-        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        repositories = !IsWindowVisible(GetDlgItem(d, IDOK)) && dialogwait::ItemText(d, IDCANCEL) == L"Close";
+        uitest::ClickButton(d, IDCANCEL);
     });
     f->SendMessage(WM_COMMAND, ID_REPOSITORY_LIST);
     EXPECT_TRUE(repositories);
+}
+
+// ---- Where dialogs open ------------------------------------------------------------------
+
+namespace {
+
+POINT CentreOf(HWND h)
+{
+    RECT r;
+    GetWindowRect(h, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The dialog's centre lies on its owner's (a pixel of rounding either way).
+void ExpectCentredOn(HWND dialog, HWND owner, const char* what)
+{
+    const POINT d = CentreOf(dialog), o = CentreOf(owner);
+    EXPECT_NEAR(d.x, o.x, 2) << what;
+    EXPECT_NEAR(d.y, o.y, 2) << what;
+}
+
+} // namespace
+
+TEST(Commands, DialogsOpenCentredOnTheWindowThatOpenedThem)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    // The main window away from the screen's corner, as a user leaves it.
+    f->ShowWindow(SW_RESTORE);
+    f->SetWindowPos(nullptr, 180, 120, 700, 520, SWP_NOZORDER);
+
+    // From the main window: Family File Information.
+    bool info = false;
+    std::wstring savedText;
+    uitest::RunSoon([&] {
+        for (HWND d : uitest::ThreadDialogs()) {
+            if (!GetDlgItem(d, IDC_FILEINFO_INDIVIDUALS)) continue;
+            info = true;
+            ExpectCentredOn(d, f->m_hWnd, "file information on the main window");
+            RECT r;
+            GetWindowRect(d, &r);
+            EXPECT_GT(r.left, 180) << "not at the screen's left edge";
+            // Its save time is written as the program writes every day
+            // ("17 Dec 2026"), then the time of day.
+            savedText = dialogwait::ItemText(d, IDC_FILEINFO_DATE);
+            PostMessageW(d, WM_COMMAND, IDOK, 0);
+        }
+    });
+    f->SendMessage(WM_COMMAND, ID_FILE_INFORMATION);
+    EXPECT_TRUE(info);
+    EXPECT_TRUE(std::regex_search(savedText, std::wregex(L"^[0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} [0-9]")))
+        << ::testing::PrintToString(savedText);
+
+    // From a dialog: the source list opens the source editor on itself.
+    bool editor = false;
+    uitest::RunSoon([&] {
+        for (HWND list : uitest::ThreadDialogs()) {
+            if (!GetDlgItem(list, IDC_SRCLIST_CAPTION)) continue;
+            ExpectCentredOn(list, f->m_hWnd, "source list on the main window");
+            // Moved off the main window's centre, as a user may drag it.
+            SetWindowPos(list, nullptr, 260, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            uitest::RunSoon([&, list] {
+                for (HWND d : uitest::ThreadDialogs()) {
+                    if (!GetDlgItem(d, IDC_SRCEDIT_TITLE)) continue;
+                    editor = true;
+                    ExpectCentredOn(d, list, "source editor on the source list");
+                    windowshot::Screenshot({f->m_hWnd, list, d}, L"dialog-centred-on-its-owner.png");
+                    PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+                }
+            });
+            uitest::ClickButton(list, IDC_SRCLIST_NEW);
+            PostMessageW(list, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    f->SendMessage(WM_COMMAND, ID_SOURCE_LIST);
+    EXPECT_TRUE(editor);
 }
 
 // ---- Keys on the edit screen, with the program's own message boxes -------------------------

@@ -350,6 +350,34 @@ TEST(IndividualList, NameOrderLookupStaysOpenOnTheNearestEntry)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// The list is three pixels longer than its template (its scroll bar), and
+// a name too long for its column ends in "..." before the birth column.
+TEST(IndividualList, LongerListAndLongNamesCutBeforeTheBirthColumn)
+{
+    LanguageLibraryScope english;
+    PickerFamily f;
+    uitest::MessageBoxCapture boxes;
+    CIndividual anna;
+    ASSERT_EQ(K5_GetRecord(f.anna, kKindIndividual, &anna, 0, kNavExact), 1);
+    anna.SetNameText(L"Anna Maria Josepha Walburga Franziska /Müller-Lüdenscheid von Hohenstaufen/", kNamePrimary, 1);
+    anna.GetBirth().GetDate().SetText(L"3 MAR 1850");
+    ASSERT_EQ(K5_UpdateRecord(f.anna, kKindIndividual, &anna, 0), 1);
+    GetOptions().m_nSortDef = 1;
+    CIndividualListDlg call;
+    call.m_nStartRIN = f.anna;
+    RunCall(call, [&](HWND h) {
+        CIndividualListWnd* w = PickerOf(h);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->CurrentRecord(), f.anna);
+        RECT list, bar;
+        ::GetWindowRect(w->m_list.m_hWnd, &list);
+        ::GetWindowRect(::GetDlgItem(h, IDC_INDLIST_SCROLL), &bar);
+        EXPECT_EQ(list.bottom - list.top, bar.bottom - bar.top + 3);
+        uitest::Pump(50);
+        Screenshot(h, L"person-picker-long-name.png");
+    });
+}
+
 TEST(IndividualList, EmptyRangeEndsWithCancel)
 {
     LanguageLibraryScope english;

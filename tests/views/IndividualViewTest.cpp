@@ -122,8 +122,7 @@ protected:
     }
     int NameColumn() const { return SortColumnOf([](CAttribute* a) -> bool { return a->IsFullnameAttribute(); }); }
     int IdColumn() const { return SortColumnOf([](CAttribute* a) -> bool { return a->IsIdAttribute(); }); }
-    // The name column's own direction flips on each click: clicked until
-    // the rows go by name, A first.
+    // Clicked until the rows go by name, A first.
     void SortByNameAscending()
     {
         for (int i = 0; i < 3; ++i) {
@@ -132,6 +131,17 @@ protected:
                 return;
             m_pList->SortByColumn(NameColumn());
         }
+    }
+    // A click of the left mouse button on the header item of the column,
+    // the way the header tells the list.
+    void ClickHeader(int column)
+    {
+        RECT r = {};
+        m_pList->m_header.GetItemRect(column, &r);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ::SendMessageW(m_pList->m_header.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(m_pList->m_header.m_hWnd, WM_LBUTTONUP, 0, at);
+        uitest::Pump(20);
     }
     void Type(const wchar_t* text)
     {
@@ -239,22 +249,27 @@ TEST_F(ListViewTest, SortingBothWaysKeepsTheCurrentPerson)
     const std::vector<LONG> alphabetical = {m_people[2], m_people[3], m_people[1], m_people[5], m_people[4],
                                             m_people[0]};
     const int name = NameColumn(), id = IdColumn();
-    m_pList->SortByColumn(name);   // the first click flips the name's stored direction
-    EXPECT_EQ(Rows(), std::vector<LONG>(alphabetical.rbegin(), alphabetical.rend()));
+    ClickHeader(name);   // the first click on another column sorts A to Z
+    EXPECT_EQ(m_pList->m_nSortColumn, name);
+    EXPECT_EQ(Rows(), alphabetical);
     EXPECT_EQ(Selected(), m_people[3]) << "the current person stays selected";
     RECT item = {}, client = {};
     m_pList->GetListCtrl().GetItemRect(m_pList->GetListCtrl().GetNextItem(-1, LVNI_SELECTED), &item, LVIR_BOUNDS);
     m_pList->GetClientRect(&client);
     EXPECT_TRUE(item.top >= 0 && item.bottom <= client.bottom) << "and visible";
-    m_pList->SortByColumn(name);
-    EXPECT_EQ(Rows(), alphabetical);
+    ClickHeader(name);   // the sorted column again: Z to A
+    EXPECT_EQ(Rows(), std::vector<LONG>(alphabetical.rbegin(), alphabetical.rend()));
     EXPECT_EQ(Selected(), m_people[3]);
-    m_pList->SortByColumn(id);
+    ClickHeader(id);     // lowest number first
+    EXPECT_EQ(Rows(), m_people);
+    ClickHeader(id);
     EXPECT_EQ(Rows(), std::vector<LONG>(m_people.rbegin(), m_people.rend()));
-    m_pList->SortByColumn(id);
+    ClickHeader(name);   // back to the names, A first, whichever way they went before
+    EXPECT_EQ(Rows(), alphabetical);
+    ClickHeader(id);
     EXPECT_EQ(Rows(), m_people);
     EXPECT_EQ(Selected(), m_people[3]);
-    m_pList->SortByColumn(2);      // the sex cannot sort
+    ClickHeader(2);      // the sex cannot sort
     EXPECT_EQ(Rows(), m_people);
     EXPECT_EQ(m_pList->m_nSortColumn, id);
 }
@@ -300,8 +315,7 @@ TEST_F(ListViewTest, TypeAheadFindsSelectsShowsAndExpires)
     EXPECT_FALSE(m_pList->m_pTypeAheadLabel);
     EXPECT_TRUE(m_pList->m_strTypeAhead.IsEmpty());
     // In the identifier order digits name a record number.
-    m_pList->SortByColumn(IdColumn());
-    m_pList->SortByColumn(IdColumn());   // back to ascending
+    m_pList->SortByColumn(IdColumn());   // lowest first
     Type(std::to_wstring(m_people[4]).c_str());
     EXPECT_EQ(Selected(), m_people[4]);
 }
@@ -541,7 +555,8 @@ TEST_F(ListViewTest, SortFieldAndColumnLayoutOutliveTheView)
 {
     SixPeople();
     OpenList(m_people[0]);
-    m_pList->SortByColumn(NameColumn());   // full name, descending
+    m_pList->SortByColumn(NameColumn());   // full name, ascending
+    m_pList->SortByColumn(NameColumn());   // then descending
     // The sex column dragged before the full name, a wider name column.
     int order[5] = {0, 2, 1, 3, 4};
     m_pList->SendMessage(LVM_SETCOLUMNORDERARRAY, 5, (LPARAM)order);
