@@ -2,11 +2,11 @@
 // See InfoTexts.h.
 #include "app/InfoTexts.h"
 
+#include <ctime>
 
 #include "base/CoreServices.h"
 #include "base/TempFiles.h"
 #include "base/Units.h"
-#include "dates/Date.h"
 #include "db/engine/K5.h"
 #include "lang/ids/apptools.h"
 
@@ -53,17 +53,19 @@ std::wstring FreeSpaceText(uint64_t freeBytes)
 
 namespace {
 
-// A local time as the rest of the program writes a day: the date in the
-// user's date pattern ("17 Dec 2026"), then the time of day in the system's
-// time format.
 std::wstring FormatLocalTime(const SYSTEMTIME& st)
 {
-    CDate day(st.wYear, st.wMonth, st.wDay);
-    std::wstring text = (const wchar_t*)day.FormatText(false);
-    wchar_t clock[64] = {};
-    if (::GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, 64) > 0)
-        text += std::wstring(L" ") + clock;
-    return text;
+    struct tm t = {};
+    t.tm_year = st.wYear - 1900;
+    t.tm_mon = st.wMonth - 1;
+    t.tm_mday = st.wDay;
+    t.tm_hour = st.wHour;
+    t.tm_min = st.wMinute;
+    t.tm_sec = st.wSecond;
+    t.tm_wday = st.wDayOfWeek;
+    t.tm_isdst = -1;
+    wchar_t out[128] = {};
+    return wcsftime(out, 128, L"%c", &t) ? out : L"";
 }
 
 // The save time in the header: a SYSTEMTIME's eight words, little-endian.

@@ -237,13 +237,8 @@ BOOL CMessageBoxDlg::OnInitDialog()
 
 void CMessageBoxDlg::OnOK() { EndDialog(IDOK); }
 
-// Esc and the close box: Cancel where the box has one; a box with only OK
-// closes as its OK button would, as the system's own boxes do; the other
-// sets (Yes/No, Abort/Retry/Ignore) close only through their buttons.
 void CMessageBoxDlg::OnCancel()
 {
     if (m_bCancelAllowed)
         EndDialog(IDCANCEL);
-    else if ((m_nType & 0x0F) == MB_OK)
-        EndDialog(IDOK);
 }

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "afx/CmdUI.h"
@@ -1320,7 +1319,6 @@ TEST(Commands, DialogsOpenCentredOnTheWindowThatOpenedThem)
 
     // From the main window: Family File Information.
     bool info = false;
-    std::wstring savedText;
     uitest::RunSoon([&] {
         for (HWND d : uitest::ThreadDialogs()) {
             if (!GetDlgItem(d, IDC_FILEINFO_INDIVIDUALS)) continue;
@@ -1329,16 +1327,11 @@ TEST(Commands, DialogsOpenCentredOnTheWindowThatOpenedThem)
             RECT r;
             GetWindowRect(d, &r);
             EXPECT_GT(r.left, 180) << "not at the screen's left edge";
-            // Its save time is written as the program writes every day
-            // ("17 Dec 2026"), then the time of day.
-            savedText = dialogwait::ItemText(d, IDC_FILEINFO_DATE);
             PostMessageW(d, WM_COMMAND, IDOK, 0);
         }
     });
     f->SendMessage(WM_COMMAND, ID_FILE_INFORMATION);
     EXPECT_TRUE(info);
-    EXPECT_TRUE(std::regex_search(savedText, std::wregex(L"^[0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} [0-9]")))
-        << ::testing::PrintToString(savedText);
 
     // From a dialog: the source list opens the source editor on itself.
     bool editor = false;

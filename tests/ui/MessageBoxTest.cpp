@@ -1,8 +1,8 @@
 // tests/ui/MessageBoxTest.cpp
 // The program's message box on real windows: text by string id with the
-// program's caption, buttons and results by type, Esc where Cancel is
-// allowed or OK is the only button, the default button, the width cap; the
-// capture hook; a screenshot of the box as a build artefact.
+// program's caption, buttons and results by type, Esc only where Cancel is
+// allowed, the default button, the width cap; the capture hook; a
+// screenshot of the box as a build artefact.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,7 +76,7 @@ TEST(MessageBoxDialog, ButtonSetsAndResults)
     }
 }
 
-TEST(MessageBoxDialog, EscapeWhereCancelIsAllowedOrOnlyOk)
+TEST(MessageBoxDialog, EscapeOnlyWhereCancelIsAllowed)
 {
     uitest::UseEnglishLibrary();
     bool stillOpen = false;
@@ -94,20 +94,6 @@ TEST(MessageBoxDialog, EscapeWhereCancelIsAllowedOrOnlyOk)
         PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(ShowMessageBox(nullptr, L"Save?", nullptr, MB_YESNOCANCEL), IDCANCEL);
-
-    // A box with only OK closes on the Esc key itself, pressed on its
-    // button, and answers OK.
-    uitest::RunSoon([] {
-        HWND box = uitest::ThreadDialogs().front();
-        PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
-        uitest::RunSoon([box] {   // still open: a fault; closed so the test goes on
-            if (IsWindow(box) && IsWindowVisible(box)) {
-                ADD_FAILURE() << "Esc left the box open";
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-            }
-        });
-    });
-    EXPECT_EQ(ShowMessageBox(nullptr, L"Saved.", nullptr, MB_OK | MB_ICONINFORMATION), IDOK);
 }
 
 TEST(MessageBoxDialog, DefaultButtonTextIconAndCaption)
