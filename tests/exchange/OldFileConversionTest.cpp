@@ -521,10 +521,11 @@ public:
 // the conversion reports no success, says the new file could not be
 // written, removes it with any journal beside it, and leaves the old file
 // byte for byte under its own name, in place or not, and the program's
-// engine as it was. The run's last two writes put the header down once
-// more after the batch's own header write, and then at closing: a refused
+// engine as it was. The run's last writes put the header down once more
+// after the batch's own header write, and then commit the close (its
+// journal, the header page and the journal's end, three writes): a refused
 // header of the batch is caught by the next, and the file is whole before
-// the one at closing (which counts the close), so k stops short of those.
+// the close's commit (which only counts the close), so k stops short of it.
 TEST_F(OldFileConversionTest, ARefusedWriteAtAnyPointLeavesNoNewFile)
 {
     testsupport::OldFamilyFileBuilder family = oldfix::MakeFamily("410");
@@ -544,7 +545,7 @@ TEST_F(OldFileConversionTest, ARefusedWriteAtAnyPointLeavesNoNewFile)
     ASSERT_GT(total, 4);
     const struct { int k; bool once; bool inPlace; } kCases[] = {
         {0, false, false}, {1, false, true}, {total / 3, false, false}, {total / 2, false, true},
-        {total - 3, false, false}, {total - 2, false, true}, {2, true, false}, {total / 2, true, false},
+        {total - 4, false, false}, {total - 5, false, true}, {2, true, false}, {total / 2, true, false},
         {total - 4, true, true},
     };
     const std::wstring text = LoadStringText(IDS_OLD_WRITE_FAILED);
