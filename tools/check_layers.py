@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own, or
-when sources or an include lie in a folder the layer order does not name.
+when sources or an include lie in a folder the layer order does not name,
+and, given a build folder, when a layer's library calls a function that only
+a layer above it defines (bound at link time) and that the bindings table
+does not list.
 
 Both include forms are read: "x/y.h" (beside the including file first, then
 from the project's root) and <x/y.h> (from the root; a name that is no file
-of the project is a system or library header and is passed over)."""
-import os, re, sys
+of the project is a system or library header and is passed over).
+
+Usage: check_layers.py ROOT [--build DIR [--bindings TABLE]]"""
+import os, re, subprocess, sys
 
 # Layers bottom first; folders on one line share a level and include neither each other.
 # A file belongs to the longest folder that holds it: reports/sheet (the
 # Reports sheet, which drives the collectors and renderers) sits above the
 # rest of reports/.
 LEVELS = [
-    ["winshim"], ["afx"], ["text"], ["base"], ["dates"], ["db/model"], ["db/engine"], ["ui"],
+    ["lang"], ["winshim"], ["afx"], ["text"], ["base"], ["dates"], ["db/model"], ["db/engine"], ["ui"],
     ["media"], ["edit", "search"], ["views"], ["exchange", "maint"],
     ["reports"], ["collect"], ["render"], ["reports/sheet"], ["app"],
 ]
-FLOOR = "lang"  # resource ids: every layer may use them
 # Folders outside the order: tests and benches sit above every layer, the
 # build's own sources (precompiled header) below; neither is a layer.
 OUTSIDE = ["tests", "bench", "cmake", "tools", "scripts", "doc"]
@@ -35,10 +39,26 @@ def layer_of(rel):
 def known(rel):
     """Whether a project file lies in a folder the order names or leaves out on purpose."""
     top = rel.split("/", 1)[0]
-    return layer_of(rel) is not None or top == FLOOR or top in OUTSIDE
+    return layer_of(rel) is not None or top in OUTSIDE
 
 
-root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+args = sys.argv[1:]
+
+
+def option(name):
+    if name in args:
+        i = args.index(name)
+        value = args[i + 1]
+        del args[i:i + 2]
+        return value
+    return None
+
+
+build = option("--build")
+table = option("--bindings")
+root = os.path.abspath(args[0] if args else ".")
+if build and not table:
+    table = os.path.join(root, "tools", "link_bindings.txt")
 inc = re.compile(r'^\s*#\s*include\s+(["<])([^">]+)[">]')
 bad = 0
 
@@ -82,8 +102,6 @@ for group in LEVELS:
                             trel = target
                         else:
                             continue   # a system or library header
-                        if trel.startswith(FLOOR + "/"):
-                            continue
                         theirs = layer_of(trel)
                         if theirs is None:
                             if os.path.exists(os.path.join(root, trel)):
@@ -95,5 +113,83 @@ for group in LEVELS:
                         if theirs[0] >= mine[0]:
                             print(f"{rel}:{n}: {mine[1]}/ includes {trel} of {theirs[1]}/")
                             bad += 1
+# Link-time bindings. Each static library of the program belongs to one
+# layer; a symbol it leaves undefined that no library of its own layer or
+# below defines, but a library above (or the program's bindings object)
+# does, is a call upward made at link time. Those are allowed only where the
+# table names the function and a header of the calling layer or below
+# declares it.
+LIBRARIES = {
+    "winshim": "winshim", "afx": "afx", "text": "text", "base": "base", "dates": "dates",
+    "dbmodel": "db/model", "dbengine": "db/engine", "ui": "ui", "media": "media",
+    "edit": "edit", "search": "search", "views": "views", "exchange": "exchange",
+    "maint": "maint", "reportsfw": "reports", "reportsrtf": "reports", "collect": "collect",
+    "collectweb": "collect", "render": "render", "reportssheet": "reports/sheet",
+    "app": "app", "sample": "app", "appbindings": "app",
+}
+NM = "x86_64-w64-mingw32-nm"
+NM_LINE = re.compile(r"^(?:[0-9a-fA-F]+)?\s+([A-Za-z])\s+(.+)$")
+
+
+def symbols(paths, flags):
+    out = subprocess.run([NM, "-C", "-g"] + flags + paths, capture_output=True, text=True).stdout
+    return [(m.group(1), m.group(2)) for m in map(NM_LINE.match, out.splitlines()) if m]
+
+
+def function_name(symbol):
+    """The unqualified function of a demangled symbol: "GetX[abi:cxx11]()" -> "GetX"."""
+    head = re.sub(r"\[abi:[^\]]*\]", "", symbol.split("(", 1)[0])
+    return head.rsplit("::", 1)[-1].strip()
+
+
+def library_files(build):
+    found = {}
+    for dirpath, dirs, files in os.walk(build):
+        dirs[:] = [d for d in dirs if d not in ("tests", "bench", "_deps", "lib")]
+        for f in files:
+            path = os.path.join(dirpath, f)
+            if f.startswith("libkyv_") and f.endswith(".a"):
+                found.setdefault(f[len("libkyv_"):-2], []).append(path)
+            elif f.endswith(".obj") and os.sep + "kyv_appbindings.dir" + os.sep in path:
+                found.setdefault("appbindings", []).append(path)
+    return found
+
+
+if build:
+    allowed = {}
+    with open(table, encoding="utf-8") as fh:
+        for line in fh:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                name, header = line.split()
+                allowed[name] = header
+    libs = library_files(os.path.abspath(build))
+    if "app" not in libs or "appbindings" not in libs:
+        print(f"{build}: the program's libraries are not built there")
+        bad += 1
+    level = {}
+    for lib in libs:
+        if lib not in LIBRARIES:
+            print(f"library kyv_{lib}: in no layer of the check")
+            bad += 1
+            continue
+        level[lib] = next(i for i, g in enumerate(LEVELS) if LIBRARIES[lib] in g)
+    defined = {}
+    for lib in level:
+        for kind, sym in symbols(libs[lib], ["--defined-only"]):
+            if kind in "TDBRV":
+                defined.setdefault(sym, set()).add(lib)
+    for lib in sorted(level):
+        for kind, sym in set(symbols(libs[lib], ["-u"])):
+            owners = defined.get(sym)
+            if not owners or any(level[o] <= level[lib] for o in owners):
+                continue
+            header = allowed.get(function_name(sym))
+            declared = layer_of(header) if header else None
+            if declared is None or declared[0] > level[lib]:
+                print(f"kyv_{lib}: calls {sym}, defined only above its layer "
+                      f"({', '.join('kyv_' + o for o in sorted(owners))}), not listed in {os.path.basename(table)}")
+                bad += 1
 print(f"layer check: {bad} finding(s)")
+
 sys.exit(1 if bad else 0)

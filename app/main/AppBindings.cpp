@@ -6,7 +6,8 @@
 // clock (exchange/ExchangeServices.h), and the Reports sheet's font list
 // (reports/sheet/ReportsPropSheet.h). The program and every test or
 // benchmark program that links the application shell link this one file;
-// a program without it does not link.
+// a program without it does not link. tools/link_bindings.txt lists them
+// for the layer check.
 // Calls: the application object, the edit screens, the repository list, the
 // family view's host, the program's version resource, the font list dialog.
 #include "exchange/ExchangeServices.h"
