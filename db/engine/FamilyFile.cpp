@@ -145,6 +145,7 @@ int CFamilyFile::Close()
     CloseHandleAndSaveHeader();
     m_readOnlyState = 0;
     m_alpha.clear();
+    m_alphaPlaces.clear();
     m_alphaStale = 1;
     return 1;
 }

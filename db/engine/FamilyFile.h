@@ -334,6 +334,7 @@ private:
     int m_addingDefaultEventTypes = 0;
 
     std::vector<int32_t> m_alpha;   // individuals in order of sort name
+    std::vector<int32_t> m_alphaPlaces;   // number -> index in m_alpha, -1 absent; empty: not made
     IProgress* m_orderProgress = nullptr;   // not owned
     int m_alphaStale = 1;
     size_t m_alphaCursor = 0;

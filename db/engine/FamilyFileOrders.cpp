@@ -15,6 +15,7 @@
 #include "db/engine/ListedState.h"
 #include "lang/KyvRes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <windows.h>
@@ -130,12 +131,14 @@ int CFamilyFile::BuildAlphaIndex()
     if (n < 1 || root < 1) {
         // An empty tree is an empty order (the last name may just have left).
         m_alpha.clear();
+        m_alphaPlaces.clear();
         m_alphaStale = 0;
         m_alphaCursor = 0;
         return 1;
     }
 
     m_alpha.clear();
+    m_alphaPlaces.clear();
     m_alphaStale = 1;
     RebuildProgress progress(m_orderProgress, n >= kAlphaProgressFrom, IDS_ALPHA_INDEX_CAPTION, IDS_ALPHA_INDEX_READING, n);
     std::vector<IndexNodeImage> nodes((size_t)n + 1);
@@ -212,9 +215,16 @@ int CFamilyFile::GetAlphaPosition(int32_t n)
 {
     if (n < 1) return -1;
     const std::vector<int32_t>& order = GetAlphaOrder();
-    for (size_t i = 0; i < order.size(); ++i)
-        if (order[i] == n) return (int)i;
-    return -1;
+    // The places of the order's entries, made once per order: the list view
+    // asks for a row's place on every move, and a scan of a million entries
+    // each time is what made it slow.
+    if (m_alphaPlaces.empty() && !order.empty()) {
+        const int32_t top = *std::max_element(order.begin(), order.end());
+        m_alphaPlaces.assign((size_t)std::max<int32_t>(top, 0) + 1, -1);
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] > 0) m_alphaPlaces[(size_t)order[i]] = (int32_t)i;
+    }
+    return (size_t)n < m_alphaPlaces.size() ? m_alphaPlaces[(size_t)n] : -1;
 }
 
 int CFamilyFile::CollectDeletedRins()
@@ -271,16 +281,16 @@ int32_t CFamilyFile::NextInRinOrder()
 int CFamilyFile::GetRinOrderPosition(int32_t n)
 {
     if (n < 1) return -1;
-    const std::vector<int32_t>& order = GetRinOrder();
-    for (size_t i = 0; i < order.size(); ++i)
-        if (order[i] == n) return (int)i;
-    return -1;
+    const std::vector<int32_t>& order = GetRinOrder();   // ascending
+    auto at = std::lower_bound(order.begin(), order.end(), n);
+    return at != order.end() && *at == n ? (int)(at - order.begin()) : -1;
 }
 
 void CFamilyFile::InvalidateIndexes()
 {
     m_deleted.clear();
     m_alpha.clear();
+    m_alphaPlaces.clear();
     m_alphaStale = 1;
     m_rinStale = 1;
 }
@@ -341,6 +351,7 @@ int CFamilyFile::RollbackTransaction()
 {
     if (!CFamilyFileStore::RollbackTransaction()) return 0;
     m_alpha.swap(m_savedOrders.alpha);
+    m_alphaPlaces.clear();
     m_rins.swap(m_savedOrders.rins);
     m_alphaStale = m_savedOrders.alphaStale;
     m_rinStale = m_savedOrders.rinStale;

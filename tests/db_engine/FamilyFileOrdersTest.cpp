@@ -137,6 +137,20 @@ TEST(AlphaOrder, BuiltFromTheFileAcrossBlocks)
     EXPECT_EQ(m.file.EntryAtAlphaPosition(11), order[10]);
     EXPECT_EQ(m.file.GetRIN(0, CodeOf(kRinAlphaPosition), CodeOf(kNavThisOrNext)), 1);
     EXPECT_EQ(m.file.GetRIN(5000, CodeOf(kRinAlphaPosition), CodeOf(kNavThisOrPrevious)), 1300);
+    for (size_t i = 0; i < order.size(); ++i)
+        ASSERT_EQ(m.file.GetAlphaPosition(order[i]), (int)i) << "entry " << i;
+    EXPECT_EQ(m.file.GetAlphaPosition(1301), -1);
+
+    // Rebuilt over other keys, the places are those of the new order, not
+    // of the one looked up before.
+    for (int& k : keys) k = 400 - k;
+    nodes = BuildTree(keys, &root);
+    WriteIndex(m.file, nodes, root);
+    m.file.InvalidateIndexes();
+    order = m.file.GetAlphaOrder();
+    ASSERT_EQ(order.size(), keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        ASSERT_EQ(m.file.GetAlphaPosition(order[i]), (int)i) << "entry " << i << " of the new order";
     EXPECT_TRUE(m.messages.Take().empty());
 }
 
