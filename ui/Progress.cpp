@@ -3,6 +3,8 @@
 // Progress.h, (1) to (3)).
 #include "ui/Progress.h"
 
+#include <algorithm>
+
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
 #include "ui/WindowPaths.h"
@@ -236,12 +238,24 @@ void CProgressRunDisplay::End()
 
 void CProgressRunDisplay::SetRange(int low, int high)
 {
+    m_nLow = low;
+    m_nHigh = high;
+    m_nShown = low;
+    m_dwShownAt = ::GetTickCount();
     if (m_window) m_window->SetRange(low, high);
 }
 
 void CProgressRunDisplay::SetPosition(int pos)
 {
-    if (m_window) m_window->SetPos(pos);
+    if (!m_window)
+        return;
+    const long long step = std::max<long long>(1, ((long long)m_nHigh - m_nLow) / 200);
+    const DWORD now = ::GetTickCount();
+    if (pos < m_nHigh && pos >= m_nShown && pos - m_nShown < step && now - m_dwShownAt < 100)
+        return;
+    m_nShown = pos;
+    m_dwShownAt = now;
+    m_window->SetPos(pos);
 }
 
 void CProgressRunDisplay::SetStatusId(UINT id)

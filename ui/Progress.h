@@ -95,6 +95,11 @@ protected:
 // A progress display whose window exists only during a run: Begin creates a
 // CProgressWindow with the caption (without Cancel when asked) and End
 // closes it. The storage engine's order rebuilds report to one of these.
+// A position reaches the window when the bar would move by a visible step
+// (a 200th of the range) or a tenth of a second has passed since the last,
+// and always at the range's end: a rebuild of a million entries reports ten
+// thousand positions, and servicing the window for each cost more than the
+// rebuild itself.
 class CProgressRunDisplay : public IProgress {
 public:
     explicit CProgressRunDisplay(bool withCancel = true) : m_bWithCancel(withCancel) {}
@@ -112,6 +117,9 @@ public:
 private:
     bool m_bWithCancel;
     CProgressWindow* m_window = nullptr;   // owned during a run
+    int m_nLow = 0, m_nHigh = 100;
+    int m_nShown = 0;                      // the position the window last got
+    DWORD m_dwShownAt = 0;                 // and when (tick count)
 };
 
 class CPrintProgressDlg : public CKyvDialog, public IProgress {

@@ -579,6 +579,11 @@ TEST(Application, OrderRebuildsOfALargeFileShowTheirWindow)
     EXPECT_TRUE(::IsWindowVisible(shown));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(shown, IDCANCEL))) << "a rebuild has no Cancel";
     windowshot::Screenshot(shown, L"order-rebuild-progress.png");
+    // Positions come every hundred entries; the window takes them as its bar
+    // can show them, and always the last.
+    display->SetPosition(100000);
+    display->SetPosition(100001);
+    EXPECT_EQ(::SendDlgItemMessageW(shown, IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), 100001);
     display->End();
     EXPECT_FALSE(::IsWindow(shown)) << "gone at the end of the run";
 }
