@@ -78,6 +78,7 @@
 #include <vector>
 
 class CDate;
+class CDateValue;
 class CIndividual;
 class SourceRecord;
 class CKyvEvent;
@@ -311,6 +312,7 @@ private:
     // A DATE line's value into a date: cut at kMaxDateChars (warned), kept as
     // text when not understood (warned).
     void ReadDate(const Node& k, CDate& date);
+    static void KeepStatusAsWritten(CDateValue& value);
     static const size_t kMaxDateChars = 50;
     // UTF-8 bytes of a name record's text and of a pool text (a custom
     // event's description).

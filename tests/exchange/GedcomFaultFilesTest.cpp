@@ -539,6 +539,40 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
           "2 DATE 497?", "2 DATE INT 1900 (about then)", "2 DATE CAL 1850", "2 DATE EST 1851", "2 DATE ABT 1852",
           "2 DATE AFT 1853", "2 DATE BEF 1854", "2 DATE FROM 1855", "2 DATE 44 B.C.", "2 DATE 1716/17"},
          {"2 DATE FROM 1910", "2 DATE 1647/1716", "2 DATE JAN", "2 DATE ABT 497"}},
+        {L"dates-in-other-words.ged",
+         [](ImportedFile& f) {
+             // The family file holds the date and its words: both come back.
+             const CIndividual otto = Load(f.Person(L"Otto /Words/"));
+             EXPECT_EQ(otto.GetBirth().GetDate().GetYear(), 1900);
+             EXPECT_EQ(otto.GetBirth().GetDate().Value().GetMonth(), 1);
+             EXPECT_EQ(otto.GetBurial().GetDate().GetYear(), -44);
+             EXPECT_EQ(IsPresumedDeceased(otto), 1) << "DATE Deceased still says he died";
+             EXPECT_EQ(f.outcome.messages.count(IDS_GEDIMP_DATE_NOT_AS_WRITTEN), 0u) << "all come back as written";
+         },
+         {},
+         {"2 DATE 1 JANUARY 1900", "2 DATE circa 1900", "2 DATE Deceased", "2 DATE 44 BC", "2 DATE abt 1 Feb 1901",
+          "2 DATE Bef. 1920", "1 DEAT Y"},
+         {"2 DATE 1 JAN 1900", "2 DATE ABT 1900", "2 DATE 44 B.C.", "1 BIRT Y", "2 DATE ABT 1 FEB 1901"}},
+        {L"refn-and-idno.ged",
+         [](ImportedFile& f) {
+             // The reference number is REFN's; an identity number is an
+             // attribute of its own; a second REFN has no place and is listed.
+             const struct { const wchar_t* name; const wchar_t* reference; std::vector<std::wstring> events; } kPeople[] = {
+                 {L"Ned /Numbers/", L"456", {L"IDNO Identification Number"}},
+                 {L"Rita /Numbers/", L"A1", {}},
+                 {L"Ivo /Numbers/", L"", {L"IDNO Identification Number"}},
+             };
+             for (const auto& p : kPeople) {
+                 const LONG rin = f.Person(p.name);
+                 EXPECT_EQ(W(Load(rin).GetIdNumber()), p.reference) << std::wstring(p.name);
+                 EXPECT_EQ(EventTitles(rin, 'I'), p.events) << std::wstring(p.name);
+             }
+             for (const wchar_t* line : {L"1 REFN B2", L"2 TYPE second", L"2 TYPE Passport"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << "listed: " << std::wstring(line);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 IDNO 123-45-678", "1 REFN 456", "1 REFN A1", "1 IDNO 789"},
+         {"1 REFN 123-45-678", "1 REFN B2", "1 REFN 789"}},
         {L"standard-event-names.ged",
          [](ImportedFile& f) {
              const LONG stan = f.Person(L"Stan /Dard/");
