@@ -811,6 +811,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                 }
             }
             if (f.marriage > 0) e->famc.push_back(f);
+            OneRelationship(k, rec.line.xref, f.father, f.mother);
             continue;
         }
         case kTagFams: {
@@ -833,8 +834,12 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                     else if (a.line.code == kTagAdop && by == L"WIFE") link.father = 'b';
                     else if (a.line.code != kTagAdop) Unread(a, IDS_GEDIMP_CTX_EVENT, &notes);
                 }
-                if (link.marriage > 0) e->famc.push_back(link);
-                else Unread(f, IDS_GEDIMP_CTX_EVENT, &notes);
+                if (link.marriage > 0) {
+                    e->famc.push_back(link);
+                    OneRelationship(f, rec.line.xref, link.father, link.mother);
+                } else {
+                    Unread(f, IDS_GEDIMP_CTX_EVENT, &notes);
+                }
             }
             continue;
         case kTagAddr: ReadAddress(k, ind, notes); continue;
@@ -1081,7 +1086,10 @@ void CGedcomImporter::ReadFamily(const Node& rec)
                 Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
             }
         }
-        if (child && letters) child->famc.push_back(f);
+        if (child && letters) {
+            child->famc.push_back(f);
+            OneRelationship(*c.second, c.second->line.value, f.father, f.mother);
+        }
     }
     if (!notes.empty()) Wrote(K5_SetNoteText(mrin, notes.c_str(), 0, 0, kKindMarriage) > 0);
     m_familyChangeTimes.push_back({mrin, changed});

@@ -258,24 +258,39 @@ void CGedcomImporter::AppendParagraph(std::wstring& holder, const std::wstring& 
     holder += piece;
 }
 
-void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
+std::vector<std::wstring> CGedcomImporter::LinesOf(const Node& n)
 {
-    // Every line not taken is listed: the writer's own record numbers (RIN,
-    // RFN) and the change dates of records that keep none too. A returned
-    // ordinance file's own bookkeeping lines are not the user's data.
-    if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
-    std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
+    std::vector<const Node*> todo{&n};
     while (!todo.empty()) {
-        const Node* x = todo.back().first;
+        const Node* x = todo.back();
         todo.pop_back();
         const GedcomLine& l = x->line;
         std::wstring s = std::to_wstring(l.level) + L" ";
         if (!l.xref.empty()) s += L"@" + l.xref + L"@ ";
         s += l.tag + L" " + (l.pointer ? L"@" + l.value + L"@" : l.value);
         lines.push_back(s);
-        for (auto it = x->kids.rbegin(); it != x->kids.rend(); ++it) todo.push_back({&*it, 0});
+        for (auto it = x->kids.rbegin(); it != x->kids.rend(); ++it) todo.push_back(&*it);
     }
+    return lines;
+}
+
+void CGedcomImporter::OneRelationship(const Node& n, const std::wstring& child, char father, char mother)
+{
+    // The family file keeps one relationship letter per family link, the
+    // father's: a different one for the mother is named with its lines.
+    if (father == mother) return;
+    const ImportLocus at = At(n);
+    m_log.Unread(&at, IDS_GEDIMP_ONE_RELATIONSHIP, {child}, LinesOf(n));
+}
+
+void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
+{
+    // Every line not taken is listed: the writer's own record numbers (RIN,
+    // RFN) and the change dates of records that keep none too. A returned
+    // ordinance file's own bookkeeping lines are not the user's data.
+    if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
+    const std::vector<std::wstring> lines = LinesOf(n);
     const ImportLocus at = At(n);
     m_log.Unread(&at, IDS_GEDIMP_UNREAD, {n.line.tag, LoadStringText(context)}, lines);
     if (m_bKeepUnread && notes) {
@@ -817,10 +832,6 @@ void CGedcomImporter::LinkPass()
                 Famc want;
                 for (const Famc& f : e.famc)
                     if (f.marriage == mrin && (f.father != 'b' || f.mother != 'b' || f.status != 'V')) want = f;
-                if (want.father != want.mother) {
-                    // One letter serves both parents in the family file.
-                    m_log.Warning(&e.locus, IDS_GEDIMP_ONE_RELATIONSHIP, {xref});
-                }
                 if (fl.GetFatherRelationship() != want.father || fl.GetMotherRelationship() != want.mother ||
                     fl.GetStatus() != want.status) {
                     fl.SetFatherRelationship(want.father);

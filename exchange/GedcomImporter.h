@@ -238,6 +238,11 @@ public:
 private:
     // Lists a line and its sub-lines as not imported (context: a string id).
     void Unread(const Node& n, UINT context, std::wstring* notes = nullptr);
+    // The line with its sub-lines as written ("2 FAMC @F1@", "3 ADOP WIFE").
+    static std::vector<std::wstring> LinesOf(const Node& n);
+    // Names the lines n when they give the child (identifier) different
+    // relationships to father and mother.
+    void OneRelationship(const Node& n, const std::wstring& child, char father, char mother);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
 
     // ---- identifiers ----

@@ -213,6 +213,30 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_BAD_FREL, IDS_GEDIMP_BAD_MREL},
          {},
          {}},
+        {L"adoption-by-one-parent.ged",
+         [](ImportedFile& f) {
+             // The family file keeps one relationship per link, the
+             // father's; where the mother's differs, the lines that gave it
+             // are named whole at their own line.
+             const struct { const wchar_t* child; char kept; const wchar_t* listed; } kLinks[] = {
+                 {L"Gil /Adopt/", 'b', L"line 21: RIN 3: @I3@ is given different relationships to father and mother; the family file keeps one for both.\r\n\t2 FAMC @F1@\r\n\t3 ADOP WIFE"},
+                 {L"Hal /Adopt/", 'a', L"line 28: RIN 4: @I4@ is given different relationships to father and mother; the family file keeps one for both.\r\n\t2 FAMC @F1@\r\n\t3 ADOP HUSB"},
+                 {L"Ivy /Adopt/", 'a', nullptr},
+                 {L"Jo /Adopt/", 'b', L"\t1 FAMC @F1@\r\n\t2 PEDI adopted\r\n\t3 _HUSB birth\r\n\t3 _WIFE adopted"},
+             };
+             for (const auto& c : kLinks) {
+                 const std::vector<int32_t> parents = RelationOf(kRelParents, f.Person(c.child), 3);
+                 ASSERT_EQ(parents.size(), 4u) << std::wstring(c.child);
+                 CFamilyLink link;
+                 ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
+                 EXPECT_EQ(link.GetFatherRelationship(), c.kept) << std::wstring(c.child);
+                 if (c.listed) EXPECT_NE(f.outcome.report.find(c.listed), std::wstring::npos) << std::wstring(c.listed);
+             }
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_ONE_RELATIONSHIP], 3) << "ADOP BOTH loses nothing";
+         },
+         {},
+         {"2 PEDI adopted", "2 DATE 1901"},
+         {}},
         {L"famc-source.ged",
          [](ImportedFile& f) {
              const LONG kid = f.Person(L"Kid /Src/");
