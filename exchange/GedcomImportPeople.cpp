@@ -810,6 +810,17 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                     Unread(p, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
                 }
             }
+            f.own = true;
+            if (f.primary && f.marriage > 0) {
+                // The family file keeps the primary parents first: a later
+                // FAMC marked primary changes the order, which is said.
+                for (const Famc& earlier : e->famc) {
+                    if (!earlier.own || earlier.marriage == f.marriage) continue;
+                    const ImportLocus at = At(k);
+                    m_log.Unread(&at, IDS_GEDIMP_PRIMARY_NOT_FIRST, {v}, LinesOf(k));
+                    break;
+                }
+            }
             if (f.marriage > 0) e->famc.push_back(f);
             OneRelationship(k, rec.line.xref, f.father, f.mother);
             continue;

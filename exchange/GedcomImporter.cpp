@@ -809,6 +809,7 @@ void CGedcomImporter::LinkPass()
             }
             if (K5_SetRelation(rin, 0, kRelFather, f.marriage) > 0) m_children.insert({rin, f.marriage});
         }
+        OrderParentFamilies(e);
         // Relationship letters and the sealing of the family links.
         // Every link gets the letters the file gave (birth when it gave
         // none): the engine's own rule for a further family is not the file's.
@@ -884,6 +885,35 @@ void CGedcomImporter::LinkPass()
                 Wrote(K5_SetOrder(rin, order.data(), kRelMarriages, (int)order.size()) == 1);
         }
     }
+}
+
+void CGedcomImporter::OrderParentFamilies(const Entry& e)
+{
+    // The links were made in the order of the family records; a person with
+    // two parent families or more gets them in the order of the person's
+    // own FAMC lines, the one marked primary first (the family file's
+    // primary parents are its first).
+    const LONG rin = e.record;
+    bool own = false;
+    for (const Famc& f : e.famc) own = own || f.own;
+    auto it = m_children.lower_bound({rin, 0});
+    if (!own || it == m_children.end() || it->first != rin || ++it == m_children.end() || it->first != rin) return;
+    std::vector<int32_t> have, order;
+    K5_GetRelationList(have, kRelParents, 0, rin, 0);
+    auto add = [&](LONG m) {
+        if (std::find(have.begin(), have.end(), m) != have.end() && std::find(order.begin(), order.end(), m) == order.end())
+            order.push_back((int32_t)m);
+    };
+    for (auto f = e.famc.rbegin(); f != e.famc.rend(); ++f)
+        if (f->own && f->primary) {
+            add(f->marriage);
+            break;
+        }
+    for (const Famc& f : e.famc)
+        if (f.own) add(f.marriage);
+    for (int32_t m : have) add(m);
+    if (order.size() == have.size() && order != have)
+        Wrote(K5_SetParentOrder(rin, order.data(), (int)order.size()) == 1);
 }
 
 void CGedcomImporter::CheckAncestryLoops()

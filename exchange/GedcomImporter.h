@@ -179,6 +179,7 @@ private:
         LONG marriage = 0;
         char father = 'b', mother = 'b', status = 'V';
         bool primary = false;
+        bool own = false;         // a FAMC line of the person (else a CHIL or ADOP)
     };
     // A sealing to parents read from SLGC (under INDI or under a family's
     // CHIL), with its citations kept until its family link exists.
@@ -243,6 +244,9 @@ private:
     // Names the lines n when they give the child (identifier) different
     // relationships to father and mother.
     void OneRelationship(const Node& n, const std::wstring& child, char father, char mother);
+    // The person's parent families in the order of the person's own FAMC
+    // lines, the primary ones first (link pass).
+    void OrderParentFamilies(const Entry& e);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
 
     // ---- identifiers ----

@@ -237,6 +237,28 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"2 PEDI adopted", "2 DATE 1901"},
          {}},
+        {L"famc-order.ged",
+         [](ImportedFile& f) {
+             // The parent families come in the person's own FAMC order, not
+             // the family records'; the primary parents are the first.
+             const LONG al = f.Person(L"Al /Birth/"), bo = f.Person(L"Bo /Foster/");
+             for (const wchar_t* child : {L"Pat /Order/", L"Quin /Order/"}) {
+                 const LONG rin = f.Person(child);
+                 const std::vector<int32_t> parents = RelationOf(kRelParents, rin, 1);   // MRIN, father, mother
+                 std::vector<LONG> fathers;
+                 for (size_t i = 0; i + 2 < parents.size(); i += 3) fathers.push_back(parents[i + 1]);
+                 EXPECT_EQ(fathers, (std::vector<LONG>{bo, al})) << std::wstring(child);
+                 CMarriage primary;
+                 ASSERT_EQ(K5_GetRecord(Load(rin).m_nParentsMarriage, kKindMarriage, &primary, 0, kNavExact), 1);
+                 EXPECT_EQ(primary.m_nHusband, bo) << std::wstring(child) << ": the primary parents";
+             }
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_PRIMARY_NOT_FIRST], 1) << "only Quin's order changes";
+             EXPECT_NE(f.outcome.report.find(L"line 31: "), std::wstring::npos);
+             EXPECT_NE(f.outcome.report.find(L"\t1 FAMC @F2@\r\n\t2 _PRIMARY Y"), std::wstring::npos);
+         },
+         {},
+         {"2 _PRIMARY Y", "2 PEDI foster"},
+         {}},
         {L"famc-source.ged",
          [](ImportedFile& f) {
              const LONG kid = f.Person(L"Kid /Src/");
