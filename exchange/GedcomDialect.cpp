@@ -366,12 +366,10 @@ void CGedcomDialect::GedcomDateInto(const CDate& date, bool valueOnly, std::wstr
     }
     if (valueOnly) return;
     // A date the family file keeps as its text (one the date model would
-    // read into another meaning, "1647/16") is understood again when it is
-    // loaded: its text, when it says something else, is what goes out.
-    if (v.GetTextLength() > 0) {
-        const std::wstring typed(v.GetTextBuffer(), (size_t)v.GetTextLength());
-        if (GedcomDateWords(typed) != GedcomDateWords(out)) out = typed;
-    }
+    // read into another meaning, "1647/16", or the same date in other words,
+    // "44 BC") is understood again when it is loaded: its text goes out as
+    // it was written.
+    if (v.GetTextLength() > 0) out.assign(v.GetTextBuffer(), (size_t)v.GetTextLength());
 }
 
 bool CGedcomDialect::SourceExists(LONG source)

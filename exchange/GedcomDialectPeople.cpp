@@ -130,7 +130,9 @@ int CGedcomDialect::WriteNameBlock(const CIndividual& ind, bool reduced)
 
 int CGedcomDialect::WriteEvent(const CKyvEvent& e, const wchar_t* tag, LONG owner, char code)
 {
-    const bool happened = IsHappenedOnly(e.GetDate());   // "1 DEAT Y"
+    // "1 DEAT Y"; a status word kept with its text ("2 DATE Deceased") goes
+    // out as that DATE line.
+    const bool happened = IsHappenedOnly(e.GetDate()) && e.GetDate().Value().GetTextLength() == 0;
     const bool hasDate = e.GetDate().HasValue() && !happened;
     const bool hasPlace = !e.GetPlace().GetText().IsEmpty();
     // An event the file holds is written: with a date or place, a note

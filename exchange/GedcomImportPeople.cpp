@@ -150,6 +150,7 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
             if (k.line.code == kTagDate) {
                 dateText = v;
                 ReadDate(k, ev.GetDate());
+                KeepStatusAsWritten(ev.GetDate().Value());
             } else if (k.line.code == kTagTemp && ev.GetTemple()) {
                 CTemple t;
                 t.SetCode(v.c_str());
@@ -211,6 +212,18 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
         }
         for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_EVENT, &notes);
     }
+}
+
+void CGedcomImporter::KeepStatusAsWritten(CDateValue& value)
+{
+    // A status word written as an event's date ("2 DATE Deceased") is kept
+    // as its text, so it goes back out as the DATE line it came as and not
+    // as the bare "1 DEAT Y" that stands for the same status.
+    if (value.GetStatus() == 0 || value.GetTextLength() == 0) return;
+    const std::wstring text(value.GetTextBuffer(), (size_t)value.GetTextLength());
+    value.SetStatus(0);
+    value.SetTypedText(text.c_str(), (int)text.size());
+    value.SetFlags(value.GetFlags() | DATE_INVALID | DATE_UNKNOWN_TEXT);
 }
 
 void CGedcomImporter::KeepHappened(const Node& n, CKyvEvent& ev, bool kept)
@@ -298,12 +311,14 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
     // about 497, "0 JAN 0" as January) is kept as its text: the family file
     // then stores the text, and the export writes it as it came.
     const std::wstring out = CGedcomDialect::GedcomDate(date, true);
-    // The words are those of the capitals (most dates come back exactly
-    // as written), so equal texts need no comparison of their words.
-    if (out != upper && GedcomDateWords(out) != GedcomDateWords(written)) {
-        value.SetFlags(value.GetFlags() | DATE_UNKNOWN_TEXT);
+    if (out == written) return;   // most dates: the export writes them as they came
+    // The same date in other words ("44 BC", "circa 1900", "1 JANUARY
+    // 1900") is stored with its text, which the export writes back; one
+    // the date model reads into another meaning is kept the same way and
+    // named in the report.
+    value.SetFlags(value.GetFlags() | DATE_UNKNOWN_TEXT);
+    if (out != upper && GedcomDateWords(out) != GedcomDateWords(written))
         m_log.Warning(&at, IDS_GEDIMP_DATE_NOT_AS_WRITTEN, {v, out});
-    }
 }
 
 void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending)
@@ -645,7 +660,8 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     if (!K5_LoadIndividual(rin, &ind, 9)) return;
     std::wstring notes, title;
     Pending pending;
-    bool named = false, cvnFromRefn = false;
+    bool named = false, referenced = false;   // referenced: the reference number is taken
+    const Node* cvnFromRefn = nullptr;         // the REFN line that filled the CVN
     LONG changed = 0;
     for (const Node& k : rec.kids) {
         const std::wstring& v = k.line.value;
@@ -695,24 +711,40 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             break;
         }
         case kTagCvn:
-            if (cvnFromRefn) ind.SetReferenceText(ind.GetCvn());
+            if (cvnFromRefn) {
+                // The REFN taken for the CVN goes to the reference number,
+                // unless an earlier REFN holds it: then it is listed.
+                if (referenced) Unread(*cvnFromRefn, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+                else ind.SetReferenceText(ind.GetCvn());
+                referenced = true;
+            }
             ind.SetCvnText(v.c_str());
-            cvnFromRefn = false;
+            cvnFromRefn = nullptr;
             break;
         case kTagRefn:
             // An archive number fills the CVN only while there is none.
             if (IsValidCvn(v.c_str()) && ind.GetCvn().IsEmpty()) {
                 ind.SetCvnText(v.c_str());
-                cvnFromRefn = true;
+                cvnFromRefn = &k;
+            } else if (referenced) {
+                // The family file keeps one reference number: the first.
+                Unread(k, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+                continue;
             } else {
                 ind.SetReferenceText(v.c_str());
+                referenced = true;
             }
             break;
         case kTagAlia:
             if (!k.line.pointer) ind.SetAlsoKnownAsText(v.c_str());
             break;
         case kTagDscr: ind.SetDescriptionText(v.c_str()); break;
-        case kTagIdno: ind.SetReferenceText(v.c_str()); break;
+        case kTagIdno:
+            // An identity number (with its TYPE) is an attribute of its own,
+            // kept as an event and written back as IDNO; the reference
+            // number stays REFN's.
+            ReadUserEvent(k, 'I', rin, notes, pending);
+            continue;
         case kTagTitl:
             // Our own files of version 4.0 (and those for version 3) write
             // the name's suffix as TITL; elsewhere a title of nobility or
@@ -778,7 +810,19 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                     Unread(p, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
                 }
             }
+            f.own = true;
+            if (f.primary && f.marriage > 0) {
+                // The family file keeps the primary parents first: a later
+                // FAMC marked primary changes the order, which is said.
+                for (const Famc& earlier : e->famc) {
+                    if (!earlier.own || earlier.marriage == f.marriage) continue;
+                    const ImportLocus at = At(k);
+                    m_log.Unread(&at, IDS_GEDIMP_PRIMARY_NOT_FIRST, {v}, LinesOf(k));
+                    break;
+                }
+            }
             if (f.marriage > 0) e->famc.push_back(f);
+            OneRelationship(k, rec.line.xref, f.father, f.mother);
             continue;
         }
         case kTagFams: {
@@ -801,8 +845,12 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                     else if (a.line.code == kTagAdop && by == L"WIFE") link.father = 'b';
                     else if (a.line.code != kTagAdop) Unread(a, IDS_GEDIMP_CTX_EVENT, &notes);
                 }
-                if (link.marriage > 0) e->famc.push_back(link);
-                else Unread(f, IDS_GEDIMP_CTX_EVENT, &notes);
+                if (link.marriage > 0) {
+                    e->famc.push_back(link);
+                    OneRelationship(f, rec.line.xref, link.father, link.mother);
+                } else {
+                    Unread(f, IDS_GEDIMP_CTX_EVENT, &notes);
+                }
             }
             continue;
         case kTagAddr: ReadAddress(k, ind, notes); continue;
@@ -1049,7 +1097,10 @@ void CGedcomImporter::ReadFamily(const Node& rec)
                 Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
             }
         }
-        if (child && letters) child->famc.push_back(f);
+        if (child && letters) {
+            child->famc.push_back(f);
+            OneRelationship(*c.second, c.second->line.value, f.father, f.mother);
+        }
     }
     if (!notes.empty()) Wrote(K5_SetNoteText(mrin, notes.c_str(), 0, 0, kKindMarriage) > 0);
     m_familyChangeTimes.push_back({mrin, changed});

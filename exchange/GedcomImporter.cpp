@@ -258,24 +258,39 @@ void CGedcomImporter::AppendParagraph(std::wstring& holder, const std::wstring& 
     holder += piece;
 }
 
-void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
+std::vector<std::wstring> CGedcomImporter::LinesOf(const Node& n)
 {
-    // Every line not taken is listed: the writer's own record numbers (RIN,
-    // RFN) and the change dates of records that keep none too. A returned
-    // ordinance file's own bookkeeping lines are not the user's data.
-    if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
-    std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
+    std::vector<const Node*> todo{&n};
     while (!todo.empty()) {
-        const Node* x = todo.back().first;
+        const Node* x = todo.back();
         todo.pop_back();
         const GedcomLine& l = x->line;
         std::wstring s = std::to_wstring(l.level) + L" ";
         if (!l.xref.empty()) s += L"@" + l.xref + L"@ ";
         s += l.tag + L" " + (l.pointer ? L"@" + l.value + L"@" : l.value);
         lines.push_back(s);
-        for (auto it = x->kids.rbegin(); it != x->kids.rend(); ++it) todo.push_back({&*it, 0});
+        for (auto it = x->kids.rbegin(); it != x->kids.rend(); ++it) todo.push_back(&*it);
     }
+    return lines;
+}
+
+void CGedcomImporter::OneRelationship(const Node& n, const std::wstring& child, char father, char mother)
+{
+    // The family file keeps one relationship letter per family link, the
+    // father's: a different one for the mother is named with its lines.
+    if (father == mother) return;
+    const ImportLocus at = At(n);
+    m_log.Unread(&at, IDS_GEDIMP_ONE_RELATIONSHIP, {child}, LinesOf(n));
+}
+
+void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
+{
+    // Every line not taken is listed: the writer's own record numbers (RIN,
+    // RFN) and the change dates of records that keep none too. A returned
+    // ordinance file's own bookkeeping lines are not the user's data.
+    if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
+    const std::vector<std::wstring> lines = LinesOf(n);
     const ImportLocus at = At(n);
     m_log.Unread(&at, IDS_GEDIMP_UNREAD, {n.line.tag, LoadStringText(context)}, lines);
     if (m_bKeepUnread && notes) {
@@ -794,6 +809,7 @@ void CGedcomImporter::LinkPass()
             }
             if (K5_SetRelation(rin, 0, kRelFather, f.marriage) > 0) m_children.insert({rin, f.marriage});
         }
+        OrderParentFamilies(e);
         // Relationship letters and the sealing of the family links.
         // Every link gets the letters the file gave (birth when it gave
         // none): the engine's own rule for a further family is not the file's.
@@ -817,10 +833,6 @@ void CGedcomImporter::LinkPass()
                 Famc want;
                 for (const Famc& f : e.famc)
                     if (f.marriage == mrin && (f.father != 'b' || f.mother != 'b' || f.status != 'V')) want = f;
-                if (want.father != want.mother) {
-                    // One letter serves both parents in the family file.
-                    m_log.Warning(&e.locus, IDS_GEDIMP_ONE_RELATIONSHIP, {xref});
-                }
                 if (fl.GetFatherRelationship() != want.father || fl.GetMotherRelationship() != want.mother ||
                     fl.GetStatus() != want.status) {
                     fl.SetFatherRelationship(want.father);
@@ -873,6 +885,35 @@ void CGedcomImporter::LinkPass()
                 Wrote(K5_SetOrder(rin, order.data(), kRelMarriages, (int)order.size()) == 1);
         }
     }
+}
+
+void CGedcomImporter::OrderParentFamilies(const Entry& e)
+{
+    // The links were made in the order of the family records; a person with
+    // two parent families or more gets them in the order of the person's
+    // own FAMC lines, the one marked primary first (the family file's
+    // primary parents are its first).
+    const LONG rin = e.record;
+    bool own = false;
+    for (const Famc& f : e.famc) own = own || f.own;
+    auto it = m_children.lower_bound({rin, 0});
+    if (!own || it == m_children.end() || it->first != rin || ++it == m_children.end() || it->first != rin) return;
+    std::vector<int32_t> have, order;
+    K5_GetRelationList(have, kRelParents, 0, rin, 0);
+    auto add = [&](LONG m) {
+        if (std::find(have.begin(), have.end(), m) != have.end() && std::find(order.begin(), order.end(), m) == order.end())
+            order.push_back((int32_t)m);
+    };
+    for (auto f = e.famc.rbegin(); f != e.famc.rend(); ++f)
+        if (f->own && f->primary) {
+            add(f->marriage);
+            break;
+        }
+    for (const Famc& f : e.famc)
+        if (f.own) add(f.marriage);
+    for (int32_t m : have) add(m);
+    if (order.size() == have.size() && order != have)
+        Wrote(K5_SetParentOrder(rin, order.data(), (int)order.size()) == 1);
 }
 
 void CGedcomImporter::CheckAncestryLoops()

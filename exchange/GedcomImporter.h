@@ -78,6 +78,7 @@
 #include <vector>
 
 class CDate;
+class CDateValue;
 class CIndividual;
 class SourceRecord;
 class CKyvEvent;
@@ -178,6 +179,7 @@ private:
         LONG marriage = 0;
         char father = 'b', mother = 'b', status = 'V';
         bool primary = false;
+        bool own = false;         // a FAMC line of the person (else a CHIL or ADOP)
     };
     // A sealing to parents read from SLGC (under INDI or under a family's
     // CHIL), with its citations kept until its family link exists.
@@ -237,6 +239,14 @@ public:
 private:
     // Lists a line and its sub-lines as not imported (context: a string id).
     void Unread(const Node& n, UINT context, std::wstring* notes = nullptr);
+    // The line with its sub-lines as written ("2 FAMC @F1@", "3 ADOP WIFE").
+    static std::vector<std::wstring> LinesOf(const Node& n);
+    // Names the lines n when they give the child (identifier) different
+    // relationships to father and mother.
+    void OneRelationship(const Node& n, const std::wstring& child, char father, char mother);
+    // The person's parent families in the order of the person's own FAMC
+    // lines, the primary ones first (link pass).
+    void OrderParentFamilies(const Entry& e);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
 
     // ---- identifiers ----
@@ -311,6 +321,7 @@ private:
     // A DATE line's value into a date: cut at kMaxDateChars (warned), kept as
     // text when not understood (warned).
     void ReadDate(const Node& k, CDate& date);
+    static void KeepStatusAsWritten(CDateValue& value);
     static const size_t kMaxDateChars = 50;
     // UTF-8 bytes of a name record's text and of a pool text (a custom
     // event's description).

@@ -176,6 +176,9 @@ public:
     int32_t SetRelation(int32_t a, int32_t b, int code, int32_t marriage);
     int UnSetRelation(int32_t individual, int32_t marriage, int code);
     int SetOrder(int32_t n, const int32_t* numbers, int code, int count);
+    // The individual's parent families in the order of the marriages given
+    // (each once; the first are the primary parents). 1 done, 0 refused.
+    int SetParentOrder(int32_t n, const int32_t* marriages, int count);
     // A child into a family (marriage 0: a new empty one; negative: no
     // family). The link when returnLink, else the marriage; 0 on failure.
     int32_t LinkChild(int32_t child, int32_t marriage, int returnLink);
@@ -235,6 +238,10 @@ public:
     // record bytes mar, as read) at the new one. 1, also for no slots; 0
     // when a link cannot be read.
     int RelinkChildRing(int32_t marriage, uint8_t* mar, int32_t first, const std::vector<int32_t>& slots);
+    // The same for any ring of family links: ringWord links them, headWord
+    // of the owner's record (ownerRec, as read) names the first.
+    int RelinkRing(int ownerType, int32_t owner, uint8_t* ownerRec, int headWord, int ringWord, int32_t first,
+                   const std::vector<int32_t>& slots);
     int SetEventsByArray(const std::vector<int32_t>& events, int32_t owner, char letter);
 
     // ---- Ordinance completion (FamilyFileOrdinances.cpp) ---------------------------

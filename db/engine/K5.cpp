@@ -660,6 +660,11 @@ int K5_SetOrder(LONG number, const int32_t* numbers, Relation relation, int coun
     });
 }
 
+int K5_SetParentOrder(LONG individual, const int32_t* marriages, int count)
+{
+    return GuardedWrite<int>(0, [&]() -> int { return Engine().SetParentOrder(individual, marriages, count); });
+}
+
 int K5_HasParents(LONG individual)
 {
     return Guarded<int>(0, [&]() -> int {

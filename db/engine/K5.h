@@ -180,6 +180,10 @@ LONG K5_SetRelation(LONG first, LONG second, Relation relation, LONG marriage);
 // can only be read.
 int K5_UnSetRelation(LONG individual, LONG marriage, Relation relation);
 int K5_SetOrder(LONG number, const int32_t* numbers, Relation relation, int count);
+// Puts the individual's parent families in the order of the marriages given,
+// every one of them once; the first become the primary parents. 1 done, 0
+// refused (a marriage missing, named twice or foreign) or failed.
+int K5_SetParentOrder(LONG individual, const int32_t* marriages, int count);
 int K5_HasParents(LONG individual);
 int K5_HasChildren(LONG number, RecordKind kind);
 int K5_LinkRecord(LONG number, RecordKind kind, LONG owner, char ownerLetter, LONG start, int side);

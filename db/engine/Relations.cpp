@@ -458,21 +458,51 @@ int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count
     return RelinkChildRing(n, rec.b, first, slots);
 }
 
+int CFamilyFile::SetParentOrder(int32_t n, const int32_t* marriages, int count)
+{
+    Rec rec, other;
+    if (count < 1 || !marriages || GetRecordState(kTypeIndividual, n, rec.b) != 1) return 0;
+    const std::vector<int32_t> links = CollectParentLinks(n);
+    if ((int)links.size() != count) return 0;
+    // Each link goes into the slot of its marriage; the child's ring is
+    // then relinked in slot order.
+    std::vector<int32_t> slots((size_t)count, 0);
+    for (int32_t l : links) {
+        if (!ReadRecord(kTypeFamilyLink, l, other.b)) return 0;
+        const int32_t m = W(other.b, kLinkMarriage);
+        for (int i = 0; i < count; ++i) {
+            if (marriages[i] == m && slots[i] == 0) {
+                slots[i] = l;
+                break;
+            }
+        }
+    }
+    if (std::find(slots.begin(), slots.end(), 0) != slots.end()) return 0;
+    return RelinkRing(kTypeIndividual, n, rec.b, kIndFirstParentLink, kLinkChildRing, W(rec.b, kIndFirstParentLink),
+                      slots);
+}
+
 int CFamilyFile::RelinkChildRing(int32_t marriage, uint8_t* mar, int32_t first, const std::vector<int32_t>& slots)
+{
+    return RelinkRing(kTypeMarriage, marriage, mar, kMarFirstChild, kLinkMarriageRing, first, slots);
+}
+
+int CFamilyFile::RelinkRing(int ownerType, int32_t owner, uint8_t* ownerRec, int headWord, int ringWord, int32_t first,
+                            const std::vector<int32_t>& slots)
 {
     if (slots.empty()) return 1;
     Rec link;
     for (size_t i = 0; i < slots.size(); ++i) {
         const int32_t next = slots[(i + 1) % slots.size()];
         if (!ReadRecord(kTypeFamilyLink, slots[i], link.b)) return 0;
-        if (W(link.b, kLinkMarriageRing) != next) {
-            SetW(link.b, kLinkMarriageRing, next);
+        if (W(link.b, ringWord) != next) {
+            SetW(link.b, ringWord, next);
             WriteRecord(kTypeFamilyLink, slots[i], link.b);
         }
     }
     if (first != slots[0]) {
-        SetW(mar, kMarFirstChild, slots[0]);
-        WriteRecord(kTypeMarriage, marriage, mar);
+        SetW(ownerRec, headWord, slots[0]);
+        WriteRecord(ownerType, owner, ownerRec);
     }
     return 1;
 }

@@ -140,6 +140,7 @@
 #define IDS_GEDIMP_BAD_UTF8              9973
 #define IDS_GEDIMP_VALUE_CUT             9984   // %1 the tag, %2 what was kept, %3 the whole value
 #define IDS_GEDIMP_TYPE_DESCRIPTION      9985   // %1 the TYPE's text, %2 the event's tag, %3 the line written back
+#define IDS_GEDIMP_PRIMARY_NOT_FIRST     9976   // %1 the family's identifier
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

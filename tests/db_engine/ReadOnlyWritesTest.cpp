@@ -157,6 +157,12 @@ std::vector<Write> Writes()
              return (long)K5_SetOrder(f.fam, order, kRelChildren, 2);
          },
          0},
+        {"K5_SetParentOrder",
+         [](const Family& f) {
+             const int32_t order[] = {(int32_t)f.fam};
+             return (long)K5_SetParentOrder(f.kid, order, 1);
+         },
+         0},
         {"K5_LinkRecord",
          [](const Family& f) { return (long)K5_LinkRecord(f.citation, kKindCitation, f.mother, 'B', 0, 0); }, 0},
         {"K5_MoveCitation",

@@ -89,6 +89,40 @@ TEST(Relations, MarriageChildrenAndOrder)
     EXPECT_TRUE(f.messages.Take().empty());
 }
 
+TEST(Relations, ParentFamiliesTakeTheOrderGivenTheFirstAsThePrimaryParents)
+{
+    Family f;
+    const int32_t child = f.Person('F'), birth = f.Person('M'), foster = f.Person('M');
+    const int32_t m1 = K5_SetRelation(birth, 0, kRelHusband, 0), m2 = K5_SetRelation(foster, 0, kRelHusband, 0);
+    ASSERT_EQ(K5_SetRelation(child, 0, kRelFather, m1), m1);
+    ASSERT_EQ(K5_SetRelation(child, 0, kRelFather, m2), m2);
+    auto parentFamilies = [&] {
+        std::vector<int32_t> list;
+        K5_GetRelationList(list, kRelParents, 0, child, 0);
+        return list;
+    };
+    ASSERT_EQ(parentFamilies(), (std::vector<int32_t>{m1, m2}));
+    const int32_t order[] = {m2, m1};
+    EXPECT_EQ(K5_SetParentOrder(child, order, 2), 1);
+    EXPECT_EQ(parentFamilies(), (std::vector<int32_t>{m2, m1}));
+    int32_t parents[3] = {};
+    ASSERT_EQ(K5_GetRelation(child, kRelParents, 0, parents), 1);
+    EXPECT_EQ(parents[1], foster) << "the first family gives the primary parents";
+    EXPECT_EQ(f.Children(m1), std::vector<int32_t>{child}) << "the families keep the child";
+    EXPECT_EQ(f.Children(m2), std::vector<int32_t>{child});
+
+    const struct { std::vector<int32_t> order; const char* why; } kRefused[] = {
+        {{m1}, "a family left out"},
+        {{m1, m1}, "a family named twice"},
+        {{m1, m2 + 7}, "a family the child is not in"},
+    };
+    for (const auto& r : kRefused) {
+        EXPECT_EQ(K5_SetParentOrder(child, r.order.data(), (int)r.order.size()), 0) << r.why;
+        EXPECT_EQ(parentFamilies(), (std::vector<int32_t>{m2, m1})) << r.why << ": nothing changed";
+    }
+    EXPECT_TRUE(f.messages.Take().empty());
+}
+
 TEST(Relations, FurtherFamiliesAndOneParentFamilies)
 {
     Family f;

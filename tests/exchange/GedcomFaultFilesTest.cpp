@@ -213,6 +213,52 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_BAD_FREL, IDS_GEDIMP_BAD_MREL},
          {},
          {}},
+        {L"adoption-by-one-parent.ged",
+         [](ImportedFile& f) {
+             // The family file keeps one relationship per link, the
+             // father's; where the mother's differs, the lines that gave it
+             // are named whole at their own line.
+             const struct { const wchar_t* child; char kept; const wchar_t* listed; } kLinks[] = {
+                 {L"Gil /Adopt/", 'b', L"line 21: RIN 3: @I3@ is given different relationships to father and mother; the family file keeps one for both.\r\n\t2 FAMC @F1@\r\n\t3 ADOP WIFE"},
+                 {L"Hal /Adopt/", 'a', L"line 28: RIN 4: @I4@ is given different relationships to father and mother; the family file keeps one for both.\r\n\t2 FAMC @F1@\r\n\t3 ADOP HUSB"},
+                 {L"Ivy /Adopt/", 'a', nullptr},
+                 {L"Jo /Adopt/", 'b', L"\t1 FAMC @F1@\r\n\t2 PEDI adopted\r\n\t3 _HUSB birth\r\n\t3 _WIFE adopted"},
+             };
+             for (const auto& c : kLinks) {
+                 const std::vector<int32_t> parents = RelationOf(kRelParents, f.Person(c.child), 3);
+                 ASSERT_EQ(parents.size(), 4u) << std::wstring(c.child);
+                 CFamilyLink link;
+                 ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
+                 EXPECT_EQ(link.GetFatherRelationship(), c.kept) << std::wstring(c.child);
+                 if (c.listed) EXPECT_NE(f.outcome.report.find(c.listed), std::wstring::npos) << std::wstring(c.listed);
+             }
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_ONE_RELATIONSHIP], 3) << "ADOP BOTH loses nothing";
+         },
+         {},
+         {"2 PEDI adopted", "2 DATE 1901"},
+         {}},
+        {L"famc-order.ged",
+         [](ImportedFile& f) {
+             // The parent families come in the person's own FAMC order, not
+             // the family records'; the primary parents are the first.
+             const LONG al = f.Person(L"Al /Birth/"), bo = f.Person(L"Bo /Foster/");
+             for (const wchar_t* child : {L"Pat /Order/", L"Quin /Order/"}) {
+                 const LONG rin = f.Person(child);
+                 const std::vector<int32_t> parents = RelationOf(kRelParents, rin, 1);   // MRIN, father, mother
+                 std::vector<LONG> fathers;
+                 for (size_t i = 0; i + 2 < parents.size(); i += 3) fathers.push_back(parents[i + 1]);
+                 EXPECT_EQ(fathers, (std::vector<LONG>{bo, al})) << std::wstring(child);
+                 CMarriage primary;
+                 ASSERT_EQ(K5_GetRecord(Load(rin).m_nParentsMarriage, kKindMarriage, &primary, 0, kNavExact), 1);
+                 EXPECT_EQ(primary.m_nHusband, bo) << std::wstring(child) << ": the primary parents";
+             }
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_PRIMARY_NOT_FIRST], 1) << "only Quin's order changes";
+             EXPECT_NE(f.outcome.report.find(L"line 31: "), std::wstring::npos);
+             EXPECT_NE(f.outcome.report.find(L"\t1 FAMC @F2@\r\n\t2 _PRIMARY Y"), std::wstring::npos);
+         },
+         {},
+         {"2 _PRIMARY Y", "2 PEDI foster"},
+         {}},
         {L"famc-source.ged",
          [](ImportedFile& f) {
              const LONG kid = f.Person(L"Kid /Src/");
@@ -539,6 +585,40 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
           "2 DATE 497?", "2 DATE INT 1900 (about then)", "2 DATE CAL 1850", "2 DATE EST 1851", "2 DATE ABT 1852",
           "2 DATE AFT 1853", "2 DATE BEF 1854", "2 DATE FROM 1855", "2 DATE 44 B.C.", "2 DATE 1716/17"},
          {"2 DATE FROM 1910", "2 DATE 1647/1716", "2 DATE JAN", "2 DATE ABT 497"}},
+        {L"dates-in-other-words.ged",
+         [](ImportedFile& f) {
+             // The family file holds the date and its words: both come back.
+             const CIndividual otto = Load(f.Person(L"Otto /Words/"));
+             EXPECT_EQ(otto.GetBirth().GetDate().GetYear(), 1900);
+             EXPECT_EQ(otto.GetBirth().GetDate().Value().GetMonth(), 1);
+             EXPECT_EQ(otto.GetBurial().GetDate().GetYear(), -44);
+             EXPECT_EQ(IsPresumedDeceased(otto), 1) << "DATE Deceased still says he died";
+             EXPECT_EQ(f.outcome.messages.count(IDS_GEDIMP_DATE_NOT_AS_WRITTEN), 0u) << "all come back as written";
+         },
+         {},
+         {"2 DATE 1 JANUARY 1900", "2 DATE circa 1900", "2 DATE Deceased", "2 DATE 44 BC", "2 DATE abt 1 Feb 1901",
+          "2 DATE Bef. 1920", "1 DEAT Y"},
+         {"2 DATE 1 JAN 1900", "2 DATE ABT 1900", "2 DATE 44 B.C.", "1 BIRT Y", "2 DATE ABT 1 FEB 1901"}},
+        {L"refn-and-idno.ged",
+         [](ImportedFile& f) {
+             // The reference number is REFN's; an identity number is an
+             // attribute of its own; a second REFN has no place and is listed.
+             const struct { const wchar_t* name; const wchar_t* reference; std::vector<std::wstring> events; } kPeople[] = {
+                 {L"Ned /Numbers/", L"456", {L"IDNO Identification Number"}},
+                 {L"Rita /Numbers/", L"A1", {}},
+                 {L"Ivo /Numbers/", L"", {L"IDNO Identification Number"}},
+             };
+             for (const auto& p : kPeople) {
+                 const LONG rin = f.Person(p.name);
+                 EXPECT_EQ(W(Load(rin).GetIdNumber()), p.reference) << std::wstring(p.name);
+                 EXPECT_EQ(EventTitles(rin, 'I'), p.events) << std::wstring(p.name);
+             }
+             for (const wchar_t* line : {L"1 REFN B2", L"2 TYPE second", L"2 TYPE Passport"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << "listed: " << std::wstring(line);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 IDNO 123-45-678", "1 REFN 456", "1 REFN A1", "1 IDNO 789"},
+         {"1 REFN 123-45-678", "1 REFN B2", "1 REFN 789"}},
         {L"standard-event-names.ged",
          [](ImportedFile& f) {
              const LONG stan = f.Person(L"Stan /Dard/");
