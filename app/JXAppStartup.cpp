@@ -187,11 +187,7 @@ BOOL CJXApp::InitInstance()
     InitDateLibrary(TRUE, LanguageIdForCode(m_strLanguage), m_hLanguage,
                     m_start.eraModule ? m_start.eraModule : ::GetModuleHandleW(nullptr));
     SetDateDisplayPattern(m_options.m_strDefaultPictureString);
-    InitDateKeywordTables();
-    LoadResourceNameList();
-    LoadTempleTable();
-    LoadDefaultEventTypes();
-    LoadNavigationLetters();
+    LoadStartupTables();
     // 20. The first family file.
     std::wstring path = m_cmdLine.path.empty() ? ReadStartupFamilyFile() : m_cmdLine.path;
     bool importGedcom = false;

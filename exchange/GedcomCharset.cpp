@@ -21,6 +21,11 @@ const wchar_t* GedcomCharsetName(int charset)
     }
 }
 
+unsigned GedcomAnsiCodePage()
+{
+    return GetACP();
+}
+
 std::string GedcomByteOrderMark(int charset)
 {
     if (charset == kGedcomUnicode) return std::string("\xFF\xFE", 2);
@@ -79,23 +84,22 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         return;
     }
     case kGedcomAnsi: {
-        // ANSI in GEDCOM is Windows-1252 whatever the machine's code page,
-        // so the file reads the same on every machine; keeps (7).
+        // ANSI is the machine's code page; keeps (7).
         if (text.empty()) return;
-        // Windows-1252 writes the characters below 0x80 as themselves: a
-        // text of them alone (most lines) is copied.
+        // The ANSI code pages write the characters below 0x80 as
+        // themselves: a text of them alone (most lines) is copied.
         size_t plain = 0;
         while (plain < text.size() && text[plain] < 0x80) ++plain;
         if (plain == text.size()) {
             AppendNarrowed(text, out);
             return;
         }
-        const int need = WideCharToMultiByte(kGedcomAnsiCodePage, 0, text.data(), (int)text.size(), nullptr, 0, nullptr,
-                                             nullptr);
+        const UINT page = GedcomAnsiCodePage();
+        const int need = WideCharToMultiByte(page, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
         if (need <= 0) return;
         const size_t at = out.size();
         out.resize(at + (size_t)need);
-        WideCharToMultiByte(kGedcomAnsiCodePage, 0, text.data(), (int)text.size(), &out[at], need, nullptr, nullptr);
+        WideCharToMultiByte(page, 0, text.data(), (int)text.size(), &out[at], need, nullptr, nullptr);
         return;
     }
     default: {
@@ -393,7 +397,7 @@ void DecodeGedcomBytes(const char* bytes, size_t n, int set, std::wstring& out)
         for (size_t u = 0; u < units; ++u) o[u] = (wchar_t)(b[2 * u + high] << 8 | b[2 * u + 1 - high]);
         return;
     }
-    case kGedInAnsi: DecodeCodePage(bytes, n, kGedcomAnsiCodePage, out); return;   // keeps (7)
+    case kGedInAnsi: DecodeCodePage(bytes, n, GedcomAnsiCodePage(), out); return;   // keeps (7)
     case kGedInAnsel: DecodeAnsel(bytes, n, out); return;
     case kGedInIbmPc: DecodeCodePage(bytes, n, 437, out); return;
     case kGedInCp1252: DecodeCodePage(bytes, n, 1252, out); return;

@@ -7,7 +7,7 @@
 //   1     UNICODE    UTF-16 little-endian                         FF FE
 //   2     ANSEL      ANSEL, marks before their base letter;       none
 //                    a character without a code as "&#NNNNN;"
-//   3     ANSI       Windows-1252 (ANSI's meaning in GEDCOM);     none
+//   3     ANSI       the machine's ANSI code page (GetACP);       none
 //                    a character outside it as its default
 // Invariants:
 //  (1) a line is encoded whole, never cut: the output grows to hold it;
@@ -23,11 +23,14 @@
 //      8-bit text, ASCII with bytes above 0x7F and UTF-8 that is not valid
 //      are read as UTF-8 when the bytes are valid UTF-8, else in the ANSI
 //      code page; ANSEL whose bytes above 0x7F are valid UTF-8 is read as
-//      UTF-8; the choice says so (contradicted) for a warning;
+//      UTF-8; the choice says so (contradicted) for a warning; a file that
+//      declares UTF-8 stays UTF-8, and the line reader reads each line that
+//      is not valid UTF-8 in the ANSI code page instead;
 //  (6) decoding never drops the rest of a value: each byte sequence that
 //      cannot be decoded becomes one U+FFFD;
-//  (7) ANSI is Windows-1252 both ways, never the machine's code page, so a
-//      file means the same under every locale.
+//  (7) ANSI is the machine's ANSI code page both ways (what "ANSI" means
+//      on the system that wrote the file); LATIN1 and CP1252 name
+//      Windows-1252 whatever the machine.
 #ifndef KYV_EXCHANGE_GEDCOMCHARSET_H
 #define KYV_EXCHANGE_GEDCOMCHARSET_H
 
@@ -35,7 +38,7 @@
 #include <string>
 
 // The code page of CHAR ANSI, read and written; keeps (7).
-const unsigned kGedcomAnsiCodePage = 1252;
+unsigned GedcomAnsiCodePage();
 
 enum GedcomCharset : int {
     kGedcomUtf8 = 0,
@@ -54,7 +57,7 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out);
 // The sets a GEDCOM file is read in.
 enum GedcomInputSet : int {
     kGedInUtf8 = 0,
-    kGedInAnsi = 1,       // ANSI: Windows-1252, keeps (7)
+    kGedInAnsi = 1,       // ANSI: the machine's code page, keeps (7)
     kGedInAnsel = 2,
     kGedInIbmPc = 3,      // code page 437
     kGedInUtf16Le = 4,

@@ -345,6 +345,11 @@ void CGedcomDialect::GedcomDateInto(const CDate& date, bool valueOnly, std::wstr
     const bool understood = IsDateUnderstood(v);
     if ((!understood || date.IsTextOnly()) && v.GetTextLength() > 0) {
         out.assign(v.GetTextBuffer());
+        // A text that is one "@...@" (a calendar escape with no date after
+        // it) would be read back as a pointer: it goes out as a date phrase.
+        if (out.size() >= 2 && out.front() == L'@' && out.back() == L'@' &&
+            out.find(L'@', 1) == out.size() - 1)
+            out = L"(" + out + L")";
         return;
     }
     const int type = v.First.CalendarType;

@@ -286,6 +286,7 @@ int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSear
     ok = ok && WriteMarkedRecords(dialect);
     ok = ok && dialect.WriteTrailer() && FlushPending();
     m_nCut = lines.CutCount();
+    m_nDropped = lines.ControlCount();
     ok = CloseOutput(ok);
     if (ok && m_options.destination == kDestArchive) {
         // Recorded only once the whole file is on disk: keeps (5).
@@ -296,6 +297,6 @@ int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSear
     if (ok && m_options.destination == kDestTemple && (m_options.writeLog || m_options.markSubmitted))
         WriteSubmissionLog(m_options.markSubmitted);
     m_pHost->End();
-    m_pHost->Summary(ok ? 1 : 0, m_nIndividualsWritten, m_nFamiliesWritten, m_nCut);
+    m_pHost->Summary(ok ? 1 : 0, m_nIndividualsWritten, m_nFamiliesWritten, m_nCut, m_nDropped);
     return ok ? 1 : 0;
 }

@@ -82,7 +82,8 @@ public:
     virtual int Ask(UINT id, const std::wstring& text, UINT type);
     virtual void End() {}
     // The closing message: ok, the counts reached, values cut.
-    virtual void Summary(int ok, long individuals, long families, int cut) {}
+    // cut: values cut at the line length; dropped: control characters left out.
+    virtual void Summary(int ok, long individuals, long families, int cut, int dropped) {}
 };
 
 // What destination 5 found an individual or a family to need (bit flags).
@@ -125,6 +126,7 @@ public:
     long m_nIndividualsMarked = 0;
     long m_nFamiliesMarked = 0;
     int m_nCut = 0;                           // values cut (CGedcomLines)
+    int m_nDropped = 0;                       // control characters left out (CGedcomLines)
     std::vector<std::wstring> m_volumes;      // every file written, first one first
 
     // ---- marks (public for the temple-submission export and tests) ----

@@ -12,7 +12,7 @@
 
 #include <ctime>
 
-std::wstring FormatImportMessage(UINT id, const ImportArgs& args)
+std::wstring FormatImportMessage(UINT id, const ImportArgs& args, bool whole)
 {
     std::wstring format = LoadStringText(id);
     if (format.empty()) {
@@ -27,7 +27,8 @@ std::wstring FormatImportMessage(UINT id, const ImportArgs& args)
             const size_t n = (size_t)(format[i + 1] - L'1');
             if (n < args.size()) {
                 std::wstring value = args[n];
-                if (value.size() > CGedcomImportLog::kMaxEntryValue) value.resize(CGedcomImportLog::kMaxEntryValue);
+                if (!whole && value.size() > CGedcomImportLog::kMaxEntryValue)
+                    value.resize(CGedcomImportLog::kMaxEntryValue);
                 out += value;
             }
             ++i;
@@ -65,20 +66,24 @@ std::wstring CGedcomImportLog::LocusText(const ImportLocus* at) const
         out += name + L" " + FormatImportMessage(IDS_GEDIMP_LINE, {std::to_wstring(at->line)}) + L": ";
     }
     if (at->kind && at->record > 0) {
-        out += LoadStringText(at->kind == 'M' ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN) + L" " + std::to_wstring(at->record) +
-               L": ";
+        // Each record by its own kind: a source's number is no person's RIN.
+        const UINT kind = at->kind == 'M'   ? IDS_RECNUM_MRIN
+                          : at->kind == 'S' ? IDS_GEDIMP_RECORD_SOURCE
+                          : at->kind == 'R' ? IDS_GEDIMP_RECORD_REPOSITORY
+                                            : IDS_RECNUM_RIN;
+        out += LoadStringText(kind) + L" " + std::to_wstring(at->record) + L": ";
     }
     return out;
 }
 
 void CGedcomImportLog::Add(const wchar_t* kindText, const ImportLocus* at, UINT id, const ImportArgs& args,
-                           const std::vector<std::wstring>* lines)
+                           const std::vector<std::wstring>* lines, bool whole)
 {
     Count(id);
     m_text += kindText;
     m_text += L" ";
     m_text += LocusText(at);
-    m_text += FormatImportMessage(id, args);
+    m_text += FormatImportMessage(id, args, whole);
     m_text += L"\r\n";
     if (lines) {
         for (const std::wstring& line : *lines)
@@ -99,12 +104,16 @@ void CGedcomImportLog::Warning(const ImportLocus* at, UINT id, const ImportArgs&
     Add(LoadStringText(IDS_GEDIMP_WARNING_ENTRY).c_str(), at, id, args, nullptr);
 }
 
+void CGedcomImportLog::WarningWhole(const ImportLocus* at, UINT id, const ImportArgs& args)
+{
+    Add(LoadStringText(IDS_GEDIMP_WARNING_ENTRY).c_str(), at, id, args, nullptr, true);
+}
+
 void CGedcomImportLog::Unread(const ImportLocus* at, UINT id, const ImportArgs& args,
                               const std::vector<std::wstring>& lines)
 {
-    ++m_nErrors;
-    Add(FormatImportMessage(IDS_GEDIMP_ERROR_ENTRY, {std::to_wstring(m_nErrors)}).c_str(), at, id, args, &lines);
-    if (onError) onError(m_nErrors);
+    ++m_nNotKept;   // keeps (4)
+    Add(FormatImportMessage(IDS_GEDIMP_NOT_KEPT_ENTRY, {std::to_wstring(m_nNotKept)}).c_str(), at, id, args, &lines);
 }
 
 void CGedcomImportLog::Overflow(const std::wstring& text)
@@ -149,9 +158,11 @@ std::wstring GedcomImportReportText(const GedcomReportHead& head, const CGedcomI
         out += L"    " + LoadStringText(IDS_RETURN_REPORT_IMPORTED) + L" " + std::to_wstring(head.imported) + L"\r\n";
         out += L"\r\n" + head.importedList;
     } else {
-        out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_ERRORS) + L" " + std::to_wstring(log.ErrorCount()) +
+        out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_ERRORS) + L" " + std::to_wstring(log.ErrorCount()) + L"\r\n";
+        out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_NOT_KEPT) + L" " + std::to_wstring(log.NotKeptCount()) +
                L"\r\n\r\n";
-        if (log.ErrorCount() > 0) out += LoadStringText(IDS_GEDIMP_REPORT_SEE_BELOW) + L"\r\n\r\n";
+        if (log.ErrorCount() > 0 || log.NotKeptCount() > 0)
+            out += LoadStringText(IDS_GEDIMP_REPORT_SEE_BELOW) + L"\r\n\r\n";
     }
     out += log.Text();
     if (head.returnMode && !head.rejectedList.empty()) {

@@ -1,10 +1,12 @@
 // exchange/GedcomImportLog.h
 // The message log of one GEDCOM import and the report written from it.
 // Every problem the reader and the record handlers meet becomes one entry:
-// an error (counted), a warning (not counted), a listing of lines that were
-// not imported (an error with the lines below it), or a text that did not
-// fit into a record's notes. Entries name where they come from: the volume,
-// the line number and, once a handler has claimed the line, the record.
+// an error (what could not be read, counted), a warning (not counted), a
+// listing of lines that were read but not kept (counted apart from the
+// errors, with the lines below it), or a text that did not fit into a
+// record's notes (an error). Entries name where they come from: the volume,
+// the line number and, once a handler has claimed the line, the record by
+// its own kind and number.
 //
 // The log lives in memory; the report (".lst", UTF-16 little-endian with
 // the mark FF FE) is written once at the end of the import: a head with the
@@ -16,8 +18,12 @@
 //      each message id;
 //  (2) a value inside an entry is cut at kMaxEntryValue characters, so the
 //      log grows with the input's lines, not with the length of one text;
+//      only an entry that gives a value the family file cut (WarningWhole)
+//      gives it whole, since that value is kept nowhere else;
 //  (3) message texts come from the language library by id, with %1..%9
-//      replaced by the entry's values; a missing string still names its id.
+//      replaced by the entry's values; a missing string still names its id;
+//  (4) errors and lines not kept are two counts: a file read whole whose
+//      lines the family file has no place for reports no error.
 // Calls: base/CoreServices.h (strings by id).
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTLOG_H
 #define KYV_EXCHANGE_GEDCOMIMPORTLOG_H
@@ -39,8 +45,9 @@ struct ImportLocus {
 
 using ImportArgs = std::vector<std::wstring>;
 
-// The text of message id with %1..%9 replaced; keeps (3).
-std::wstring FormatImportMessage(UINT id, const ImportArgs& args);
+// The text of message id with %1..%9 replaced, each value cut at
+// kMaxEntryValue unless whole; keeps (2) and (3).
+std::wstring FormatImportMessage(UINT id, const ImportArgs& args, bool whole = false);
 
 class CGedcomImportLog {
 public:
@@ -49,12 +56,17 @@ public:
     void SetVolumeName(int volume, const std::wstring& name);
     void Error(const ImportLocus* at, UINT id, const ImportArgs& args = ImportArgs());
     void Warning(const ImportLocus* at, UINT id, const ImportArgs& args = ImportArgs());
-    // An error followed by the lines that were not imported, one a line.
+    // A warning whose values are given whole: a value the family file cut
+    // and that the report alone keeps whole; keeps (2).
+    void WarningWhole(const ImportLocus* at, UINT id, const ImportArgs& args);
+    // Lines read but not kept, one a line below the entry; counted apart
+    // from the errors, keeps (4).
     void Unread(const ImportLocus* at, UINT id, const ImportArgs& args, const std::vector<std::wstring>& lines);
     // A text that did not fit into a record's notes.
     void Overflow(const std::wstring& text);
 
     int ErrorCount() const { return m_nErrors; }
+    int NotKeptCount() const { return m_nNotKept; }
     // Entries of one message id, listed or not.
     int CountOf(UINT id) const;
     // Entries by message id, listed or not.
@@ -70,10 +82,11 @@ private:
     void Count(UINT id);
     std::wstring LocusText(const ImportLocus* at) const;
     void Add(const wchar_t* kindText, const ImportLocus* at, UINT id, const ImportArgs& args,
-             const std::vector<std::wstring>* lines);
+             const std::vector<std::wstring>* lines, bool whole = false);
 
     std::wstring m_text;
     int m_nErrors = 0;
+    int m_nNotKept = 0;                      // Unread entries, keeps (4)
     std::map<UINT, int> m_counts;            // entries by message id
     std::vector<std::wstring> m_volumes;     // names by index
 };

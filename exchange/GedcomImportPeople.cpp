@@ -698,7 +698,11 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             }
             continue;
         case kTagSex: {
-            if (v.empty() || k.line.pointer) break;
+            if (k.line.pointer) break;
+            if (v.empty()) {
+                e->sex = 'U';   // a SEX line that states no sex: unknown, kept so (3)
+                break;
+            }
             const wchar_t c = (wchar_t)std::towupper(v[0]);
             const char letter = c == L'?' || c == L'U' ? 'U' : c == L'F' ? 'F' : c == L'M' ? 'M' : 0;
             if (!letter) {

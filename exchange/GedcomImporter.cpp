@@ -173,8 +173,8 @@ std::wstring CGedcomImporter::FitToField(const Node& line, const std::wstring& t
     const std::wstring fit = FitText(text, limit, bytes);
     if (fit != text) {
         const ImportLocus at = At(line);
-        if (line.line.code == kTagPlac) m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {text});
-        else m_log.Warning(&at, IDS_GEDIMP_VALUE_CUT, {line.line.tag, fit, text});
+        if (line.line.code == kTagPlac) m_log.WarningWhole(&at, IDS_GEDIMP_PLACE_CUT, {text});
+        else m_log.WarningWhole(&at, IDS_GEDIMP_VALUE_CUT, {line.line.tag, fit, text});
     }
     return fit;
 }
@@ -202,7 +202,7 @@ std::wstring CGedcomImporter::FitNameText(const Node& line, const std::wstring& 
         fit = given + L"/" + surname + L"/" + suffix;
     }
     const ImportLocus at = At(line);
-    m_log.Warning(&at, IDS_GEDIMP_VALUE_CUT, {line.line.tag, fit, name});
+    m_log.WarningWhole(&at, IDS_GEDIMP_VALUE_CUT, {line.line.tag, fit, name});
     return fit;
 }
 
@@ -859,9 +859,10 @@ void CGedcomImporter::LinkPass()
                 for (const Node* c : citations) StoreCitation(*c, 'p', link);
             }
         }
-        // Keeps (3): the role fills an unknown sex only; a SEX line stays.
+        // Keeps (3): the role fills the sex of a person without a SEX line
+        // only; a SEX line stays, an empty or unknown one included.
         const int sex = K5_GetSex(rin);
-        const bool stated = e.sex == 'M' || e.sex == 'F';
+        const bool stated = e.sex != 0;
         const char want = stated ? e.sex : e.role;
         if (want && sex != want && (stated || (sex != 'M' && sex != 'F'))) {
             CIndividual ind;

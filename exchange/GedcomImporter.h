@@ -32,7 +32,8 @@
 //  (2) a record object is written back before anything else changes that
 //      record (events, citations and links are made after it), so a
 //      handler never overwrites links with a stale copy;
-//  (3) a SEX line wins: a role in a family fills only an unknown sex;
+//  (3) a SEX line wins, an empty or "U" one included: a role in a family
+//      fills only the sex of a person without a SEX line;
 //  (4) family links never make a person his own child, and a child is
 //      linked to one family once;
 //  (5) Cancel and a missing header skip only the link pass: what was read

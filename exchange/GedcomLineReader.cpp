@@ -270,6 +270,29 @@ int CGedcomLineReader::Percent() const
 
 // ---- physical lines -----------------------------------------------------------------
 
+namespace {
+
+// Replaces each surrogate that is not half of a pair by U+FFFD; whether
+// there was one.
+bool ReplaceLoneSurrogates(std::wstring& text)
+{
+    bool any = false;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t c = text[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        text[i] = 0xFFFD;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
 int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
 {
     const size_t unit = (size_t)m_choice.unitBytes;
@@ -318,22 +341,45 @@ int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
     if (bytes > byteLimit) bytes = byteLimit, cut = true;
     text.clear();
     if (m_choice.set == kGedInUtf8) {
+        // A line that is not UTF-8 in a UTF-8 file is what a program wrote
+        // in its system's code page: read so, its letters survive.
         if (DecodeUtf8Strict(m_bytes.data() + start, bytes, text) != 0) {
+            text.clear();
+            DecodeGedcomBytes(m_bytes.data() + start, bytes, kGedInAnsi, text);
             ImportLocus at;
             at.volume = m_nVolume;
             at.line = m_nLine;
-            m_log.Warning(&at, IDS_GEDIMP_BAD_UTF8);
+            m_log.Warning(&at, IDS_GEDIMP_BAD_UTF8, {std::to_wstring(GedcomAnsiCodePage())});
         }
     } else {
         DecodeGedcomBytes(m_bytes.data() + start, bytes, m_choice.set, text);
     }
-    // Keeps (7): a NUL would end the value wherever it is stored as a C string.
-    if (text.find(L'\0') != std::wstring::npos) {
-        text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());
+    // Half of a UTF-16 character has no meaning of its own: it is read as
+    // U+FFFD, the form the export writes it in, and the line is named.
+    if (unit == 2 && ReplaceLoneSurrogates(text)) {
         ImportLocus at;
         at.volume = m_nVolume;
         at.line = m_nLine;
-        m_log.Warning(&at, IDS_GEDIMP_NUL);
+        m_log.Warning(&at, IDS_GEDIMP_LONE_SURROGATE);
+    }
+    // Keeps (7): a NUL would end the value wherever it is stored as a C
+    // string; another control character (the tab aside) has no place in a
+    // line either, and the export would leave it out. The line is searched
+    // once; a control character is rare.
+    auto control = [](wchar_t c) { return c < 0x20 && c != L'\t'; };
+    if (std::find_if(text.begin(), text.end(), control) != text.end()) {
+        ImportLocus at;
+        at.volume = m_nVolume;
+        at.line = m_nLine;
+        if (text.find(L'\0') != std::wstring::npos) {
+            text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());
+            m_log.Warning(&at, IDS_GEDIMP_NUL);
+        }
+        const auto kept = std::remove_if(text.begin(), text.end(), control);
+        if (kept != text.end()) {
+            text.erase(kept, text.end());
+            m_log.Warning(&at, IDS_GEDIMP_CONTROLS);
+        }
     }
     if (text.size() > kMaxLineChars) {
         size_t keep = kMaxLineChars;

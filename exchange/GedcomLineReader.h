@@ -29,7 +29,8 @@
 //      when that file exists; when it does not, a warning says the file ended
 //      without a trailer;
 //  (7) NUL characters are removed from a line (reported), so a value is
-//      never cut where it is stored as a C string;
+//      never cut where it is stored as a C string; so are the other control
+//      characters but the tab (reported), which no GEDCOM line holds;
 //  (8) the lines under a dropped line are dropped with it (reported once
 //      with their count), so they never join the record or structure
 //      before it.
@@ -114,7 +115,8 @@ public:
 
     const GedcomInputChoice& Charset() const { return m_choice; }
     int Volume() const { return m_nVolume; }
-    std::wstring VolumeName() const { return GedcomVolumeName(m_base, m_nVolume); }
+    // The current volume's name; the first volume's as the caller gave it.
+    std::wstring VolumeName() const { return m_nVolume == 0 ? m_base + m_ext : GedcomVolumeName(m_base, m_nVolume); }
     // Bytes read of the current volume in percent.
     int Percent() const;
     bool TrailerSeen() const { return m_bTrailer; }

@@ -6,6 +6,7 @@
 #include "text/Ansel.h"
 #include "text/Unicode.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cwchar>
 #include <vector>
@@ -170,6 +171,14 @@ size_t CGedcomLines::Width(const std::wstring& s) const
 int CGedcomLines::Put(std::wstring& line)
 {
     if (m_bFailed) return 0;
+    // Keeps (5): the line is searched once; a control character is rare.
+    auto control = [](wchar_t c) { return c < 0x20 && c != L'\t'; };
+    auto first = std::find_if(line.begin(), line.end(), control);
+    if (first != line.end()) {
+        const auto kept = std::remove_if(first, line.end(), control);
+        m_nControls += (int)(line.end() - kept);
+        line.erase(kept, line.end());
+    }
     // Outside ANSEL no unit is wider than one character, so a line of at
     // most kMaxGedcomLine units needs no measuring.
     if (m_nCharset == kGedcomAnsel || line.size() > (size_t)kMaxGedcomLine) {

@@ -24,7 +24,10 @@
 //  (3) LongText breaks only between whole characters: never inside a
 //      surrogate pair and never between a letter and its combining marks
 //      (ANSEL writes a mark before its base, so a split would move it);
-//  (4) after the first failed sink write nothing more is written.
+//  (4) after the first failed sink write nothing more is written;
+//  (5) no control character but the tab reaches the sink: one in a value is
+//      left out and counted (ControlCount), so a reader never meets a
+//      character that GEDCOM does not allow in a line.
 #ifndef KYV_EXCHANGE_GEDCOMLINES_H
 #define KYV_EXCHANGE_GEDCOMLINES_H
 
@@ -69,6 +72,7 @@ public:
 
     int Failed() const { return m_bFailed ? 1 : 0; }
     int CutCount() const { return m_nCuts; }
+    int ControlCount() const { return m_nControls; }
 
 private:
     // Cuts line to what a line holds (keeps (1)) and hands it to the sink.
@@ -86,6 +90,7 @@ private:
     int m_nCharset;
     bool m_bFailed = false;
     int m_nCuts = 0;          // lines cut at kMaxGedcomLine
+    int m_nControls = 0;      // control characters left out, keeps (5)
     std::wstring m_line;      // the line being put together (kept for its room)
     std::vector<uint8_t> m_widths;   // LongText: the width of each unit of the text (kept for its room)
     std::vector<size_t> m_at;        // LongText: line widths before each unit of a line (kept for its room)

@@ -104,7 +104,7 @@ void CGedcomProgressHost::End()
     m_bOwnerDisabled = 0;
 }
 
-void CGedcomProgressHost::Summary(int ok, long individuals, long families, int cut)
+void CGedcomProgressHost::Summary(int ok, long individuals, long families, int cut, int dropped)
 {
     CString text;
     text.FormatMessage(ok ? IDS_GEDEXP_SUMMARY : IDS_GEDEXP_FAILED, (const wchar_t*)texthelp::Number(individuals),
@@ -112,6 +112,11 @@ void CGedcomProgressHost::Summary(int ok, long individuals, long families, int c
     if (cut > 0) {
         CString more;
         more.FormatMessage(IDS_GEDEXP_CUT, (const wchar_t*)texthelp::Number(cut));
+        text += L"\r\n\r\n" + more;
+    }
+    if (dropped > 0) {
+        CString more;
+        more.FormatMessage(IDS_GEDEXP_CONTROLS, (const wchar_t*)texthelp::Number(dropped));
         text += L"\r\n\r\n" + more;
     }
     ShowAppMessage(GetMessageBoxOwner(), text, Str(IDS_GEDEXP_CAPTION), ok ? MB_OK | MB_ICONINFORMATION

@@ -45,7 +45,7 @@ public:
     int CancelRequested() override;
     int Ask(UINT id, const std::wstring& text, UINT type) override;
     void End() override;
-    void Summary(int ok, long individuals, long families, int cut) override;
+    void Summary(int ok, long individuals, long families, int cut, int dropped) override;
 
     CGedcomProgressDlg* Window() const { return m_pDlg; }
     // The template of the windows Begin shows from now on.

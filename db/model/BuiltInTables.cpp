@@ -8,7 +8,9 @@
 // Calls: the language library, the program's message box.
 #include "db/model/BuiltInTables.h"
 
+#include "db/model/Temple.h"
 #include "db/model/UserEvent.h"
+#include "dates/MonthNames.h"
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
 #include "base/CoreServices.h"
@@ -188,4 +190,13 @@ void FreeResourceNameList()
 const wchar_t* const* GetResourceNameList()
 {
     return NameListPointers().data();
+}
+
+void LoadStartupTables()
+{
+    InitDateKeywordTables();
+    LoadResourceNameList();
+    LoadTempleTable();
+    LoadDefaultEventTypes();
+    LoadNavigationLetters();
 }

@@ -47,4 +47,12 @@ void FreeResourceNameList();
 // The names, ended by a null entry; never null itself.
 const wchar_t* const* GetResourceNameList();
 
+// ---- all of them ----
+// The tables a program builds at start-up once the language library and the
+// date library are loaded: the date keywords, the name list, the temples,
+// the built-in event types (a new family file's types and their sentences)
+// and the navigation letters. The program and its tools call this one, so
+// a family file made by either holds the same types.
+void LoadStartupTables();
+
 #endif

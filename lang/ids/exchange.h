@@ -33,6 +33,7 @@
 // This program's own.
 #define IDS_GEDEXP_FAILED             3630   // %1 individuals, %2 families: failed, no file kept
 #define IDS_GEDEXP_CUT                3631   // %1 values cut at the line length
+#define IDS_GEDEXP_CONTROLS           10003  // %1 control characters left out
 
 // ---- GEDCOM import: message log, report and progress -----------------------
 #define IDS_GEDIMP_UNREAD                3886
@@ -141,6 +142,12 @@
 #define IDS_GEDIMP_VALUE_CUT             9984   // %1 the tag, %2 what was kept, %3 the whole value
 #define IDS_GEDIMP_TYPE_DESCRIPTION      9985   // %1 the TYPE's text, %2 the event's tag, %3 the line written back
 #define IDS_GEDIMP_PRIMARY_NOT_FIRST     9976   // %1 the family's identifier
+#define IDS_GEDIMP_NOT_KEPT_ENTRY        9997   // %1 the count of such entries so far
+#define IDS_GEDIMP_RECORD_SOURCE         9998   // a source's number's name in an entry
+#define IDS_GEDIMP_RECORD_REPOSITORY     9999   // a repository's number's name in an entry
+#define IDS_GEDIMP_REPORT_NOT_KEPT       10001  // the head's count of lines not kept
+#define IDS_GEDIMP_LONE_SURROGATE        10002  // a UTF-16 line with half a character
+#define IDS_GEDIMP_CONTROLS              10004  // a line with control characters
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

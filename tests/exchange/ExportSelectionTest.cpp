@@ -169,6 +169,6 @@ TEST(ExportSelection, RecordsThatCannotBeRead)
     const Export e = RunExport(path, Plain(), &host, nullptr, &commands);
     EXPECT_EQ(e.ok, 0);
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
-    ASSERT_EQ(host.summary.size(), 4u);
+    ASSERT_EQ(host.summary.size(), 5u);
     EXPECT_EQ(host.summary[0], 0);
 }

@@ -28,15 +28,15 @@ public:
         auto it = answers.find(id);
         return it != answers.end() ? it->second : IGedcomExportHost::Ask(id, text, type);
     }
-    void Summary(int ok, long individuals, long families, int cut) override
+    void Summary(int ok, long individuals, long families, int cut, int dropped) override
     {
-        summary = {ok, (int)individuals, (int)families, cut};
+        summary = {ok, (int)individuals, (int)families, cut, dropped};
     }
     int checks = 0;
     int cancelAt = -1;                  // the cancel check that reports Cancel
     std::map<UINT, int> answers;        // message id -> button
     std::vector<UINT> asked;
-    std::vector<int> summary;           // ok, individuals, families, cut
+    std::vector<int> summary;           // ok, individuals, families, cut, dropped
 };
 
 // A drive of the given kind whose every disk holds `capacity` bytes.

@@ -2,8 +2,11 @@
 // The test tool gedcli exports a family file without a window: it prints
 // the counts, the written file passes the structural checker, and a file
 // that cannot be opened gives a non-zero exit code.
+#include "db/model/UserEvent.h"
 #include "tests/exchange/ExportFamily.h"
 #include "tests/exchange/ExportTestKit.h"
+#include "tests/exchange/ImportedFile.h"
+#include "tests/support/LanguageLibraryScope.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +45,31 @@ DWORD RunTool(const std::wstring& arguments, std::string& out)
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     return code;
+}
+
+// The events of the open family file's first individual, each as its
+// type's tag, title and twelve sentences; unsaid gets the built-in types
+// (those with a tag) without a first sentence.
+std::vector<std::wstring> EventTypesOfFirstPerson(std::vector<std::wstring>* unsaid = nullptr)
+{
+    std::vector<int32_t> events;
+    K5_GetRinList(events, kKindEvent, 1, 'I');
+    std::vector<std::wstring> out;
+    for (int32_t e : events) {
+        CUserEvent ev;
+        CEventType type;
+        if (!K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact) ||
+            !K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact)) {
+            out.push_back(L"unreadable event " + std::to_wstring(e));
+            continue;
+        }
+        std::wstring text = (const wchar_t*)type.GetGedcomTag() + std::wstring(L" ") + (const wchar_t*)type.GetTitle();
+        for (int i = 0; i < kEventTypeSentences; ++i) text += L" | " + std::wstring((const wchar_t*)type.GetSentence(i));
+        out.push_back(text);
+        if (unsaid && !type.GetGedcomTag().IsEmpty() && type.GetSentence(0).IsEmpty())
+            unsaid->push_back((const wchar_t*)type.GetGedcomTag());
+    }
+    return out;
 }
 
 } // namespace
@@ -93,4 +121,27 @@ TEST(Gedcli, EchoesTheReportWithItsAccentedAndCyrillicLetters)
     ASSERT_EQ(RunTool(L"import \"" + ged + L"\" \"" + dir.File(L"accents.kyv") + L"\"", printed), 0u) << printed;
     EXPECT_NE(printed.find("G\xC3\xA9n\xC3\xA9alogie"), std::string::npos) << printed;
     EXPECT_NE(printed.find("\xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C"), std::string::npos) << printed;
+}
+
+// gedcli's import is the program's: the events it makes have the program's
+// event types with their sentences (a book leaves out an event whose type
+// has none).
+TEST(Gedcli, ImportsWithTheProgramsEventTypesAndSentences)
+{
+    LanguageLibraryScope strings;
+    testpaths::ScratchDir dir;
+    const std::wstring ged = testpaths::DataDir() + L"\\gedcom\\faults\\tool-event-types.ged";
+    const std::wstring kyv = dir.File(L"tool.kyv");
+    std::string printed;
+    ASSERT_EQ(RunTool(L"import \"" + ged + L"\" \"" + kyv + L"\"", printed), 0u) << printed;
+    ASSERT_EQ(K5_OpenFile(kyv.c_str(), kFileCurrent), 1);
+    std::vector<std::wstring> unsaid;
+    const std::vector<std::wstring> tool = EventTypesOfFirstPerson(&unsaid);
+    K5_CloseFile(kyv.c_str());
+    ImportedFile command(testpaths::ReadFileBytes(ged));
+    ASSERT_EQ(command.Person(L"Ada /Tool/"), 1);
+    const std::vector<std::wstring> program = EventTypesOfFirstPerson();
+    ASSERT_EQ(program.size(), 4u) << "OCCU, EMIG, RESI and the EVEN are events of their types";
+    EXPECT_EQ(tool, program);
+    EXPECT_TRUE(unsaid.empty()) << "a type without its sentence: " << testing::PrintToString(unsaid);
 }

@@ -291,7 +291,7 @@ TEST(GedcomExport, FailedOrCancelledRunsKeepWhatWasThere)
             if (c.expectedQuestion) {
                 EXPECT_EQ(host.asked, std::vector<UINT>{c.expectedQuestion}) << c.why;
             }
-            ASSERT_EQ(host.summary.size(), 4u) << c.why;
+            ASSERT_EQ(host.summary.size(), 5u) << c.why;
             EXPECT_EQ(host.summary[0], 0) << "the summary says it failed: " << c.why;
             if (c.individuals >= 0) {
                 EXPECT_EQ(host.summary[1], c.individuals) << c.why;
@@ -330,7 +330,7 @@ TEST(GedcomExport, WriteFaultAfter64KBKeepsTheOlderFile)
     EXPECT_EQ(failed.ok, 0);
     EXPECT_EQ(ReadFileBytes(path), older);
     EXPECT_TRUE(TempFilesIn(family.dir.Path()).empty());
-    ASSERT_EQ(host.summary.size(), 4u);
+    ASSERT_EQ(host.summary.size(), 5u);
     EXPECT_EQ(host.summary[0], 0) << "the summary says it failed";
     EXPECT_GT(host.summary[1], 100) << "the fault came after the first 64 KB were written";
 
@@ -355,7 +355,7 @@ TEST(GedcomExport, EmptySelectionWritesHeaderAndTrailer)
     EXPECT_TRUE(e.problems.empty());
     EXPECT_EQ(e.lines.back(), L"0 TRLR");
     EXPECT_FALSE(Contains(e.lines, L" INDI"));
-    EXPECT_EQ(host.summary, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(host.summary, (std::vector<int>{1, 0, 0, 0, 0}));
 }
 
 // A date text in GEDCOM form (capitals, no leading zeros, a double year

@@ -4,6 +4,7 @@
 // or lost on the way out: each is checked field by field after the import,
 // line by line in the export, its losses in the import log, and its round
 // trip (import, export, import, export) must give the same file twice.
+#include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -16,6 +17,7 @@
 #include "db/model/UserEvent.h"
 #include "exchange/GedcomCharset.h"
 #include "exchange/GedcomDialect.h"
+#include "exchange/GedcomImportLog.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "search/SearchServices.h"
@@ -695,15 +697,17 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {"1 NAME Bare /Events/ Duke of Nowhere", "1 CHR", "1 CHR Y", "2 CAUS Premature"}},
         {L"invalid-utf8-lines.ged",
          [](ImportedFile& f) {
+             // Read under code page 1252; the other code pages are
+             // AnsiIsTheMachinesCodePage's.
              EXPECT_GT(f.Person(L"Jos\u00e9 /Good/"), 0) << "the file stays UTF-8";
-             EXPECT_GT(f.Person(L"Jos\uFFFD /Bad/"), 0) << "a bad byte is U+FFFD";
-             EXPECT_GT(f.Person(L"M\uFFFDller /Bad/"), 0);
+             EXPECT_GT(f.Person(L"Jos\u00e9 /Bad/"), 0) << "a line that is not UTF-8 is read in the code page";
+             EXPECT_GT(f.Person(L"M\u00fcller /Bad/"), 0);
              EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_BAD_UTF8], 2) << "each line with bad bytes is named";
              EXPECT_NE(f.outcome.report.find(L"line 14:"), std::wstring::npos);
              EXPECT_FALSE(f.Logged(IDS_GEDIMP_CHAR_CONTRADICTED));
          },
          {},
-         {"2 PLAC K\xC3\xB6ln", "1 NAME Jos\xEF\xBF\xBD /Bad/"},
+         {"2 PLAC K\xC3\xB6ln", "1 NAME Jos\xC3\xA9 /Bad/"},
          {}},
         {L"fams-order.ged",
          [](ImportedFile& f) {
@@ -775,6 +779,86 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          },
          {},
          {},
+         {}},
+        {L"lines-not-kept.ged",
+         [](ImportedFile& f) {
+             // A file read whole: the lines the family file has no place
+             // for are counted apart, never as errors.
+             EXPECT_EQ(f.outcome.errors, 0) << f.outcome.report;
+             EXPECT_EQ(f.outcome.notKept, 4) << "two TYPE lines of standard events, a source's and a repository's line";
+             const std::wstring& r = f.outcome.report;
+             EXPECT_NE(r.find(LoadStringText(IDS_GEDIMP_REPORT_ERRORS) + L" 0\r\n"), std::wstring::npos) << r;
+             EXPECT_NE(r.find(LoadStringText(IDS_GEDIMP_REPORT_NOT_KEPT) + L" 4\r\n"), std::wstring::npos) << r;
+             EXPECT_EQ(r.find(FormatImportMessage(IDS_GEDIMP_ERROR_ENTRY, {L"1"})), std::wstring::npos);
+             // Each entry names its record by its own kind and number.
+             for (UINT kind : {IDS_GEDIMP_RECORD_SOURCE, IDS_GEDIMP_RECORD_REPOSITORY})
+                 EXPECT_NE(r.find(LoadStringText(kind) + L" 1: "), std::wstring::npos) << kind << "\n" << r;
+             EXPECT_EQ(r.find(LoadStringText(IDS_RECNUM_RIN) + L" 2: "), std::wstring::npos) << "no RIN but the person's";
+             // The head names the file as it is called, not in upper case.
+             EXPECT_NE(r.find(L"\\in.ged\r\n"), std::wstring::npos) << r;
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 NAME Tom /Clean/"},
+         {}},
+        {L"lone-surrogate.ged",
+         [](ImportedFile& f) {
+             // Half a UTF-16 character is read as U+FFFD, as it goes out, and named.
+             const LONG half = f.Person(L"Ha\uFFFDlf /Surrogate/");
+             ASSERT_GT(half, 0);
+             EXPECT_EQ(W(Load(half).GetBirth().GetPlace().GetText()), L"Pa\uFFFDir");
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_LONE_SURROGATE], 2) << f.outcome.report;
+             EXPECT_NE(f.outcome.report.find(L"line 8:"), std::wstring::npos);
+         },
+         {IDS_GEDIMP_LONE_SURROGATE},
+         {"1 NAME Ha\xEF\xBF\xBDlf /Surrogate/"},
+         {}},
+        {L"control-characters.ged",
+         [](ImportedFile& f) {
+             EXPECT_GT(f.Person(L"Control /Char/"), 0) << "the form feed and the escape are removed";
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_CONTROLS], 2) << "each line named once";
+         },
+         {IDS_GEDIMP_CONTROLS},
+         {"1 NAME Control /Char/", "1 OCCU Tab\tkept"},
+         {"1 NAME Con\x0Ctrol /Ch\x1B" "ar/"}},
+        {L"cut-value-whole.ged",
+         [](ImportedFile& f) {
+             // The title is longer than a source keeps; the report gives it
+             // whole, however long, since it is kept nowhere else.
+             const std::string bytes = testpaths::ReadFileBytes(testpaths::DataDir() + L"\\gedcom\\faults\\cut-value-whole.ged");
+             const size_t at = bytes.find("1 TITL ") + 7;
+             const std::string title = bytes.substr(at, bytes.find('\n', at) - at);
+             ASSERT_GT(title.size(), (size_t)CGedcomImportLog::kMaxEntryValue);
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_VALUE_CUT], 1);
+             EXPECT_NE(f.outcome.report.find(std::wstring(title.begin(), title.end()) + L"\r\n"), std::wstring::npos)
+                 << f.outcome.report;
+         },
+         {IDS_GEDIMP_VALUE_CUT},
+         {},
+         {}},
+        {L"fam-id-twice.ged",
+         [](ImportedFile& f) {
+             // Two FAM records under one identifier: the second is a family
+             // of its own, the links of each person are to their own family.
+             const LONG al = f.Person(L"Al /Twice/"), cal = f.Person(L"Cal /Twice/");
+             ASSERT_EQ(RelationOf(kRelSpouses, al).size(), 1u);
+             ASSERT_EQ(RelationOf(kRelSpouses, cal).size(), 1u);
+             EXPECT_NE(RelationOf(kRelSpouses, al)[0], RelationOf(kRelSpouses, cal)[0]);
+             EXPECT_EQ(RelationOf(kRelSpouses, f.Person(L"Dee /Twice/")), RelationOf(kRelSpouses, cal));
+             EXPECT_EQ(LiveCount(kKindMarriage), 2);
+             EXPECT_NE(f.outcome.report.find(L"line 33:"), std::wstring::npos) << "the second record is named";
+         },
+         {IDS_GEDIMP_DUPLICATE_XREF, IDS_GEDIMP_DATE_AS_TEXT},
+         {"1 FAMS @F1@", "1 FAMS @F2@", "1 CHIL @I5@", "2 DATE (@#DJULIAN@)"},
+         {"2 DATE @#DJULIAN@"}},
+        {L"sex-empty.ged",
+         [](ImportedFile& f) {
+             // An empty SEX line says the sex is not known; the WIFE role
+             // fills only the sex of a person without a SEX line.
+             EXPECT_EQ(K5_GetSex(f.Person(L"Pat /Blank/")), 'U');
+             EXPECT_EQ(K5_GetSex(f.Person(L"Kim /Blank/")), 'F');
+         },
+         {},
+         {"1 SEX U", "1 SEX F"},
          {}},
         {L"ansel-utf8-bytes.ged",
          [](ImportedFile& f) { EXPECT_GT(f.Person(L"Jos\u00e9 /N\u00fa\u00f1ez/"), 0) << "UTF-8 bytes under CHAR ANSEL"; },
@@ -939,5 +1023,58 @@ TEST(GedcomFaultFiles, ALoneSurrogateGoesOutAsTheReplacementCharacter)
         std::string out;
         EncodeGedcomText(c.text, 0, out);
         EXPECT_EQ(out, c.utf8);
+    }
+}
+
+// ANSI is the code page of the machine that reads the file: a file a
+// Russian or a Japanese system wrote in ANSI comes in with its letters and
+// goes out in the same bytes, and a line in that code page inside a UTF-8
+// file is read in it, named in the report. The test runs under code pages
+// 1252, 1251 and 932 (tests/CMakeLists.txt) and checks the row of its own.
+TEST(GedcomFaultFiles, AnsiIsTheMachinesCodePage)
+{
+    LanguageLibraryScope strings;
+    DateLibraryScope dates;
+    if (const char* expected = getenv("KYV_EXPECT_ACP")) ASSERT_EQ(GetACP(), (UINT)atoi(expected));
+    const struct {
+        UINT acp;
+        const wchar_t *ansiFile, *name, *place, *strayFile, *strayName;
+    } kRows[] = {
+        {1252, L"ansi-1252.ged", L"Jos\u00e9 /Nu\u00f1ez/", L"La Coru\u00f1a", L"invalid-utf8-lines.ged", L"M\u00fcller /Bad/"},
+        {1251, L"ansi-1251.ged", L"\u0418\u0432\u0430\u043d /\u041f\u0435\u0442\u0440\u043e\u0432/",
+         L"\u041c\u043e\u0441\u043a\u0432\u0430", L"utf8-stray-1251.ged", L"\u041e\u043b\u044c\u0433\u0430 /Stray/"},
+        {932, L"ansi-932.ged", L"\u592a\u90ce /\u5c71\u7530/", L"\u6771\u4eac", L"utf8-stray-932.ged",
+         L"\u82b1\u5b50 /Stray/"},
+    };
+    const auto row = std::find_if(std::begin(kRows), std::end(kRows), [](const auto& r) { return r.acp == GetACP(); });
+    if (row == std::end(kRows)) GTEST_SKIP() << "no fixture for code page " << GetACP();
+    const std::wstring dir = testpaths::DataDir() + L"\\gedcom\\faults\\";
+    const std::string ansi = testpaths::ReadFileBytes(dir + row->ansiFile);
+    {
+        ImportedFile f(ansi);
+        const LONG person = f.Person(row->name);
+        ASSERT_GT(person, 0) << "CHAR ANSI is read in code page " << row->acp;
+        EXPECT_EQ(W(Load(person).GetBirth().GetPlace().GetText()), row->place);
+        EXPECT_EQ(f.outcome.errors, 0) << f.outcome.report;
+        // Written back in ANSI, the name and the place are the bytes they came as.
+        testpaths::ScratchDir out;
+        const std::wstring kyv = out.File(L"kept.kyv"), ged = out.File(L"ansi.ged");
+        K5_CloseFile(f.path.c_str());
+        ASSERT_TRUE(CopyFileW(f.path.c_str(), kyv.c_str(), FALSE));
+        K5_OpenFile(f.path.c_str(), kFileCurrent);
+        ASSERT_EQ(ExportWholeFamilyFile(kyv, ged, kGedcomAnsi), 1);
+        const std::vector<std::string> written = Lines(testpaths::ReadFileBytes(ged)), read = Lines(ansi);
+        for (const std::string& l : read)
+            if (l.compare(0, 7, "1 NAME ") == 0 || l.compare(0, 7, "2 PLAC ") == 0)
+                EXPECT_TRUE(Has(written, l)) << "written back as read: " << l;
+        EXPECT_TRUE(Has(written, "1 CHAR ANSI"));
+    }
+    {
+        ImportedFile f(testpaths::ReadFileBytes(dir + row->strayFile));
+        EXPECT_GT(f.Person(row->strayName), 0) << "the stray line's letters survive";
+        EXPECT_GT(f.outcome.messages[IDS_GEDIMP_BAD_UTF8], 0);
+        EXPECT_NE(f.outcome.report.find(FormatImportMessage(IDS_GEDIMP_BAD_UTF8, {std::to_wstring(row->acp)})),
+                  std::wstring::npos)
+            << "the warning names the code page";
     }
 }

@@ -83,7 +83,8 @@ TEST(GedcomLineReader, ChoosesTheCharacterSetFromMarkCharAndBytes)
         {"0 HEAD\n1 CHAR ASCII\n1 NAME Zo\xF0\x9F\x98\x80\n", kGedInUtf8, 1, L"Zo\U0001F600", "a four-byte sequence"},
         {"0 HEAD\n1 CHAR ASCII\n1 NAME Zo\xED\xA0\x80x\n", kGedInAnsi, 1, L"Zo\u00ED\u00A0\u20ACx",
          "an encoded surrogate is not UTF-8"},
-        {"0 HEAD\n1 CHAR UTF-8\n1 NAME Zo\xEB\n", kGedInUtf8, 0, L"Zo\uFFFD", "invalid UTF-8 stays UTF-8"},
+        {"0 HEAD\n1 CHAR UTF-8\n1 NAME Zo\xEB\n", kGedInUtf8, 0, L"Zo\u00EB",
+         "invalid UTF-8 stays UTF-8, its bad line read in the code page (1252 in this run)"},
         {"0 HEAD\n1 CHAR UTF8\n1 NAME Zo\xC3\xAB\n", kGedInUtf8, 0, L"Zoë", "UTF8 without the hyphen"},
         {"0 HEAD\n1 CHAR LATIN1\n1 NAME Zo\xEB \x80\n", kGedInCp1252, 0, L"Zoë €", "LATIN1"},
         {"0 HEAD\n1 CHAR CP1252\n1 NAME \x93Zo\xEB\x94\n", kGedInCp1252, 0, L"\u201CZoë\u201D", "cp1252"},
@@ -102,9 +103,13 @@ TEST(GedcomLineReader, ChoosesTheCharacterSetFromMarkCharAndBytes)
 
 TEST(GedcomLineReader, ABadByteBecomesOneReplacementAndTheRestStays)
 {
-    Read utf8, ansel;
-    ReadBytes("\xEF\xBB\xBF" "0 HEAD\n1 NAME Ab\xFF" "cd \xE2\x82 ef\n", utf8);
-    EXPECT_EQ(utf8.Value(L"NAME"), L"Ab\uFFFDcd \uFFFD ef");
+    // The UTF-8 decoder itself (the line reader reads such a line in the
+    // ANSI code page instead: GedcomFaultFiles.AnsiIsTheMachinesCodePage).
+    std::wstring utf8;
+    const std::string bad = "Ab\xFF" "cd \xE2\x82 ef";
+    EXPECT_EQ(DecodeUtf8Strict(bad.data(), bad.size(), utf8), 2u);
+    EXPECT_EQ(utf8, L"Ab\uFFFDcd \uFFFD ef");
+    Read ansel;
     ReadBytes("0 HEAD\n1 CHAR ANSEL\n1 NAME Ab\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2"
               "\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2\xE2 cd\n", ansel);
     const std::wstring v = ansel.Value(L"NAME");

@@ -183,3 +183,17 @@ TEST(GedcomLines, FormatsAsPrintf)
 #undef KYV_CASE
     EXPECT_EQ(GedFormat(L"%ls", std::wstring(700, L'x').c_str()), std::wstring(700, L'x')) << "longer than a line";
 }
+
+// A control character typed into a value (a form feed, an escape) never
+// reaches the file: every writer leaves it out and counts it; the tab stays.
+TEST(GedcomLines, ControlCharactersAreLeftOutAndCounted)
+{
+    Recorder r;
+    CGedcomLines lines(r, 1);
+    EXPECT_EQ(lines.TagValue(1, L"NAME", L"Con\x0Ctrol /Ch\x1B" L"ar/"), 1);
+    EXPECT_EQ(lines.LongText(L"1 NOTE ", 1, L"a\x01" L"b\tc\r\nd\x7F"), 1);
+    EXPECT_EQ(lines.Line(L"0 @N\x02" L"1@ NOTE"), 1);
+    EXPECT_EQ(r.lines, (std::vector<std::wstring>{L"1 NAME Control /Char/", L"1 NOTE ab\tc", L"2 CONT d\x7F",
+                                                   L"0 @N1@ NOTE"}));
+    EXPECT_EQ(lines.ControlCount(), 4);
+}

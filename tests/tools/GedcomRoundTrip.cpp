@@ -124,6 +124,7 @@ GedcomImportOutcome ImportIntoNewFamilyFile(const std::wstring& ged, const std::
     r.sources = importer.m_read[CGedcomImporter::kSources];
     r.repositories = importer.m_read[CGedcomImporter::kRepositories];
     r.errors = importer.m_log.ErrorCount();
+    r.notKept = importer.m_log.NotKeptCount();
     for (const auto& m : importer.m_log.Counts()) r.messages[m.first] = m.second;
     std::ifstream in(importer.m_reportPath.c_str(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -132,10 +133,11 @@ GedcomImportOutcome ImportIntoNewFamilyFile(const std::wstring& ged, const std::
     return r;
 }
 
-int ExportWholeFamilyFile(const std::wstring& kyv, const std::wstring& ged)
+int ExportWholeFamilyFile(const std::wstring& kyv, const std::wstring& ged, int charset)
 {
     if (K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) return 0;
     CGedcomExporter exporter;
+    exporter.m_options.charset = charset;
     exporter.m_options.notes = exporter.m_options.sources = exporter.m_options.multimedia = 1;
     exporter.m_options.address = exporter.m_options.ordinances = exporter.m_options.living = 1;
     exporter.m_options.confidential = 1;

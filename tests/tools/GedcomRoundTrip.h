@@ -18,15 +18,17 @@ struct GedcomImportOutcome {
     int ok = 0;                // Run's result
     int created = 0;           // the family file could be made
     long individuals = 0, marriages = 0, sources = 0, repositories = 0;   // records read
-    int errors = 0;
+    int errors = 0;            // what could not be read
+    int notKept = 0;           // lines read but not kept
     std::wstring report;       // the report's text
     std::map<unsigned, int> messages;   // log entries by message id
 };
 
 // Creates kyv (replacing a file there), imports ged into it and closes it.
 GedcomImportOutcome ImportIntoNewFamilyFile(const std::wstring& ged, const std::wstring& kyv);
-// Exports the whole family file kyv to ged; 1 when written.
-int ExportWholeFamilyFile(const std::wstring& kyv, const std::wstring& ged);
+// Exports the whole family file kyv to ged in the character set (0 UTF-8,
+// 3 ANSI: GedcomCharset.h); 1 when written.
+int ExportWholeFamilyFile(const std::wstring& kyv, const std::wstring& ged, int charset = 0);
 // A family file as text: per individual (ordered by name and unique
 // identifier) its names, sex, events, notes, citations, family links; per
 // family and per source likewise. Two files with the same data give the same

@@ -27,6 +27,7 @@
 #include "dates/DateLibrary.h"
 #include "dates/DateServices.h"
 #include "db/engine/K5.h"
+#include "db/model/BuiltInTables.h"
 #include "exchange/GedcomExporter.h"
 #include "search/SearchServices.h"
 #include "tests/tools/GedcomCheck.h"
@@ -67,7 +68,8 @@ int Check(const std::vector<std::wstring>& files)
     return problems.empty() ? 0 : 1;
 }
 
-// The strings and the date library of the build's bin folder.
+// The strings, the date library and the start-up tables, loaded as the
+// program loads them (from the build's bin folder).
 void LoadLibraries()
 {
     const std::wstring bin = Folder();
@@ -77,6 +79,9 @@ void LoadLibraries()
     if (strings) AfxSetResourceHandle(strings);
     SetLanguageUI(L"EN");
     InitDateLibrary(TRUE, 0x09, strings, program);
+    // The program's start-up tables: a new family file gets the built-in
+    // event types with their sentences, as File > Import GEDCOM gives them.
+    LoadStartupTables();
 }
 
 // Text to the error stream whole, as UTF-8 (the C library's wide output
@@ -103,8 +108,8 @@ int Import(const std::wstring& ged, const std::wstring& kyv)
         fwprintf(stderr, L"gedcli: cannot make %ls\n", kyv.c_str());
         return 1;
     }
-    wprintf(L"complete %d\nindividuals %ld\nmarriages %ld\nsources %ld\nrepositories %ld\nerrors %d\n", r.ok,
-            r.individuals, r.marriages, r.sources, r.repositories, r.errors);
+    wprintf(L"complete %d\nindividuals %ld\nmarriages %ld\nsources %ld\nrepositories %ld\nerrors %d\nnot kept %d\n",
+            r.ok, r.individuals, r.marriages, r.sources, r.repositories, r.errors, r.notKept);
     fflush(stdout);
     Echo(r.report);
     return r.ok ? 0 : 1;   // 1: the input could not be read whole (no file, no header, cancelled)
