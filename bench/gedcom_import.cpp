@@ -198,6 +198,34 @@ void RunHugeRecords(const std::wstring& dir, const char* only, long count)
     }
 }
 
+// Imports the GEDCOM file into a new family file at kyv, left open; the
+// import's success, wall and processor seconds and its import report.
+struct Imported {
+    int ok = 0;
+    double wall = 0, cpu = 0;
+    int errors = 0;
+    std::wstring report;
+};
+Imported ImportInto(const std::wstring& ged, const std::wstring& kyv)
+{
+    Imported r;
+    DeleteFileW(kyv.c_str());
+    if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) {
+        std::printf("cannot create %ls\n", kyv.c_str());
+        return r;
+    }
+    benchfamily::WallCpu clock;
+    CGedcomImporter importer(ged, kyv, 1, 0);
+    {
+        benchsampler::Profile profile("import");
+        r.ok = ImportIntoOpenFamilyFile(importer);
+    }
+    r.wall = clock.Wall(), r.cpu = clock.Cpu();
+    r.errors = importer.m_log.ErrorCount();
+    r.report = importer.m_reportPath;
+    return r;
+}
+
 // The folder of the bench program (the build folder's bin), where the
 // samples of a size given on the command line are kept between runs.
 std::wstring ProgramFolder()
@@ -252,20 +280,10 @@ int RunSize(long people, bool exportOnly)
         return ok ? 0 : 1;
     }
     if (FileSize(ged) == 0) Generate(ged, people, kGedcomUtf8, false);
-    DeleteFileW(kyv.c_str());
-    if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) {
-        std::printf("cannot create %ls\n", kyv.c_str());
-        return 1;
-    }
     const double mb = FileSize(ged) / 1048576.0;
-    benchfamily::WallCpu clock;
-    CGedcomImporter importer(ged, kyv, 1, 0);
-    int ok = 0;
-    {
-        benchsampler::Profile profile("import");
-        ok = ImportIntoOpenFamilyFile(importer);
-    }
-    const double s = clock.Wall(), cpu = clock.Cpu();
+    const Imported imported = ImportInto(ged, kyv);
+    int ok = imported.ok;
+    const double s = imported.wall, cpu = imported.cpu;
     const benchfamily::PeakMemory peak = benchfamily::PeakMemory::Now();
     std::printf("import %-15s %s %7.2f s, cpu %6.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s  peak %.0f MB "
                 "working set, %.0f MB committed\n",
@@ -275,7 +293,7 @@ int RunSize(long people, bool exportOnly)
     if (ok) ok = ExportRow(kyv, out, name.c_str());
     K5_CloseFile(kyv.c_str());
     DeleteFileW(out.c_str());
-    DeleteFileW(importer.m_reportPath.c_str());
+    DeleteFileW(imported.report.c_str());
     return ok ? 0 : 1;
 }
 
@@ -304,39 +322,21 @@ int main(int argc, char** argv)
         const std::wstring ged = Generate(std::wstring(dir) + L"bench_import.ged", r.people, r.charset, r.sorted);
         const std::wstring kyv = std::wstring(dir) + L"bench_import.kyv";
         const double mb = FileSize(ged) / 1048576.0;
-        DeleteFileW(kyv.c_str());
-        if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) {
-            std::printf("cannot create %ls\n", kyv.c_str());
-            return 1;
-        }
-        benchfamily::WallCpu clock;
-        CGedcomImporter importer(ged, kyv, 1, 0);
-        int ok = 0;
-        {
-            benchsampler::Profile profile("import");
-            ok = ImportIntoOpenFamilyFile(importer);
-        }
-        const double s = clock.Wall(), cpu = clock.Cpu();
+        const Imported imported = ImportInto(ged, kyv);
+        if (imported.report.empty()) return 1;
+        const int ok = imported.ok;
+        const double s = imported.wall, cpu = imported.cpu;
         std::printf("import %-15s %s %7.2f s, cpu %6.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s  %d errors%s\n",
                     r.name, ok ? "ok    " : "FAILED", s, cpu, mb, s > 0 ? mb / s : 0.0, s > 0 ? r.people / s : 0.0,
-                    importer.m_log.ErrorCount(), r.people == 100000 ? " (aim < 4 s)" : "");
+                    imported.errors, r.people == 100000 ? " (aim < 4 s)" : "");
         const std::wstring out = std::wstring(dir) + L"bench_import_out.ged";
-        CGedcomExporter exporter;
-        exporter.m_options.notes = exporter.m_options.sources = exporter.m_options.living = 1;
-        clock.Reset();
-        int written = exporter.OpenOutput(out, kyv);
-        if (written) written = exporter.Run(nullptr, nullptr);
-        const double e = clock.Wall(), ecpu = clock.Cpu();
-        const double outMb = FileSize(out) / 1048576.0;
-        std::printf("export %-15s %s %7.2f s, cpu %6.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s\n", r.name,
-                    written ? "ok    " : "FAILED", e, ecpu, outMb, e > 0 ? outMb / e : 0.0,
-                    e > 0 ? exporter.m_nIndividualsWritten / e : 0.0);
+        ExportRow(kyv, out, r.name);
         K5_CloseFile(kyv.c_str());
         DeleteFileW(kyv.c_str());
         benchfamily::KeepOutput(out, std::string("import ") + r.name);
-        benchfamily::KeepOutput(importer.m_reportPath, std::string("import report ") + r.name);
+        benchfamily::KeepOutput(imported.report, std::string("import report ") + r.name);
         DeleteFileW(out.c_str());
-        DeleteFileW(importer.m_reportPath.c_str());
+        DeleteFileW(imported.report.c_str());
         DeleteFileW(ged.c_str());
     }
     return 0;
