@@ -10,6 +10,7 @@
 #define KYV_BENCH_BENCHFAMILY_H
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +59,23 @@ struct WallCpu {
     void Reset() { *this = WallCpu(); }
     double Wall() const { return Seconds(wall); }
     double Cpu() const { return ProcessSeconds() - cpu; }
+};
+
+// The peak memory of the process so far, in MB: its largest working set
+// and its largest committed private memory (GetProcessMemoryInfo).
+struct PeakMemory {
+    double workingSet = 0, committed = 0;
+    static PeakMemory Now()
+    {
+        PROCESS_MEMORY_COUNTERS pmc{};
+        pmc.cb = sizeof pmc;
+        PeakMemory m;
+        if (GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) {
+            m.workingSet = pmc.PeakWorkingSetSize / 1048576.0;
+            m.committed = pmc.PeakPagefileUsage / 1048576.0;
+        }
+        return m;
+    }
 };
 
 // The size of a file in bytes, 0 when it cannot be read.

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -689,6 +691,9 @@ int CGedcomImporter::Run()
     // new blocks wait (batch mode); the batch ends before the commit, so
     // the header goes into the file with the records, never after them.
     if (held) K5_BeginBatch();
+    // Long chains (one person's events, citations, families) are built
+    // from their ends, not walked from their heads at every append.
+    K5_SetAppendRun(1);
     if (!m_bReturnMode) ReserveRecords();   // keeps (8)
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
@@ -740,6 +745,7 @@ int CGedcomImporter::Run()
     // The alphabetical index, when a caller deferred it, is laid out inside
     // the transaction, so a rollback leaves the file's own index untouched.
     if (!m_bReturnMode && K5_EndDeferredIndex() != 1) m_bWriteFailed = true;
+    K5_SetAppendRun(0);
     if (held) K5_EndBatch();
     if (EngineFailed()) result = 0;
     if (m_bReturnMode) result = EndReturnWrites(held, result);
@@ -823,16 +829,21 @@ void CGedcomImporter::LinkPass()
             std::vector<int32_t> parents;   // MRIN, father, mother, family link
             K5_GetRelationList(parents, kRelParents, 3, rin, 0);
             std::vector<bool> placed(e.sealings.size(), false);
+            // The letters given for each family (FAMC's PEDI or the family's
+            // CHIL line; the last such line wins), birth when none were.
+            std::unordered_map<LONG, Famc> given;
+            for (const Famc& f : e.famc)
+                if (f.father != 'b' || f.mother != 'b' || f.status != 'V') given[f.marriage] = f;
             for (size_t i = 0; i + 3 < parents.size(); i += 4) {
                 const LONG mrin = parents[i], link = parents[i + 3];
                 CFamilyLink fl;
                 if (link <= 0 || !K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact)) continue;
                 bool changed = false;
-                // The letters given for this family (FAMC's PEDI or the
-                // family's CHIL line), birth when none were.
-                Famc want;
-                for (const Famc& f : e.famc)
-                    if (f.marriage == mrin && (f.father != 'b' || f.mother != 'b' || f.status != 'V')) want = f;
+                // The letters given for this family, birth when none were
+                // (a file whose two parents differ is listed where the
+                // FAMC lines are read).
+                const auto g = given.find(mrin);
+                const Famc want = g != given.end() ? g->second : Famc();
                 if (fl.GetFatherRelationship() != want.father || fl.GetMotherRelationship() != want.mother ||
                     fl.GetStatus() != want.status) {
                     fl.SetFatherRelationship(want.father);
@@ -875,13 +886,12 @@ void CGedcomImporter::LinkPass()
         if (e.fams.size() > 1) {
             std::vector<int32_t> have;   // the marriages as the family records linked them
             K5_GetRelationList(have, kRelSpouses, 0, rin, 0);
+            std::unordered_set<int32_t> linked(have.begin(), have.end()), placed;
             std::vector<int32_t> order;
             for (LONG m : e.fams)
-                if (std::find(have.begin(), have.end(), m) != have.end() &&
-                    std::find(order.begin(), order.end(), m) == order.end())
-                    order.push_back((int32_t)m);
+                if (linked.count((int32_t)m) && placed.insert((int32_t)m).second) order.push_back((int32_t)m);
             for (int32_t m : have)
-                if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+                if (placed.insert(m).second) order.push_back(m);
             if (order.size() == have.size() && order != have)
                 Wrote(K5_SetOrder(rin, order.data(), kRelMarriages, (int)order.size()) == 1);
         }

@@ -393,6 +393,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
     case CodeOf(kKindFamilyLink): {
         CFamilyLink* link = As<CFamilyLink>(object);
         if (!link || !live()) return 0;
+        m_tails.ForgetRing();  // its letter may change: keeps (1) of ChainTails.h
         codec.FillFamilyLinkRecord(*link, rec);
         if (WriteRecord(kTypeFamilyLink, n, rec) != 1) {
             ShowMessageId(IDS_WRITE_LINK_FAILED);

@@ -470,6 +470,7 @@ void CFamilyFileStore::KeepNodeImage(int32_t n, const uint8_t* bytes)
 
 void CFamilyFileStore::ForgetImages()
 {
+    m_tails.Clear();
     m_poolIndex.Clear();
     m_nodeImages.clear();
     m_nodeImages.shrink_to_fit();

@@ -128,6 +128,7 @@
 #ifndef KYV_DB_ENGINE_FAMILYFILESTORE_H
 #define KYV_DB_ENGINE_FAMILYFILESTORE_H
 
+#include "db/engine/ChainTails.h"
 #include "db/engine/ChangeLog.h"
 #include "db/engine/CommitJournal.h"
 #include "db/engine/FileAccess.h"
@@ -598,6 +599,10 @@ public:
     void BeginDeferredIndex() { if (m_file && !m_readOnly) m_indexDeferred = true; }
     int EndDeferredIndex();
     bool IndexDeferred() const { return m_indexDeferred; }
+    // An append run (ChainTails.h): while it is on, appends to a chain or
+    // ring start at the end the last append left, so a bulk writer builds
+    // long chains in linear time. The records written are the same.
+    void SetAppendRun(bool on) { m_tails.SetOn(on && m_file && !m_readOnly); }
     void UnlinkSourceSorted(int32_t n);
     void UnlinkRepositorySorted(int32_t n);
     void UnlinkEventTypeSorted(int32_t n);
@@ -730,6 +735,7 @@ protected:
     void FillBlank(const RecordTypeInfo& t, int32_t n, uint8_t* buf) const;
     int32_t PopFreeList(const RecordTypeInfo& t);
 
+    CChainTails m_tails;           // chain ends of the append run (ChainTails.h)
     uint8_t m_header[hdr::kSize];  // header image, current in memory
     int32_t m_highestIndividual = 0;
     int32_t m_highestMarriage = 0;

@@ -46,6 +46,7 @@ const int kMarriageCitationWords[] = {kMarCitations, kMarSealingCitations, kMarE
 
 int CFamilyFileStore::DeleteMediaChain(int32_t item)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     const int32_t first = FindMediaChainStart(item);
     if (first == 0) return 0;
     CChainGuard guard(1, Highest(*FindRecordType(kTypeMedia)));
@@ -61,6 +62,7 @@ int CFamilyFileStore::DeleteMediaChain(int32_t item)
 
 int CFamilyFileStore::DeleteEventChain(int32_t first)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     CChainGuard guard(1, Highest(*FindRecordType(kTypeEvent)));
     uint8_t rec[kMaxRecordSize];
     for (int32_t n = first; n > 0;) {
@@ -82,6 +84,7 @@ static void DeleteCitationContents(CFamilyFileStore& store, const uint8_t* cit)
 
 int CFamilyFileStore::DeleteCitationChain(int32_t c)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     const int32_t first = c > 0 ? FindCitationChainStart(c) : 0;
     if (first == 0) return 0;
     CChainGuard guard(1, Highest(*FindRecordType(kTypeCitation)));
@@ -171,6 +174,7 @@ void CFamilyFileStore::DetachMarriage(int32_t n)
 
 int CFamilyFileStore::DetachRecord(int32_t n, int kind)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t rec[kMaxRecordSize];
     if (kind == CodeOf(kKindIndividual) && GetRecordState(kTypeIndividual, n, rec) == 1) {
         DetachIndividual(n);
@@ -250,6 +254,7 @@ int CFamilyFileStore::DeleteRepository(int32_t n)
 
 int CFamilyFileStore::DeleteFamilyLink(int32_t n)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t link[kMaxRecordSize];
     if (GetRecordState(kTypeFamilyLink, n, link) != 1) return 1;
     if (W(link, kLinkCitations) > 0) DeleteCitationChain(W(link, kLinkCitations));
@@ -258,6 +263,7 @@ int CFamilyFileStore::DeleteFamilyLink(int32_t n)
 
 int CFamilyFileStore::DeleteEvent(int32_t n)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t ev[kMaxRecordSize];
     if (n == 0) return 1;
     if (GetRecordState(kTypeEvent, n, ev) == 1 && W(ev, kEvCitations) > 0)
@@ -273,6 +279,7 @@ int CFamilyFileStore::DeleteEventType(int32_t n)
 
 int CFamilyFileStore::DeleteCitation(int32_t n)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t cit[kMaxRecordSize];
     if (GetRecordState(kTypeCitation, n, cit) != 1) return 0;
     const int32_t owner = W(cit, kCitOwner);
@@ -323,6 +330,7 @@ int CFamilyFileStore::DeleteMediaItemFromChain(int32_t n)
 
 int CFamilyFileStore::DeleteRecord(int32_t n, int kind)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     switch (kind) {
     case CodeOf(kKindIndividual): case CodeOf(kKindMarriage): LogChange(kind, 'D', n, 0, nullptr); break;
     case CodeOf(kKindSource): case CodeOf(kKindRepository): LogChange(kind, 'D', n, 0, L""); break;

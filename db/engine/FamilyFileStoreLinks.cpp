@@ -308,6 +308,7 @@ int CFamilyFileStore::LinkRecord(int32_t n, int kind, int32_t owner, char letter
 
 int CFamilyFileStore::AppendMarriageToChain(int32_t m, int32_t n, char letter, int32_t start, int side)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     if (letter != 'I' || start < 0 || m < 1) return 0;
     uint8_t ind[kMaxRecordSize], mar[kMaxRecordSize];
     if (!ReadRecord(kTypeIndividual, n, ind)) return 0;
@@ -339,11 +340,20 @@ int32_t CFamilyFileStore::AppendSpouseMarriage(int32_t n, int32_t m, int setSpou
     const int spouseWord = husband ? kMarHusband : kMarWife;
     uint8_t ind[kMaxRecordSize], mar[kMaxRecordSize];
     if (n != 0 && ReadRecord(kTypeIndividual, n, ind)) {
-        int32_t cur = W(ind, kIndFirstMarriage);
+        const int32_t head = W(ind, kIndFirstMarriage);
+        int32_t cur = head;
+        const uint64_t key = CChainTails::Key(husband ? CChainTails::kSpouseHusband : CChainTails::kSpouseWife, n);
         if (cur <= 0) {
             SetW(ind, kIndFirstMarriage, m);
             WriteRecord(kTypeIndividual, n, ind);
+            m_tails.Keep(key, m, m);
         } else {
+            // The walk's end kept by the append run, when it still ends the
+            // chain and m is not linked on (so not in the chain before it).
+            const int32_t tail = m_tails.Find(key, head);
+            if (tail > 0 && tail != m && ReadRecord(kTypeMarriage, m, mar) && W(mar, nextWord) == 0 &&
+                ReadRecord(kTypeMarriage, tail, mar) && W(mar, nextWord) == 0 && W(mar, spouseWord) == n)
+                cur = tail;
             CChainGuard guard(1, Highest(*FindRecordType(kTypeMarriage)));
             bool atEnd = false;
             while (cur != m && guard.Visit(cur) && ReadRecord(kTypeMarriage, cur, mar)) {
@@ -357,6 +367,7 @@ int32_t CFamilyFileStore::AppendSpouseMarriage(int32_t n, int32_t m, int setSpou
             if (atEnd) {
                 SetW(mar, nextWord, m);
                 WriteRecord(kTypeMarriage, cur, mar);
+                m_tails.Keep(key, head, m);
             }
         }
     }
@@ -380,6 +391,7 @@ int32_t CFamilyFileStore::AppendWifeMarriage(int32_t n, int32_t m, int setSpouse
 
 int CFamilyFileStore::RemoveFromMarriageChain(uint8_t* ind, int32_t n, int32_t m, int side)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     const bool husband = side == 106;
     uint8_t mar[kMaxRecordSize], prevRec[kMaxRecordSize];
     if (!ReadRecord(kTypeMarriage, m, mar)) return 0;
@@ -427,6 +439,7 @@ int CFamilyFileStore::UnlinkMarriageFromIndividual(int32_t n, int32_t m, int sid
 int CFamilyFileStore::UnlinkFromRing(const uint8_t* link, int32_t n, int ringWord, int ownerType,
                                      int ownerWord, int ownerOf)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     const int32_t next = W(link, ringWord);
     uint8_t rec[kMaxRecordSize];
     if (next != n && next > 0) {
@@ -490,6 +503,7 @@ static void AppendToRing(CFamilyFileStore& store, uint8_t* link, int32_t n, int 
 
 int CFamilyFileStore::UnlinkChild(int32_t m, int32_t child)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t link[kMaxRecordSize];
     const int32_t l = FindChildLink(m, child, link);
     if (l == 0) return 0;
@@ -535,6 +549,7 @@ static bool ConcatCitations(CFamilyFileStore& store, int32_t head, int32_t tail)
 
 int CFamilyFileStore::MoveChildToMarriage(int32_t child, int32_t oldMarriage, int32_t newMarriage, int merge)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t link[kMaxRecordSize], rec[kMaxRecordSize];
     const int32_t l = FindChildLink(oldMarriage, child, link);
     if (l == 0) return -1;
@@ -584,6 +599,7 @@ int CFamilyFileStore::MoveChildToMarriage(int32_t child, int32_t oldMarriage, in
 
 void CFamilyFileStore::ReplaceCitationOwner(int32_t first, int32_t newOwner, int32_t oldOwner)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     CChainGuard guard(1, Highest(*FindRecordType(kTypeCitation)));
     uint8_t rec[kMaxRecordSize];
     for (int32_t c = first; guard.Visit(c) && ReadRecord(kTypeCitation, c, rec); c = W(rec, kCitNext)) {
@@ -596,6 +612,7 @@ void CFamilyFileStore::ReplaceCitationOwner(int32_t first, int32_t newOwner, int
 
 int CFamilyFileStore::MergeLinkCitations(int32_t from, int32_t to)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t f[kMaxRecordSize], t[kMaxRecordSize], rec[kMaxRecordSize];
     if (!ReadRecord(kTypeFamilyLink, from, f) || !ReadRecord(kTypeFamilyLink, to, t)) return 0;
     const int32_t chain = W(f, kLinkCitations);
@@ -647,7 +664,16 @@ int CFamilyFileStore::AppendEvent(int32_t e, int32_t owner, char letter)
     uint8_t ev[kMaxRecordSize];
     if (e < 1 || !EventHeadRef(owner, letter, ref) || !ReadRecord(kTypeEvent, e, ev)) return 0;
     const int32_t head = ReadHead(ref);
-    const int32_t last = LinkAtTail(*this, kTypeEvent, head, e, kEvNext);
+    const uint64_t key = CChainTails::Key(CChainTails::kEvents, owner, letter);
+    // The append run's end of the chain, when it still ends it and belongs
+    // to the owner, and the event is not linked on (so not in the chain).
+    int32_t from = head;
+    uint8_t rec[kMaxRecordSize];
+    const int32_t tail = m_tails.Find(key, head);
+    if (tail > 0 && tail != e && W(ev, kEvNext) <= 0 && ReadRecord(kTypeEvent, tail, rec) && W(rec, kEvNext) <= 0 &&
+        W(rec, kEvOwner) == owner)
+        from = tail;
+    const int32_t last = LinkAtTail(*this, kTypeEvent, from, e, kEvNext);
     if (last == -1) return 1;  // already in the chain
     if (last == -2) return 0;  // keeps (1)
     SetW(ev, kEvNext, 0);
@@ -655,11 +681,13 @@ int CFamilyFileStore::AppendEvent(int32_t e, int32_t owner, char letter)
     SetW(ev, kEvOwner, owner);
     WriteRecord(kTypeEvent, e, ev);
     if (head <= 0) WriteHead(ref, e);
+    m_tails.Keep(key, head > 0 ? head : e, e);
     return 1;
 }
 
 bool CFamilyFileStore::TakeEventOutOfChain(int32_t e, const uint8_t* ev, const HeadRef& ref)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     const int32_t next = W(ev, kEvNext), prev = W(ev, kEvPrev);
     if (ReadHead(ref) == e) {
         WriteHead(ref, next > 0 ? next : 0);
@@ -676,6 +704,7 @@ bool CFamilyFileStore::TakeEventOutOfChain(int32_t e, const uint8_t* ev, const H
 
 int CFamilyFileStore::MoveEvent(int32_t e, int32_t newOwner, int32_t oldOwner, char letter)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     HeadRef ref;
     uint8_t ev[kMaxRecordSize];
     if (!ReadRecord(kTypeEvent, e, ev)) return 0;
@@ -687,6 +716,7 @@ int CFamilyFileStore::MoveEvent(int32_t e, int32_t newOwner, int32_t oldOwner, c
 
 int CFamilyFileStore::RemoveCitationFromChain(const HeadRef& ref, int32_t c)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     uint8_t cit[kMaxRecordSize], rec[kMaxRecordSize];
     const int32_t head = ReadHead(ref);
     if (head <= 0 || c < 1) return 0;
@@ -725,7 +755,15 @@ int CFamilyFileStore::AppendCitationToChain(int32_t c, int32_t owner, char lette
     uint8_t probe[kMaxRecordSize];
     if (!ReadRecord(ref.type, ref.number, probe)) return 0;
     const int32_t head = W(probe, ref.word);
-    const int32_t last = LinkAtTail(*this, kTypeCitation, head, c, kCitNext);
+    const uint64_t key = CChainTails::Key(CChainTails::kCitations, ref.number, ref.type << 10 | ref.word);
+    // The append run's end of the chain, when it still ends it and has the
+    // same owner, and the citation is not linked on (so not in the chain).
+    int32_t from = head;
+    const int32_t tail = m_tails.Find(key, head);
+    if (tail > 0 && tail != c && W(cit, kCitNext) <= 0 && ReadRecord(kTypeCitation, tail, probe) &&
+        W(probe, kCitNext) <= 0 && W(probe, kCitOwner) == W(cit, kCitOwner) && probe[kCitLetter] == cit[kCitLetter])
+        from = tail;
+    const int32_t last = LinkAtTail(*this, kTypeCitation, from, c, kCitNext);
     if (last == -1) return 1;
     if (last == -2) return 0;  // keeps (1)
     SetW(cit, kCitNext, 0);
@@ -735,6 +773,7 @@ int CFamilyFileStore::AppendCitationToChain(int32_t c, int32_t owner, char lette
         WriteHead(ref, c);
         if (const int32_t ind = CountingIndividual(*this, owner, letter)) RecountCitationBytes(ind);
     }
+    m_tails.Keep(key, head > 0 ? head : c, c);
     return 1;
 }
 
@@ -794,6 +833,7 @@ int CFamilyFileStore::LinkCitation(int32_t c, int32_t owner, char letter)
 
 int CFamilyFileStore::MoveCitation(int32_t c, int32_t from, char fromLetter, int32_t to, char toLetter)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     HeadRef ref;
     uint8_t cit[kMaxRecordSize];
     if (GetRecordState(kTypeCitation, c, cit) != 1 || !CitationHeadRef(from, fromLetter, ref)) return 0;
@@ -804,6 +844,7 @@ int CFamilyFileStore::MoveCitation(int32_t c, int32_t from, char fromLetter, int
 
 int CFamilyFileStore::UnlinkCitation(int32_t c, int kind, int32_t owner, char letter)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     if (kind != CodeOf(kKindCitation)) return 0;
     HeadRef ref;
     if (CitationHeadRef(owner, letter, ref) && ReadHead(ref) == c && c > 0) {

@@ -368,6 +368,8 @@ void K5_EndBatch() { RunGuarded([&] { Engine().EndBatch(); }); }
 
 void K5_BeginDeferredIndex() { RunGuarded([&] { Engine().BeginDeferredIndex(); }); }
 
+void K5_SetAppendRun(int on) { RunGuarded([&] { Engine().SetAppendRun(on != 0); }); }
+
 int K5_EndDeferredIndex()
 {
     return Guarded<int>(0, [&]() -> int {

@@ -3,12 +3,17 @@
 // GEDCOM import): between Begin and End the alphabetical index is not kept;
 // End lays it out whole and balanced (closing the file does too), so that
 // a run of equal or already sorted names costs no walk per name. A walk of
-// the index in between may miss names.
+// the index in between may miss names. The append run (ChainTails.h) is
+// the same kind of help for long chains: while it is on, each append to a
+// chain or ring starts where the last one into it ended.
 #ifndef KYV_DB_ENGINE_K5BULKINDEX_H
 #define KYV_DB_ENGINE_K5BULKINDEX_H
 
 void K5_BeginDeferredIndex();
 // 1 when the index was written (also when nothing was deferred).
 int K5_EndDeferredIndex();
+// Switches the append run on (nonzero) or off; a run forgets what it kept
+// at every switch, and it is never on for a file open for reading only.
+void K5_SetAppendRun(int on);
 
 #endif

@@ -163,6 +163,7 @@ int CFamilyFile::GetLinkedList(std::vector<int32_t>& numbers, int kind, int32_t 
 // marriage or one of its links cannot be read.
 int CFamilyFile::SetChildrenByArray(int32_t marriage, std::vector<int32_t>& children)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     if (children.empty()) return 1;
     Rec mar, link, ind;
     if (GetRecordState(kTypeMarriage, marriage, mar.b) != 1) return 0;
@@ -221,6 +222,7 @@ int CFamilyFile::SetChildrenByArray(int32_t marriage, std::vector<int32_t>& chil
 // live events are left out (keeps (3)). 1.
 int CFamilyFile::SetEventsByArray(const std::vector<int32_t>& events, int32_t owner, char letter)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     std::vector<int32_t> current;
     GetRinList(current, CodeOf(kKindEvent), owner, letter);
     Rec ev;

@@ -239,9 +239,23 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
         return returnLink ? l : marriage;
     };
 
+    // In an append run, the child's ring as the run's last link into it
+    // left it (ChainTails.h): when its last link still closes the ring and
+    // none of its links names this family, the walks below would find no
+    // link to take and end at that last link, with the letter it gives.
+    CChainTails::ParentRing* ring = m_tails.Ring(child, firstParentLink);
+    if (ring && (marriage <= 0 || ring->marriages.count(marriage) || !ReadRecord(kTypeFamilyLink, ring->last, link.b) ||
+                 W(link.b, kLinkChildRing) != firstParentLink || W(link.b, kLinkChild) != child))
+        ring = nullptr;
+    // Outside a run nothing is gathered; in one, the ring walked now.
+    const bool gather = m_tails.On() && !ring;
+    CChainTails::ParentRing walked;
+    bool whole = firstParentLink <= 0;
+    if (ring) letter = ring->birth ? 'a' : 'b';
+
     // The child's own parent links: an existing link to this family, or a
     // parentless link the family takes over with its siblings.
-    if (firstParentLink > 0) {
+    if (firstParentLink > 0 && !ring) {
         CChainGuard guard(1, linkHighest);
         for (int32_t l = firstParentLink; l > 0 && guard.Visit(l);) {
             if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
@@ -282,9 +296,14 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
                 return finish(l);
             }
             if (link.b[kLinkMark] == 'b') letter = 'a';  // a further family counts as an adoption
+            if (gather) walked.marriages.insert(linkMarriage);
             l = W(link.b, kLinkChildRing);
-            if (l == firstParentLink) break;
+            if (l == firstParentLink) {
+                whole = true;
+                break;
+            }
         }
+        walked.birth = letter == 'a';
     }
 
     // The family's ring: the child may be there already.
@@ -315,8 +334,8 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
     link.b[kLinkMark] = (uint8_t)letter;
     SetW(link.b, kLinkMarriage, marriage);
     SetW(link.b, kLinkChild, child);
-    int32_t lastOfChild = 0;
-    if (firstParentLink > 0) {
+    int32_t lastOfChild = ring ? ring->last : 0;
+    if (firstParentLink > 0 && !ring) {
         CChainGuard guard(1, linkHighest);
         for (int32_t k = firstParentLink; k > 0 && guard.Visit(k);) {
             if (!ReadRecord(kTypeFamilyLink, k, other.b)) break;
@@ -336,6 +355,17 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
     } else {
         SetW(ind.b, kIndFirstParentLink, n);
         WriteRecord(kTypeIndividual, child, ind.b);
+    }
+    // The ring kept for the next link of this child, ending at the new link:
+    // only a ring that closed, with no parentless link.
+    if (!ring && gather && whole && marriage > 0 && !walked.marriages.count(0)) ring = m_tails.NewRing(child, std::move(walked));
+    if (ring && marriage > 0) {
+        ring->first = lastOfChild ? firstParentLink : n;
+        ring->last = n;
+        ring->birth = ring->birth || letter == 'b';
+        ring->marriages.insert(marriage);
+    } else {
+        m_tails.ForgetRing();
     }
     if (marriage > 0) {
         if (lastInFamily) {
@@ -416,6 +446,7 @@ int CFamilyFile::UnSetRelation(int32_t individual, int32_t marriage, int code)
 
 int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     Rec rec, other;
     if (code == 102) {
         if (GetRecordState(kTypeIndividual, n, rec.b) != 1 || count < 1 || !numbers) return 0;
@@ -490,6 +521,7 @@ int CFamilyFile::RelinkChildRing(int32_t marriage, uint8_t* mar, int32_t first, 
 int CFamilyFile::RelinkRing(int ownerType, int32_t owner, uint8_t* ownerRec, int headWord, int ringWord, int32_t first,
                             const std::vector<int32_t>& slots)
 {
+    m_tails.Clear();  // keeps (1) of ChainTails.h
     if (slots.empty()) return 1;
     Rec link;
     for (size_t i = 0; i < slots.size(); ++i) {

@@ -132,6 +132,66 @@ TEST(Links, EventCitationsCountOnTheirIndividual)
     EXPECT_EQ(m.WordOf(kTypeEvent, e1, 8), q);
 }
 
+// The records of a chain from its head through the next word at an offset.
+std::vector<int32_t> ChainOf(kit::MemStore& m, int type, int32_t head, int next)
+{
+    std::vector<int32_t> out;
+    for (int32_t n = head; n > 0 && out.size() < 100; n = m.WordOf(type, n, next)) out.push_back(n);
+    return out;
+}
+
+TEST(Links, AnAppendRunLinksAsTheWalkFromTheHeadDoes)
+{
+    // Appends to chains of two owners in turn, with a delete, a move and an
+    // unlink of a chain's last record between them: with the append run on,
+    // every chain must come out as the walks from the heads make it.
+    std::vector<int32_t> ev, cit, mar;
+    auto build = [&](kit::MemStore& m, bool run) {
+        ev.clear(), cit.clear(), mar.clear();
+        m.store.SetAppendRun(run);
+        const int32_t p = m.Person(), q = m.Person('F'), w = m.Person('F'), w2 = m.Person('F');
+        auto citation = [&](int32_t owner) {
+            uint8_t cit[145];
+            const int32_t c = m.store.NewRecordNumber(kTypeCitation, 0, cit);
+            cit[132] = 'I';
+            kit::PutWord(cit + kCitOwner, owner);
+            m.store.WriteRecord(kTypeCitation, c, cit);
+            m.store.AppendCitationToChain(c, owner, 'I', cit);
+            return c;
+        };
+        for (int i = 0; i < 3; ++i) ev.push_back(m.Event(i % 2 ? q : p, 'I'));
+        m.store.DeleteRecord(ev[2], CodeOf(kKindEvent));   // p's last event
+        ev.push_back(m.Event(p, 'I'));
+        m.store.MoveEvent(ev[3], q, p, 'I');                // p's last again, to q
+        ev.push_back(m.Event(p, 'I'));
+        ev.push_back(m.Event(q, 'I'));
+        for (int i = 0; i < 3; ++i) cit.push_back(citation(i % 2 ? q : p));
+        m.store.DeleteRecord(cit[2], CodeOf(kKindCitation));
+        cit.push_back(citation(p));
+        for (int32_t wife : {w, q, w2}) mar.push_back(m.Marriage(p, wife));
+        m.store.UnlinkMarriageFromIndividual(p, mar[2], 106);
+        mar.push_back(m.Marriage(p, w));
+        m.store.DeleteRecord(mar[3], CodeOf(kKindMarriage));
+        mar.push_back(m.Marriage(p, w2));
+        return std::vector<std::vector<int32_t>>{
+            ChainOf(m, kTypeEvent, m.WordOf(kTypeIndividual, p, kIndEvents), 0),
+            ChainOf(m, kTypeEvent, m.WordOf(kTypeIndividual, q, kIndEvents), 0),
+            ChainOf(m, kTypeCitation, m.WordOf(kTypeIndividual, p, 16), kCitNext),
+            ChainOf(m, kTypeCitation, m.WordOf(kTypeIndividual, q, 16), kCitNext),
+            ChainOf(m, kTypeMarriage, m.WordOf(kTypeIndividual, p, kIndFirstMarriage), kMarHusbandNext),
+            ChainOf(m, kTypeMarriage, m.WordOf(kTypeIndividual, w, kIndFirstMarriage), 20)};
+    };
+    kit::MemStore walked, run;
+    const auto expected = build(walked, false);
+    EXPECT_EQ(build(run, true), expected);
+    // What the walks made: each cut record left its chain and the next
+    // append went after the record before it.
+    EXPECT_EQ(expected[0], (std::vector<int32_t>{ev[0], ev[4]}));
+    EXPECT_EQ(expected[1], (std::vector<int32_t>{ev[1], ev[3], ev[5]}));
+    EXPECT_EQ(expected[2], (std::vector<int32_t>{cit[0], cit[3]}));
+    EXPECT_EQ(expected[4], (std::vector<int32_t>{mar[0], mar[1], mar[4]}));
+}
+
 TEST(Links, ACitationOutsideItsOwnersChainIsNotDeleted)
 {
     kit::MemStore m;
