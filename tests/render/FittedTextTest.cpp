@@ -2,9 +2,10 @@
 // Long names, era dates, date ranges and places of three levels in the
 // reports that fit texts into fixed room, run in the started program on the
 // printer's pages: the ancestry and descendancy charts with full dates and
-// places, the pedigree chart with its index, and both books with their
-// indexes. Each report must print every person's name whole at least once
-// and never shortened to initials, every date it prints whole (an era date
+// places, the pedigree chart with its index, both books with their indexes
+// and the calendar. Each report must print every person's name whole at
+// least once (the calendar's cells, which do not wrap, may cut the given
+// names with "...") and never shortened to initials, every date it prints whole (an era date
 // with its month and day, a range with "bet"), and a place with its levels
 // as written (never a level cut to its initial).
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/Marriage.h"
 #include "render/AhnentafelBookReport.h"
+#include "render/CalendarReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
@@ -155,7 +158,11 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
                            L"3 FEB 1850");
     const LONG johan = add(L"Johan Kristoffer", L"Anderson", 'M', L"14 JUN 1905", L"Nexø, Bornholm, Denmark", nullptr);
     f.Couple(karl, maria, {astrid});
-    f.Couple(johan, astrid, {});
+    const LONG wed = f.Couple(johan, astrid, {});
+    CMarriage m;
+    ASSERT_EQ(K5_GetRecord(wed, kKindMarriage, &m, 0, kNavExact), 1);
+    m.GetMarriageEvent().GetDate().SetText(L"2 MAR 1930");
+    ASSERT_EQ(K5_UpdateRecord(wed, kKindMarriage, &m, 0), 1);
 
     const int appendVal = GetOptions().m_nAppendVal;
     GetOptions().m_nAppendVal = 0;
@@ -166,12 +173,16 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
         WriteReportInt(s, L"StdDeathPl", 1);
     }
     WriteReportInt(L"BkRpt", L"Index", 1);
+    WriteReportInt(L"CalendarRpt", L"Year", 2024);
+    WriteReportInt(L"CalendarRpt", L"Month", 2);
+    WriteReportInt(L"CalendarRpt", L"Living", 0);
 
     struct Case {
         const wchar_t* report;
         std::vector<LONG> shown;      // the people it must name whole
         bool dates;                   // prints birth dates whole
         bool places;                  // prints "Rønne, Bornholm, Denmark"
+        bool mayCut;                  // may cut given names with "..." before the surname
         std::function<std::wstring()> run;
     };
     auto chart = [](bool desc, LONG rin) {
@@ -190,9 +201,9 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
         };
     };
     const Case cases[] = {
-        {L"ancestry chart", {astrid, karl, maria}, true, true, chart(false, astrid)},
-        {L"descendancy chart", {karl, maria, astrid, johan}, true, true, chart(true, karl)},
-        {L"pedigree chart and index", {astrid, karl, maria}, true, true,
+        {L"ancestry chart", {astrid, karl, maria}, true, true, false, chart(false, astrid)},
+        {L"descendancy chart", {karl, maria, astrid, johan}, true, true, false, chart(true, karl)},
+        {L"pedigree chart and index", {astrid, karl, maria}, true, true, false,
          [&] {
              PedigreeReportParams params;
              params.rin = astrid;
@@ -202,7 +213,7 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
              EXPECT_GE(DrawPages(report, log), 2);
              return AllText(log);
          }},
-        {L"Ahnentafel book", {astrid, karl, maria}, false, false,
+        {L"Ahnentafel book", {astrid, karl, maria}, false, false, false,
          [&] {
              NextRun().startRIN = astrid;
              TextLog log;
@@ -210,7 +221,16 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
              EXPECT_GE(DrawPages(book, log), 1);
              return AllText(log, book.texts);
          }},
-        {L"register book", {karl, maria, astrid, johan}, false, false,
+        {L"calendar", {astrid, johan}, false, false, true,
+         [&] {
+             SelectIndividuals({astrid, johan});
+             TextLog log;
+             CRecording<CCalendarReport> report(&log);
+             EXPECT_GE(DrawPages(report, log), 1);
+             SelectIndividuals({});
+             return AllText(log);
+         }},
+        {L"register book", {karl, maria, astrid, johan}, false, false, false,
          [&] {
              NextRun().startRIN = karl;
              TextLog log;
@@ -231,8 +251,11 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
             for (LONG r : c.shown)
                 shown = shown || r == p.rin;
             if (shown) {
-                const bool whole = all.find(p.given + L" " + p.surname) != std::wstring::npos ||
-                                   all.find(p.surname + L", " + p.given) != std::wstring::npos;
+                bool whole = all.find(p.given + L" " + p.surname) != std::wstring::npos ||
+                             all.find(p.surname + L", " + p.given) != std::wstring::npos;
+                for (const std::wstring& t : texts)
+                    whole = whole || (c.mayCut && t.compare(0, 2, p.given, 0, 2) == 0 &&
+                                      t.find(L"...") != std::wstring::npos);
                 EXPECT_TRUE(whole) << U8(p.given + L" " + p.surname) << " never printed whole:\n" << U8(all);
                 if (c.dates) {
                     EXPECT_NE(all.find(p.birth), std::wstring::npos) << "birth date " << U8(p.birth) << ":\n" << U8(all);
