@@ -10,10 +10,12 @@
 // as written (never a level cut to its initial).
 #include <gtest/gtest.h>
 
+#include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
-#include "db/model/RecordKinds.h"
 #include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "lang/ids/collect.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/CalendarReport.h"
 #include "render/ChartReports.h"
@@ -270,6 +272,45 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
             EXPECT_NE(all.find(L"Rønne, Bornholm, Denmark"), std::wstring::npos) << U8(all);
         }
         EXPECT_EQ(all.find(L"Rønne, B,"), std::wstring::npos) << "a level cut to its initial";
+    }
+
+    // The ancestry chart and the pedigree chart with its index printed on
+    // the PDF printer through the program's view: the layout check reads
+    // the pages back and finds any of these values printed cut short.
+    const ProgramView pv = ActiveProgramView();
+    ASSERT_NE(pv.view, nullptr);
+    std::wstring values;
+    for (const Who& p : people)
+        values += L"value: " + p.given + L" " + p.surname + L"\nvalue: " + p.birth + L"\n";
+    values += L"value: Rønne, Bornholm, Denmark\nvalue: Hasle, Bornholm, Denmark\n";
+    struct Printed {
+        const wchar_t* key;
+        UINT job;
+        std::function<CPrintObject*(TextLog*)> make;
+    };
+    const Printed printed[] = {
+        {L"report-fitted-ancestry", IDS_ANCESTRY_CHART,
+         [&](TextLog* log) { return new CRecording<CAncestryChartReport>(log, ChartReportParams{(int32_t)astrid, 999, 1}); }},
+        {L"report-fitted-pedigree", IDS_PEDIGREE_CHART,
+         [&](TextLog* log) {
+             PedigreeReportParams params;
+             params.rin = astrid;
+             params.makeIndex = 1;
+             return new CRecording<CPedigreeChartReport>(log, params);
+         }},
+    };
+    for (const Printed& p : printed) {
+        TextLog log;
+        PrintThroughView(pv.view, pv.frame, p.make(&log));
+        ASSERT_GE(log.pages.size(), 1u) << U8(p.key);
+        ExpectedTexts expect;
+        expect.key = p.key;
+        expect.job = LoadStringText(p.job);
+        expect.artefact = p.key;
+        expect.older = -1;   // the newest print that holds its texts
+        expect.pdfTexts = {L"Astrid Sofia Andersdotter Smith", L"Karl Magnus Fredrik Willard"};
+        WriteExpectedTexts(expect);
+        AppendExpected(p.key, values);
     }
     GetOptions().m_nAppendVal = appendVal;
     for (const auto& box : f.boxes.Boxes())
