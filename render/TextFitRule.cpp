@@ -83,15 +83,17 @@ NameLine FitNameLine(CDC* pDC, const CString& wholeName, int fixed, int width,
     NameLine line{wholeName, CString()};
     const int nameWidth = Width(pDC, wholeName);
     // The details' own estimate of their room may fall short: the room is
-    // lowered by what the line still overflows and a tenth more, a few
-    // times, before the places are left out.
+    // lowered by what the line still overflows and the width of the mark
+    // (a cut that ends in "..." is hardly narrower than the text it
+    // replaces), a few times, before the places are left out.
+    const int mark = Width(pDC, L"...");
     int room = width - fixed - nameWidth;
-    for (int tries = 0; tries < 4 && room > 0; ++tries) {
+    for (int tries = 0; tries < 6 && room > 0; ++tries) {
         line.details = details(room);
         const int over = fixed + nameWidth + Width(pDC, line.details) - width;
         if (over <= 0)
             return line;
-        room -= over + room / 10;
+        room -= over + mark;
     }
     line.details = details(0);
     const int rest = fixed + Width(pDC, line.details);
