@@ -14,6 +14,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "media/MediaItems.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
@@ -240,7 +241,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     if (K5_GetRecord(m_rootRin, kKindIndividual, &root, 0, kNavExact) == 1) {
         CDcTextWidth measure(attrib);
         const int room = std::max(0, m_xRight - m_xLeft - (int)GetStringExtent(pDC, empty).cx - 1000);
-        name = root.FormatDisplayName(NumberOption(), 100, room, measure.Get());
+        name = fitrule::FitName(pDC, root, NumberOption(), room);
     }
     const CString title = InsertText(footerTitle, name.GetString());
     OutputTabText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, m_yTop - h + 100, title);
@@ -451,7 +452,7 @@ void CBookReport::DrawReferenceLine(CDC* pDC, int x, const wchar_t* number, int 
     if (K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) == 1) {
         CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC);
         const int room = std::max(0, m_xRight - m_xLeft - numberWidth - (int)GetStringExtent(pDC, tail).cx);
-        name = person.FormatDisplayName(NumberOption(), 100, room, measure.Get());
+        name = fitrule::FitName(pDC, person, NumberOption(), room);
     }
     const CString line = CString(number) + L"<B>" + name + L"</B>" + tail;
     int index = 0;
@@ -469,8 +470,7 @@ CString CBookReport::IndexEntryText(CDC* pDC, int32_t rin)
     CIndividual person;
     if (rin < 1 || K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) != 1)
         return CString();
-    CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC);
-    CString text = person.FormatNameSurnameFirst(100, 6000, measure.Get());
+    CString text = fitrule::WholeName(person, 0, true);
     // The book's own number option: none with SuppressRIN, else the
     // preference's number text (record number, reference or CVN).
     const int option = NumberOption();

@@ -16,6 +16,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "media/MediaItems.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "reports/rtf/RTFObject.h"
@@ -53,7 +54,7 @@ void CBookReport::DrawBookTitle(CDC* pDC, bool registerBook)
             const int room = std::max(0, m_xRight - m_xLeft - (int)GetStringExtent(pDC, prefix.c_str()).cx -
                                              (int)GetStringExtent(pDC, suffix.c_str()).cx);
             CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC);
-            title += root.FormatDisplayName(NumberOption(), 100, room, measure.Get());
+            title += fitrule::FitName(pDC, root, NumberOption(), room);
         }
     }
     title += suffix.c_str();
@@ -322,7 +323,7 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
                 if (K5_GetRecord(np.rin, kKindIndividual, &person, 0, kNavExact) == 1) {
                     CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC);
                     const int room = std::max(0, m_xRight - m_xLeft - (int)GetStringExtent(pDC, number).cx);
-                    name = person.FormatDisplayName(NumberOption(), 100, room, measure.Get());
+                    name = fitrule::FitName(pDC, person, NumberOption(), room);
                 }
                 OutputText(pDC, m_xLeft, LineY(), CString(number) + name);
                 AddRtfHangingIndent(pDC);
@@ -549,7 +550,8 @@ std::wstring CBookReport::RtfIndexResult()
         CIndividual person;
         if (K5_GetRecord(row.rin, kKindIndividual, &person, 0, kNavExact) != 1)
             continue;
-        const CString line = person.FormatNameSurnameFirst(120, 0, nullptr) + L" " + FormatLifeYearTag(row.rin);
+        const CString tag = FormatLifeYearTag(row.rin);
+        const CString line = fitrule::WholeName(person, 0, true) + (tag.IsEmpty() ? L"" : L" ") + tag;
         AppendRtfEscaped(out, line.GetString(), (size_t)line.GetLength());
         out += L"\\tab " + std::to_wstring(row.page) + L"\\par ";
     }
@@ -613,12 +615,12 @@ void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first
             if (row.rin != previousRin) {
                 CIndividual person;
                 if (K5_GetRecord(row.rin, kKindIndividual, &person, 0, kNavExact) == 1) {
+                    // The whole name and its years; a line wider than the
+                    // column is drawn smaller, never with the name cut.
                     const CString tag = FormatLifeYearTag(row.rin);
-                    const int room = m_cxIndexName - GetStringExtent(pDC, row.number).cx -
-                                     GetStringExtent(pDC, tag).cx - 100;
-                    const CString name = person.FormatNameSurnameFirst(120, std::max(0, room), measure.Get()) + tag;
-                    DrawTextAligned(pDC, x0, y, name);
-                    nameEnd = x0 + GetStringExtent(pDC, name).cx;
+                    const CString name = fitrule::WholeName(person, 0, true) + (tag.IsEmpty() ? L"" : L" ") + tag;
+                    const int room = m_cxIndexName - GetStringExtent(pDC, row.number).cx - 100;
+                    nameEnd = x0 + fitrule::OutputWhole(*this, pDC, x0, y, name, room);
                 }
             }
             if (row.number != previousNumber) {

@@ -15,6 +15,7 @@
 #include "lang/ids/search.h"
 #include "render/ChartBox.h"
 #include "render/ReportFonts.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
@@ -486,7 +487,7 @@ void CCalendarReport::DrawIndividualEntry(CDC* pDC, const CalendarRecord& record
     }
     if (rebuild)
         ind.SetNameFromParts(first, second, other, surname, suffix);
-    const CString name = ind.FormatDisplayName(option, 100, nameWidth, measure.Get());
+    const CString name = fitrule::FitName(pDC, ind, option, nameWidth);
     const RECT rect{x, y + 300, x + width, y - 300};
     if (m_age && !age.IsEmpty() && record.years < m_ageUnder)
         OutputWrappedTextStr(pDC, x, y, rect, age);
@@ -516,7 +517,7 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
         given.SetNameFromParts(husband.GetFirstGivenName(), husband.GetSecondGivenName(),
                                husband.GetOtherGivenNames(), L"", L"");
         given.SetTitleText(L"");
-        his = given.FormatDisplayName(0, 100, std::max(0, width - yearsWidth - joinerWidth), measure.Get());
+        his = fitrule::FitName(pDC, given, 0, std::max(0, width - yearsWidth - joinerWidth));
         his.TrimRight();
         his += L" ";
     } else {
@@ -537,13 +538,13 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
     const CString hisSurname = hasHusband ? husband.GetSurname() : CString();
     if (hasWife) {
         if (hisSurname.IsEmpty()) {
-            hers = wife.FormatDisplayName(0, 100, std::max(0, width - yearsWidth), measure.Get());
+            hers = fitrule::FitName(pDC, wife, 0, std::max(0, width - yearsWidth));
         } else {
             CIndividual named(wife);
             named.SetNameFromParts(wife.GetFirstGivenName(), wife.GetSecondGivenName(), wife.GetOtherGivenNames(),
                                    hisSurname, L"");
             named.SetTitleText(L"");
-            hers = named.FormatDisplayName(0, 100, std::max(0, width - yearsWidth), measure.Get());
+            hers = fitrule::FitName(pDC, named, 0, std::max(0, width - yearsWidth));
         }
     } else {
         hers = Str(IDS_RELLIST_UNKNOWN) + L" " + hisSurname;

@@ -17,6 +17,7 @@
 #include "media/MediaItems.h"
 #include "render/ChartBoxContents.h"
 #include "render/ReportFonts.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/NameUtils.h"
@@ -69,13 +70,12 @@ const int kOtherFonts[2][2][4] = {
      {kFontDescMain, kFontDescGen, kFontDescPrim, kFontDescOther}},
 };
 
-// A place after a date, fitted to the room, within the formatter's 80.
+// A place after a date, fitted to the room by the page's fitting rule.
 CString PlaceFitted(CDC* pDC, const CKyvEvent& event, int room)
 {
     if (room <= 0 || event.GetPlace().IsEmpty())
         return CString();
-    CDcTextWidth measure(AttribDC(pDC));
-    return FormatPlaceFitted(&event, 80, L", ", measure.Get(), room);
+    return fitrule::FitPlace(pDC, event, room);
 }
 
 } // namespace
@@ -832,10 +832,12 @@ CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_
         const bool useSecond = !first.GetDate().HasValue() && second.GetDate().HasValue();
         const CKyvEvent& e = useSecond ? second : first;
         const CString date = dateOf(e.GetDate());
-        const CString place = withPlace ? PlaceFitted(pDC, e, placeRoom) : CString();
+        CString part = firstLetter(useSecond ? secondId : firstId) + L"." + date;
+        // The place's room is what the date, the dash and the brackets leave.
+        const int partRoom = placeRoom - TextWidth(pDC, L" (" + part + L"-;)");
+        const CString place = withPlace ? PlaceFitted(pDC, e, partRoom) : CString();
         if (date.IsEmpty() && place.IsEmpty())
             return CString();
-        CString part = firstLetter(useSecond ? secondId : firstId) + L"." + date;
         if (!place.IsEmpty())
             part += L"-" + place;
         return part;
@@ -889,14 +891,13 @@ CString CAncestryChartReport::EntryText(CDC* pDC, CIndividual& ind, int32_t marr
     if (m_relInd || m_parInd)
         GetRelationshipIndicator(indicator, m_legendFlags, ind.GetRecordNumber(), m_relInd, m_parInd, parents);
     const int fixed = TextWidth(pDC, prefix) + TextWidth(pDC, indicator) + TextWidth(pDC, after);
-    // The name gets at least a third of the line; places take what is left.
-    const int nameNeed = std::min(TextWidth(pDC, ind.FormatDisplayName(NumberOption(), 100, 0, nullptr)),
-                                  std::max(0, (width - fixed) / 3 * 2));
-    const CString years = YearsText(pDC, ind, marriage, wall, withMarriage, width - fixed - nameNeed);
-    CDcTextWidth measure(AttribDC(pDC));
-    const int nameRoom = std::max(0, width - fixed - TextWidth(pDC, years));
-    ind.RebuildDisplayName(NumberOption(), nameRoom, measure.Get());
-    return prefix + ind.GetDisplayName() + indicator + years + after;
+    // The name stays whole; the places after it give room first.
+    const fitrule::NameLine line =
+        fitrule::FitNameLine(pDC, fitrule::WholeName(ind, NumberOption()), fixed, width, [&](int room) {
+            return YearsText(pDC, ind, marriage, wall, withMarriage, room);
+        });
+    ind.SetDisplayName(line.name);
+    return prefix + line.name + indicator + line.details + after;
 }
 
 // The indent per generation of a standard chart: the setting, cut so that

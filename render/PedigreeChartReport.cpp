@@ -6,6 +6,7 @@
 
 #include "render/ChartBoxContents.h"
 #include "render/ReportFonts.h"
+#include "render/TextFitRule.h"
 
 #include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
@@ -315,12 +316,6 @@ void CPedigreeChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
-CString CPedigreeChartReport::FitName(CDC* pDC, const CIndividual& ind, int width)
-{
-    CDcTextWidth measure(AttribDC(pDC));
-    return ind.FormatDisplayName(NumberOption(), 100, std::max(0, width), measure.Get());
-}
-
 void CPedigreeChartReport::RenderRoleLabel(CDC* pDC, int x, int y, char role, int number)
 {
     const UINT id = role == 'F' ? IDS_WORD_FATHER : role == 'M' ? IDS_WORD_MOTHER
@@ -528,8 +523,9 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
                 if (!indicator.IsEmpty())
                     width = W - L.leftX + X0 - Width(pDC, indicator) - 100;
             }
-            OutputText(pDC, X0 + 70, L.motherLineY[0] + SelectedAscent(pDC) + BaselineAboveRule(pDC, 20, 10),
-                       FitName(pDC, spouse, width) + indicator);
+            fitrule::OutputName(*this, pDC, X0 + 70,
+                                L.motherLineY[0] + SelectedAscent(pDC) + BaselineAboveRule(pDC, 20, 10), spouse,
+                                NumberOption(), indicator, width + Width(pDC, indicator));
         }
     }
     // The root.
@@ -545,7 +541,7 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
                 if (!indicator.IsEmpty())
                     width -= Width(pDC, indicator);
             }
-            root.SetDisplayName(FitName(pDC, root, width));
+            m_nameRoom = width;
             RenderPersonEntry(pDC, m_fRootName.Get(), chart.rin, X0, L.fatherLineY[0] + 6, L.leftX + 100,
                               W + X0 - 100, chart.marriage, 1, 0, root, chart.spouse, 0, preview, indicator);
         }
@@ -622,7 +618,7 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
                     nameWidth -= Width(pDC, indicator);
             }
             if (loaded) {
-                ind.SetDisplayName(FitName(pDC, ind, nameWidth));
+                m_nameRoom = nameWidth;
                 RenderPersonEntry(pDC, m_fName.Get(), rin, x, lineY, x, rightX, m_slots[p / 2].parents, g + 1,
                                   fatherY, ind, mother ? m_slots[p - 1].rin : 0, continuation, preview, indicator);
             }
@@ -652,8 +648,9 @@ void CPedigreeChartReport::RenderPersonEntry(CDC* pDC, HFONT nameFont, int32_t r
     const bool split = L.splitLastColumn && lastColumn;
     ::SelectObject(dc, nameFont);
     // The name stands on its line, its descenders clear of the line.
-    OutputText(pDC, root ? leftX : leftX + 15, y + SelectedAscent(pDC) + BaselineAboveRule(pDC, 20, 10),
-               ind.GetDisplayName() + indicator);
+    fitrule::OutputName(*this, pDC, root ? leftX : leftX + 15,
+                        y + SelectedAscent(pDC) + BaselineAboveRule(pDC, 20, 10), ind, NumberOption(), indicator,
+                        m_nameRoom + Width(pDC, indicator));
     if (continuation) {
         ::SelectObject(dc, m_fBold.Get());
         const CString number = std::to_wstring(continuation).c_str();
@@ -740,7 +737,6 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
         chosen = 0;
     const wchar_t letter = upper[chosen];
     const bool withPlace = list[chosen] == letter;   // upper case in the list
-    CDcTextWidth measure(AttribDC(pDC));
     OutputText(pDC, x + 10, y + 2, Str(ChartEventLabelId(letter)));
     OutputText(pDC, x + 10 + lw, y + 2, L":");
     if (withPlace) {
@@ -755,8 +751,7 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
         if (K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
             return;
         const CMarriageEvent& event = marriage.GetMarriageEvent();
-        const int room = rightX - x - 100;
-        CString text = event.FormatDateFitted(std::max(0, room), measure.Get());
+        CString text = event.FormatDate();
         const bool number = !GetPedRptSuppressRIN() && GetOptions().m_nAppendVal == 1;
         CString status;
         if (marriage.m_cStatus == 'D')
@@ -775,10 +770,9 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
             if (number)
                 full += L"--" + CString(std::to_wstring(mrin).c_str());
         }
-        OutputText(pDC, valueX, y, full);
+        fitrule::OutputWhole(*this, pDC, valueX, y, full, rightX - valueX);
         if (withPlace)
-            OutputText(pDC, valueX, y + step,
-                       FormatPlaceFitted(&event, 80, L", ", measure.Get(), std::max(0, rightX - valueX)));
+            fitrule::OutputPlace(*this, pDC, valueX, y + step, event, rightX - valueX);
         return;
     }
     const CKyvEvent* event = ChartEventOf(ind, nullptr, letter);
@@ -791,9 +785,10 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
     int room = placeRoom;
     if (m_showOrv && (letter == L'B' || letter == L'C'))
         room -= (Width(pDC, L"B") * 8 / 9 - 4) * 5;
-    OutputText(pDC, valueX, y, event->FormatDateFitted(std::max(0, room), measure.Get()));
+    // The date whole (in a smaller size where it is wider than its room).
+    fitrule::OutputWhole(*this, pDC, valueX, y, event->FormatDate(), room);
     if (withPlace)
-        OutputText(pDC, valueX, y + step, FormatPlaceFitted(event, 80, L", ", measure.Get(), std::max(0, placeRoom)));
+        fitrule::OutputPlace(*this, pDC, valueX, y + step, *event, placeRoom);
 }
 
 void CPedigreeChartReport::RenderOrdinances(CDC* pDC, const CIndividual& ind, int rightX, int y, int32_t mrin)
@@ -823,10 +818,8 @@ void CPedigreeChartReport::RenderPlacedReference(CDC* pDC, int x, int y, int rig
                                                  int32_t chart, int32_t position)
 {
     CIndividual ind;
-    CString name;
     if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) == 1)
-        name = FitName(pDC, ind, rightX - x - 15);
-    OutputText(pDC, x + 15, y + 116, name);
+        fitrule::OutputName(*this, pDC, x + 15, y + 116, ind, NumberOption(), CString(), rightX - x - 30);
     const CString text = Inserts(IDS_PED_SEE_CHART, position, chart);
     const int brk = text.Find(L'\n');
     CString first = brk < 0 ? text : text.Left(brk), rest = brk < 0 ? CString() : text.Mid(brk + 1);

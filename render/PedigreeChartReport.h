@@ -156,7 +156,6 @@ private:
     void RenderFixedFormPerson(CDC* pDC, HFONT nameFont, HFONT dataFont, int x, int y, int width,
                                const CIndividual& ind);
     // The display name of a loaded individual fitted to the width in the selected font.
-    CString FitName(CDC* pDC, const CIndividual& ind, int width);
     int NumberOption() const;
 
     PedigreeReportParams m_params;
@@ -164,6 +163,7 @@ private:
     int m_fixedForm = 0;           // VIP: the fixed-form page
     int m_relInd = 0, m_parInd = 0, m_showOrv = 0, m_photos = 0, m_photoRsrv = 1;
     int m_firstLineOffset = -20;
+    int m_nameRoom = 0;            // the width the next entry's name may take (0.001 inch)
     int m_chartNumType = 1;
     int m_includeSubmit = 1;
     DWORD m_legendFlags = 0;       // indicators met on the page being drawn

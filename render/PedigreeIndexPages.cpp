@@ -24,6 +24,7 @@
 #include "lang/ids/pedigree.h"
 #include "lang/ids/prefs.h"
 #include "render/ReportFonts.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
@@ -106,7 +107,6 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     ::SelectObject(dc, m_fName.Get());
     const int rows = PedigreeIndexRowsPerPage(L.topY - L.bottomY, NamePoints());
     const int lineHeight = IndexLineHeight(NamePoints());
-    const CDcTextWidth measure(AttribDC(pDC));
     for (int r = 0; r < rows; ++r) {
         int32_t row[3] = {};
         if (!ReadPedigreeRecord(entry.firstRow + r, row))
@@ -120,13 +120,13 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
                 else
                     OutputText(pDC, L.leftX, y, appendVal == 2 ? ind.GetIdNumber() : ind.GetCvn());
             }
-            OutputText(pDC, n, y, ind.FormatNameSurnameFirst(80, std::max(0, c1 - n - 1350), measure.Get()));
+            OutputText(pDC, n, y, fitrule::FitName(pDC, ind, 0, c1 - n - 1350, true));
             const CKyvEvent& born = ind.GetBirth().GetDate().HasValue() ? (const CKyvEvent&)ind.GetBirth()
                                                                          : (const CKyvEvent&)ind.GetChristening();
-            right(c1, y, born.FormatDateFitted(1350, measure.Get()));
+            fitrule::OutputWhole(*this, pDC, c1, y, born.FormatDate(), 1350, true);
             const CKyvEvent& died = ind.GetDeath().GetDate().HasValue() ? (const CKyvEvent&)ind.GetDeath()
                                                                          : (const CKyvEvent&)ind.GetBurial();
-            right(c2, y, died.FormatDateFitted(std::max(0, c2 - c1 - 50), measure.Get()));
+            fitrule::OutputWhole(*this, pDC, c2, y, died.FormatDate(), c2 - c1 - 50, true);
         }
         right(L.rightX - 750, y, CString(std::to_wstring((uint32_t)row[1]).c_str()));
         right(L.rightX, y, row[2] ? CString(std::to_wstring((uint32_t)row[2]).c_str()) : Str(IDS_FAM_LABEL_SPOUSE));
@@ -314,9 +314,8 @@ void CPedigreeChartReport::RenderFixedFormPerson(CDC* pDC, HFONT nameFont, HFONT
     ::SelectObject(dc, dataFont);
     const TEXTMETRICW tm = Metrics(pDC);
     const int a = std::abs(tm.tmHeight) + std::abs(tm.tmExternalLeading);
-    const CDcTextWidth measure(AttribDC(pDC));
-    OutputText(pDC, x, y - a, ind.GetBirth().FormatDateFitted(width, measure.Get()));
-    OutputText(pDC, x, y - 2 * a, FormatPlaceFitted(&ind.GetBirth(), 80, L", ", measure.Get(), width));
+    fitrule::OutputWhole(*this, pDC, x, y - a, ind.GetBirth().FormatDate(), width);
+    fitrule::OutputPlace(*this, pDC, x, y - 2 * a, ind.GetBirth(), width);
 }
 
 // The right end of the fixed form's texts: its last column's origin plus
@@ -361,14 +360,13 @@ void CPedigreeChartReport::RenderFixedFormPage(CDC* pDC)
     const int printable = (int)((long long)::GetDeviceCaps(attrib, HORZRES) * 1000 /
                                 std::max(1, ::GetDeviceCaps(attrib, LOGPIXELSX)));
     const double narrow = std::min(1.0, (double)printable / (kFixedFormRight + 20));
-    const CDcTextWidth measure(attrib);
     for (int p = 1; p < 16; ++p) {
         CIndividual ind;
         if (rins[p] <= 0 || K5_GetRecord(rins[p], kKindIndividual, &ind, 0, kNavExact) != 1)
             continue;
         const int x = (int)(kOrigins[p].x * narrow * fx + 0.5);
         ::SelectObject(pDC->m_hDC, m_fRootName.Get());
-        ind.SetDisplayName(ind.FormatDisplayName(0, 100, (int)(1475 * narrow), measure.Get()));
+        ind.SetDisplayName(fitrule::FitName(pDC, ind, 0, (int)(1475 * narrow)));
         RenderFixedFormPerson(pDC, m_fRootName.Get(), m_fData.Get(), x, (int)(kOrigins[p].y * fy - 0.5),
                               (int)(1675 * narrow), ind);
     }

@@ -17,6 +17,7 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
+#include "render/TextFitRule.h"
 #include "text/NumberWords.h"
 #include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
@@ -345,7 +346,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
                 if (K5_GetRecord(c.rin, kKindIndividual, &child, 0, kNavExact) == 1) {
                     CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : dc);
                     const int room = std::max(0, m_xRight - childX - (int)GetStringExtent(pDC, tail).cx);
-                    name = child.FormatDisplayName(NumberOption(), 100, room, measure.Get());
+                    name = fitrule::FitName(pDC, child, NumberOption(), room);
                 }
                 OutputText(pDC, childX, LineY(), name + tail);
                 AddRtfHangingIndent(pDC);

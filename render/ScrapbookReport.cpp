@@ -20,6 +20,7 @@
 #include "media/ScrapbookItems.h"
 #include "render/ChartBox.h"
 #include "render/SummaryDrawing.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
@@ -465,8 +466,7 @@ void CScrapbookReport::RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index)
                 CDcTextWidth measure(AttribDC(pDC));
                 const int room = std::max(0, m_right - m_left - (int)GetStringExtent(pDC, prefix).cx -
                                                  (int)GetStringExtent(pDC, suffix).cx);
-                title += ind.FormatDisplayName(m_suppressRin ? 0 : GetOptions().m_nAppendVal, 100, room,
-                                               measure.Get());
+                title += fitrule::FitName(pDC, ind, m_suppressRin ? 0 : GetOptions().m_nAppendVal, room);
             }
         }
         title += suffix;

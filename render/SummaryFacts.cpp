@@ -21,6 +21,7 @@
 #include "lang/ids/summary.h"
 #include "media/MediaItems.h"
 #include "render/SummaryDrawing.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
@@ -74,7 +75,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
         CDcTextWidth measure(AttribDC(pDC));
         const int room = std::max(0, m_W - (int)GetStringExtent(pDC, prefix).cx - (int)GetStringExtent(pDC, suffix).cx);
         title += beside ? ind.FormatDisplayName(m_nameOption, 480, 0, nullptr)
-                        : ind.FormatDisplayName(m_nameOption, 100, room, measure.Get());
+                        : fitrule::FitName(pDC, ind, m_nameOption, room);
     }
     title += suffix;
 

@@ -21,6 +21,7 @@
 #include "lang/ids/fgr.h"
 #include "lang/ids/summary.h"
 #include "render/SummaryDrawing.h"
+#include "render/TextFitRule.h"
 #include "reports/framework/StyleWrap.h"
 #include "ui/DcTextWidth.h"
 
@@ -54,7 +55,7 @@ CString CIndividualSummaryReport::PersonName(CDC* pDC, int32_t rin, int width) c
     if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) != 1)
         return CString();
     CDcTextWidth measure(AttribDC(pDC));
-    return ind.FormatDisplayName(m_nameOption, 100, std::max(1, width), measure.Get());
+    return fitrule::FitName(pDC, ind, m_nameOption, std::max(1, width));
 }
 
 int CIndividualSummaryReport::RenderSectionTitle(CDC* pDC, int y, UINT id, bool continued)

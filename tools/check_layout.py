@@ -16,6 +16,15 @@ and place (points from the page's top left corner):
                   a character whose glyph goes below the baseline (a
                   descender, a comma, an ideograph, a Hangul syllable):
                   a value sitting on its row's rule;
+  cut value     - a name, date or place of the family file (a "value:"
+                  line of the artefact's render-check key) printed cut
+                  short without "..." or "\u2026" after it (its beginning
+                  followed by other text or by the line's end, as
+                  "1794 and" or an era date's year alone), a date or name
+                  printed without its first word ("1794 and 1796" for
+                  "bet 1794 and 1796"), a name with given names as initials
+                  ("A S Smith", "Smith, Astrid S") or a place with a
+                  level as its initial ("Rønne, B, Denmark");
   empty sheet   - a page with nothing on it but a header or footer line;
                   for the sheets of a wall chart (the render check's
                   "tile"), also a sheet whose drawing covers less than a
@@ -269,13 +278,95 @@ def empty_sheet(page, sheet_of_chart):
             yield "empty sheet", "a wall chart's sheet drawn on %.0f %% of its body" % (share * 100)
 
 
-def check_pdf(pdf, sheets_of_chart=False):
+def text_lines(page):
+    """The page's characters as lines of text: on one baseline, in reading
+    order, with a blank where the gap between two characters is wider than
+    a seventh of their height (the printer draws no blank)."""
+    lines = []
+    for c in sorted(page.chars, key=lambda c: (round(c[3]), c[0])):
+        last = lines[-1] if lines else None
+        if last and abs(last[-1][3] - c[3]) < 1.0 and c[0] >= last[-1][0]:
+            last.append(c)
+        else:
+            lines.append([c])
+    out = []
+    for line in lines:
+        text = ""
+        for i, c in enumerate(line):
+            if i and c[0] - line[i - 1][2] > (c[3] - c[1]) / 7 and not text.endswith(" "):
+                text += " "
+            text += c[4]
+        out.append(" ".join(text.split()))
+    return out
+
+
+MARKS = ("...", "\u2026")
+
+
+def initial_forms(value):
+    """The shortenings of a name to initials: "A S A Smith", "Astrid S A
+    Smith", "Smith, Astrid S A", "Smith, A S A" for "Astrid Sofia
+    Andersdotter Smith" (given names first; the last word the surname); of
+    a place (levels joined by ", "), a level cut to its initial."""
+    if ", " in value:
+        # A place: one of its levels cut to its initial ("Rønne, B, Denmark").
+        levels = value.split(", ")
+        return [", ".join(levels[:i] + [levels[i][0]] + levels[i + 1:]) for i in range(len(levels))]
+    words = value.split()
+    if len(words) < 2:
+        return []
+    given, surname = words[:-1], words[-1]
+    forms = []
+    for keep in range(len(given)):
+        shown = given[:keep] + [g[0] for g in given[keep:]]
+        forms.append(" ".join(shown + [surname]))
+        forms.append(surname + ", " + " ".join(shown))
+    return forms
+
+
+def cut_values(page, values):
+    """Values of the family file printed cut without a mark (see the
+    module's comment)."""
+    for line in text_lines(page):
+        for value in values:
+            if value in line:
+                continue
+            for form in initial_forms(value):
+                at = line.find(form)
+                end = at + len(form)
+                if at >= 0 and (at == 0 or not line[at - 1].isalpha()) and (end == len(line) or not line[end].isalpha()):
+                    yield "cut value", "%r printed as %r" % (value, line)
+                    break
+            else:
+                least = max(4, len(value) // 2)
+                # Its beginning cut inside a word, or ending the line.
+                for k in range(len(value) - 1, least - 1, -1):
+                    at = line.find(value[:k])
+                    if at < 0:
+                        continue
+                    rest = line[at + k:]
+                    inside = value[k - 1].isalnum() and value[k].isalnum()
+                    if rest.lstrip().startswith(MARKS) or (inside and rest[:1].isalnum()):
+                        break   # marked, or a longer word that begins alike
+                    if inside or not rest.strip():
+                        yield "cut value", "%r printed as %r" % (value, line)
+                    break
+                else:
+                    # A date or name without its first word (a place's
+                    # levels end alike in many places).
+                    first, _, tail = value.partition(" ")
+                    at = line.find(tail) if tail and ", " not in value and len(tail) >= least else -1
+                    if at >= 0 and (at == 0 or not line[at - 1].isalnum()) and not line[:at].rstrip().endswith(MARKS):
+                        yield "cut value", "%r printed as %r" % (value, line)
+
+
+def check_pdf(pdf, sheets_of_chart=False, values=()):
     """The faults of one PDF: (page number, fault, detail), the first four
     of each kind on a page and the number of the others."""
     out = []
     for number, page in enumerate(read_pages(pdf), 1):
         for check in (outside_page(page), lines_crossing(page), text_on_text(page), rule_on_text(page),
-                      empty_sheet(page, sheets_of_chart)):
+                      empty_sheet(page, sheets_of_chart), cut_values(page, values)):
             found = list(check)
             for fault, detail in found[:4]:
                 out.append((number, fault, detail))
@@ -297,14 +388,20 @@ def read_known():
 
 
 def chart_sheets(build):
-    """The artefacts the render check tiles: the sheets of wall charts."""
-    names = set()
+    """The artefacts the render check tiles: the sheets of wall charts; and
+    the values of the family file each artefact must print whole (its key's
+    "value:" lines)."""
+    names, values = set(), {}
     for path in glob.glob(os.path.join(build, "render-check", "*.txt")):
         with open(path, encoding="utf-8") as f:
-            fields = dict(l.rstrip("\n").partition(": ")[::2] for l in f if ": " in l)
+            lines = [l.rstrip("\n") for l in f]
+        fields = dict(l.partition(": ")[::2] for l in lines if ": " in l)
         if fields.get("tile") and fields.get("artefact"):
             names.add(fields["artefact"])
-    return names
+        if fields.get("artefact"):
+            values.setdefault(fields["artefact"], []).extend(
+                l.partition(": ")[2] for l in lines if l.startswith("value: "))
+    return names, values
 
 
 def main(args):
@@ -313,11 +410,11 @@ def main(args):
     if not pdfs:
         print("check_layout: no printed PDF kept in %s/artefacts; skipped" % build)
         return SKIP
-    known, charts = read_known(), chart_sheets(build)
+    known, (charts, values) = read_known(), chart_sheets(build)
     failures, still_known = [], set()
     for pdf in pdfs:
         name = os.path.splitext(os.path.basename(pdf))[0]
-        faults = check_pdf(pdf, name in charts)
+        faults = check_pdf(pdf, name in charts, values.get(name, ()))
         for page, fault, detail in faults:
             line = "%s page %d: %s: %s" % (name, page, fault, detail)
             if (name, fault) in known:

@@ -36,18 +36,6 @@ using CRecordingCalendar = CRecording<CCalendarReport>;
 
 std::wstring Text(UINT id) { return LoadStringText(id); }
 
-// The document's selection: these individuals marked, as the person list
-// leaves it.
-void SelectIndividuals(const std::vector<LONG>& rins)
-{
-    auto filter = std::make_unique<CSearchFilter>();
-    const LONG highest = rins.empty() ? 1 : *std::max_element(rins.begin(), rins.end());
-    filter->CreateSet(CSearchFilter::kResultSet, highest);
-    for (LONG r : rins)
-        filter->Select(CSearchFilter::kResultSet, r, 1);
-    filter->SetCount(CSearchFilter::kResultSet, (int)rins.size());
-    SetDocumentSelection(std::move(filter));
-}
 
 const DrawnText* Find(const Page& page, const std::wstring& text)
 {

@@ -7,6 +7,8 @@
 #include "afx/Print.h"
 #include "afx/Preview.h"
 #include "reports/sheet/ReportsPropSheet.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
 #include "lang/KyvRes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
@@ -427,6 +429,17 @@ std::string U8(const std::wstring& text)
     std::string s((size_t)n, '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &s[0], n, nullptr, nullptr);
     return s;
+}
+
+void SelectIndividuals(const std::vector<LONG>& rins)
+{
+    auto filter = std::make_unique<CSearchFilter>();
+    const LONG highest = rins.empty() ? 1 : *std::max_element(rins.begin(), rins.end());
+    filter->CreateSet(CSearchFilter::kResultSet, highest);
+    for (LONG r : rins)
+        filter->Select(CSearchFilter::kResultSet, r, 1);
+    filter->SetCount(CSearchFilter::kResultSet, (int)rins.size());
+    SetDocumentSelection(std::move(filter));
 }
 
 } // namespace rendertest

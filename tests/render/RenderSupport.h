@@ -196,6 +196,10 @@ bool RunFromSheet(CView* view, CFrameWnd* frame, int tab, SheetButton button, co
 // UTF-8 of a text, for messages.
 std::string U8(const std::wstring& text);
 
+// The document's selection: these individuals marked, as the person list
+// leaves it.
+void SelectIndividuals(const std::vector<LONG>& rins);
+
 } // namespace rendertest
 
 #endif
