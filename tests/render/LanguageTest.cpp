@@ -9,6 +9,7 @@
 //    show the library's own texts, not the English ones, and are kept as
 //    screenshots lang-<code>-*.png (lang-<code>-cp<page>-*.png
 //    under another ANSI code page than 1252);
+//  - the status bar's lock panes hold their words, clear of the size grip;
 //  - in a language written in hanzi, kana or Hangul, every font of the
 //    main window and of the edit-individual screen draws the kanji 出 with
 //    all three of its upright strokes;
@@ -295,6 +296,27 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     EXPECT_EQ(std::wstring(first), lib.MenuItem(IDR_FAMILY_DOCUMENT, 0));
     EXPECT_NE(std::wstring(first), english.MenuItem(IDR_FAMILY_DOCUMENT, 0));
     EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, prefix + L"main.png"));
+    // The status bar's caps-lock and num-lock panes hold their words in
+    // the language, and the last one ends before the size grip.
+    {
+        const HWND bar = frame->m_wndStatusBar.m_hWnd;
+        HDC dc = ::GetDC(bar);
+        const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessageW(bar, WM_GETFONT, 0, 0));
+        RECT client{};
+        ::GetClientRect(bar, &client);
+        const int grip = (::GetWindowLongW(bar, GWL_STYLE) & SBARS_SIZEGRIP) ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+        for (const auto& [pane, id] : {std::pair<int, UINT>{5, ID_INDICATOR_CAPS}, {6, ID_INDICATOR_NUM}}) {
+            const std::wstring word = lib.String(id);
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, word.c_str(), (int)word.size(), &size);
+            RECT r{};
+            ::SendMessageW(bar, SB_GETRECT, pane, (LPARAM)&r);
+            EXPECT_LE(size.cx, r.right - r.left) << U8(prefix) << ": pane " << pane << " \"" << U8(word) << "\"";
+            if (pane == 6) EXPECT_LE(r.right, client.right - grip) << U8(prefix) << ": the last pane under the grip";
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(bar, dc);
+    }
     // In a language written in hanzi, kana or Hangul, every font of the
     // screens draws a kanji with all its strokes (under a Japanese system
     // the program's own face serves the lists and dialogs).
