@@ -12,7 +12,8 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 namespace {
 
-const int kPaneMargin = 3;   // pixels beside a pane's text, each side
+const int kPaneMargin = 5;   // pixels beside a pane's text, each side: the control
+                             // draws its text a few pixels in from the part's edge
 
 } // namespace
 
@@ -222,7 +223,10 @@ void CStatusBar::UpdateParts()
         return;
     CRect client;
     GetClientRect(&client);
-    std::vector<int> edges = AfxStatusPaneEdges(m_panes, client.Width(), kPaneMargin, 0);
+    // The last pane ends where the size grip begins, so that its text is
+    // not drawn under the grip.
+    const int grip = (::GetWindowLongW(m_hWnd, GWL_STYLE) & SBARS_SIZEGRIP) ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+    std::vector<int> edges = AfxStatusPaneEdges(m_panes, client.Width(), kPaneMargin, grip);
     if (edges.empty()) {
         int all = -1;
         m_ctrl.SetParts(1, &all);

@@ -4,6 +4,7 @@
 
 #include <htmlhelp.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "afx/AfxMessages.h"
@@ -88,8 +89,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW lpcs)
         !m_wndStatusBar.SetIndicators(kIndicators, kStatusPaneCount))
         return -1;
     m_wndStatusBar.SendMessage(SB_SETUNICODEFORMAT, 1);
-    for (int i = 1; i <= 5; ++i)
-        m_wndStatusBar.SetPaneInfo(i, 0, 0, kPaneWidths[i - 1]);
+    // A pane is never narrower than its indicator's text in the language
+    // at hand (the caps-lock word is measured by SetIndicators).
+    for (int i = 1; i <= 5; ++i) {
+        UINT id = 0, style = 0;
+        int measured = 0;
+        m_wndStatusBar.GetPaneInfo(i, id, style, measured);
+        m_wndStatusBar.SetPaneInfo(i, 0, 0, std::max(kPaneWidths[i - 1], measured));
+    }
     UpdateCapsLockPane(TRUE);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "edit/DittoList.h"
 #include "edit/PersonObject.h"
 #include "lang/KyvRes.h"
+#include "text/TextHelpers.h"
 
 IMPLEMENT_SERIAL(CGroupAttribute, CAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CPersonalGroupAttribute, CGroupAttribute, VERSIONABLE_SCHEMA | 2)
@@ -253,7 +254,7 @@ int CIdAttribute::FindRowOfText(const wchar_t* text) const
 
 CAttributeField* CUEDateAttribute::CreateLabelField()
 {
-    return AddLabelField(this, IsReadOnly() ? GetLabel() : GetLabel() + L":", IsBoldLabel());
+    return AddLabelField(this, IsReadOnly() ? GetLabel() : texthelp::WithLabelColon(GetLabel()), IsBoldLabel());
 }
 
 int CUEDateAttribute::SetValue(const wchar_t* text, int report, int* changed)

@@ -38,7 +38,7 @@ void SayTextCut(HWND dialog, int id)
     if (label) ::GetWindowTextW(label, text, 128);
     CString name(text);
     name.Remove(L'&');
-    name.TrimRight(L":");
+    name.TrimRight(L": \u00A0\uFF1A");   // the colon of any language
     CString message;
     message.Format(IDS_SRC_TEXT_CUT, (LPCWSTR)name);
     ShowMessage(message, MB_ICONINFORMATION);

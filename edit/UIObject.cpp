@@ -16,6 +16,7 @@
 #include "edit/EditServices.h"
 #include "edit/PersonObject.h"
 #include "lang/KyvRes.h"
+#include "text/TextHelpers.h"
 
 IMPLEMENT_SERIAL(CUIObject, CKyvObject, 1)
 IMPLEMENT_SERIAL(CUIObjectHolder, CUIObject, 1)
@@ -267,7 +268,7 @@ void CAttribute::CollectKeys(AttributeKeyMap& map)
 
 CAttributeField* CAttribute::CreateLabelField()
 {
-    return AddLabelField(this, GetLabel() + L":", GetShowEventName() || IsBoldLabel());
+    return AddLabelField(this, texthelp::WithLabelColon(GetLabel()), GetShowEventName() || IsBoldLabel());
 }
 
 CAttributeField* CAttribute::CreateValueField() { return AddTextField(this, IsReadOnly()); }

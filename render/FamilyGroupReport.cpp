@@ -483,17 +483,28 @@ void CFamilyGroupReport::RenderSubmitterText(CDC* pDC, int top)
         if (!text.empty())
             OutputText(pDC, x, top - row * L + 10 + textHeight, text.c_str());
     };
-    const int left = m_leftX + 720;
+    // Each column's values start after the widest of its labels, as the
+    // label font measures them in the language at hand, and never left of
+    // where they stand with the English labels.
+    int leftLabels = 0, rightLabel = 0;
+    {
+        scoped::Select labelFont(dc, m_fLabel90.Get());
+        for (UINT id : {IDS_FGR_SUBMIT_NAME, IDS_FGR_SUBMIT_PHONE, IDS_FGR_SUBMIT_EMAIL, IDS_PED_SUBMIT_DATE})
+            leftLabels = std::max(leftLabels, (int)GetStringExtent(pDC, Str(id)).cx);
+        rightLabel = GetStringExtent(pDC, Str(IDS_FGR_SUBMIT_ADDRESS)).cx;
+    }
+    const int left = std::max(m_leftX + 720, m_leftX + 40 + leftLabels + 80);
+    const int right = std::max(C + 520, C + 40 + rightLabel + 80);
     at(left, 1, sub[0]);
     at(left, 2, sub[6]);
     at(left, 3, sub[8]);
     CString today;
     FormatToday(today);
-    at(left + (GetLanguageUI() == L"DE" ? 150 : 0), 4, today.GetString());
-    at(C + 520, 1, sub[1]);
-    at(C + 520, 2, sub[2]);
-    at(C + 520, 3, sub[3]);
-    at(C + 520, 4, sub[4].empty() ? sub[5] : sub[4] + L"    " + sub[5]);
+    at(left, 4, today.GetString());
+    at(right, 1, sub[1]);
+    at(right, 2, sub[2]);
+    at(right, 3, sub[3]);
+    at(right, 4, sub[4].empty() ? sub[5] : sub[4] + L"    " + sub[5]);
 }
 
 // ---- Blank form -----------------------------------------------------------------------------

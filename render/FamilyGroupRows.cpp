@@ -44,8 +44,6 @@ int Height(CDC* pDC)
 // Top-aligned y of a text whose baseline is given.
 int TopOfBaseline(CDC* pDC, int baseline) { return baseline + Ascent(pDC); }
 
-bool IsGerman() { return GetLanguageUI() == L"DE"; }
-
 } // namespace
 
 // ---- Rules and marks ------------------------------------------------------------------------
@@ -251,10 +249,12 @@ void CFamilyGroupReport::RenderNameRow(CDC* pDC, const CString& name, const CStr
     case 9: caption = IDS_FGR_OTHER_SPOUSE; break;
     default: break;
     }
+    int captionEnd = 0;
     if (caption) {
         const int cx = (kind == 2 || kind == 3) ? (left && !pictureFlag ? m_valueX + 40 : m_leftX + 40) : m_valueX + 40;
         ::SelectObject(dc, kind == 2 || kind == 3 ? m_fBold122.Get() : m_fLabel90.Get());
         OutputText(pDC, cx, top - m_labelDrop, Str(caption));
+        captionEnd = cx + GetStringExtent(pDC, Str(caption)).cx;
     }
     if (kind == 10) {
         ::SetTextAlign(dc, TA_LEFT | TA_TOP);
@@ -269,7 +269,7 @@ void CFamilyGroupReport::RenderNameRow(CDC* pDC, const CString& name, const CStr
     if (kind == 2 || kind == 3)
         valueX = m_spouseNameX + (left && !pictureFlag ? 350 : 0);
     else if (kind >= 4)
-        valueX = m_valueX + 900 + (IsGerman() ? 300 : 0);
+        valueX = std::max(m_valueX + 900, captionEnd + 100);   // after its caption, in every language
     ::SelectObject(dc, valueFont);
     const int baseline = ValueBaseline(pDC, bottom, kind <= 3 ? 30 : 20);
     const int nameWidth = name.IsEmpty() ? 0 : GetStringExtent(pDC, name).cx;

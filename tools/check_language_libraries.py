@@ -29,6 +29,10 @@ is checked is what the program loads. For each library of lang/<code>/:
       subject ("%1 was adopted") puts a particle marker right after the
       subject insert ("%1은(는) ..."), which the program fills with the form
       that fits the name;
+  (9) every visible control's text fits its control, measured with the
+      Windows dialog font's metrics (tools/dialog_fit.py: Tahoma at the
+      template's size, a static text wrapped into its lines), English
+      included;
   (6) no text (string, menu item, dialog caption or control text, text
       file) is left word for word in English, unless each of its words is on
       the allow list of loan words and proper names (lang/loanwords.txt for
@@ -48,7 +52,8 @@ import re
 import struct
 import sys
 
-from peresources import RT_ACCELERATOR, RT_DIALOG, RT_MENU, RT_STRING, Reader, dialog_of, read_resources
+import dialog_fit
+from peresources import RT_ACCELERATOR, RT_DIALOG, RT_MENU, RT_STRING, Reader, dialog_template, read_resources
 
 TEXTFILE = 'TEXTFILE'
 KINDS = [('strings', None), ('menus', RT_MENU), ('dialogs', RT_DIALOG),
@@ -195,7 +200,10 @@ class Library:
         self.res = read_resources(path)
         self.strings = strings_of(self.res)
         self.menus = {k: menu_of(v) for k, v in self.res.get(RT_MENU, {}).items()}
-        self.dialogs = {k: dialog_of(v) for k, v in self.res.get(RT_DIALOG, {}).items()}
+        # Each dialog's template with its controls' boxes, and without them.
+        self.layouts = {k: dialog_template(v) for k, v in self.res.get(RT_DIALOG, {}).items()}
+        self.dialogs = {k: (caption, [c[:4] for c in controls])
+                        for k, (caption, _, controls) in self.layouts.items()}
         self.accels = {k: accelerators_of(v) for k, v in self.res.get(RT_ACCELERATOR, {}).items()}
         self.texts = {k: text_file_of(v) for k, v in self.res.get(TEXTFILE, {}).items()}
         self.pictures = {'%s %s' % (label, k): v for kind, label in PICTURE_TYPES
@@ -384,6 +392,20 @@ def english_pairs(lib, en):
             yield 'text file %s' % t, en.texts[t], text
 
 
+WS_VISIBLE = 0x10000000
+
+
+def text_overflows(lib):
+    """(9): every visible control whose text is longer than the control."""
+    out = []
+    for d, (caption, points, controls) in sorted(lib.layouts.items(), key=lambda kv: str(kv[0])):
+        shown = [c for c in controls if c[2] & WS_VISIBLE]
+        for _, cid, text, account in dialog_fit.dialog_overflows((caption, points, shown)):
+            out.append('dialog %s control %d: "%s" does not fit its control (%s)'
+                       % (d, cid, text.replace('\r\n', ' ').replace('\n', ' '), account))
+    return out
+
+
 def check(code, lib, en, allowed, ids=None):
     """(faults, missing per kind, English-left findings) of one library;
     ids: the resource ids by name (for the run-time menus)."""
@@ -426,6 +448,8 @@ def check(code, lib, en, allowed, ids=None):
         faults += event_term_clashes(code, lib, ids or {})
     # (8)
     faults += korean_particle_faults(code, lib, en)
+    # (9)
+    faults += text_overflows(lib)
     # (5)
     for a, entries in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
         if a in en.accels and entries != en.accels[a]:

@@ -89,9 +89,10 @@ class Reader:
 ATOMS = {0x80: 'BUTTON', 0x81: 'EDIT', 0x82: 'STATIC', 0x83: 'LISTBOX', 0x84: 'SCROLLBAR', 0x85: 'COMBOBOX'}
 
 
-def dialog_of(raw):
-    """(caption, [(id, class, style, text)]) of a dialog template; class is
-    upper case, and a control without an id (IDC_STATIC) has id -1."""
+def dialog_template(raw):
+    """(caption, point size or None, [(id, class, style, text, (x, y, cx, cy))])
+    of a dialog template, positions in dialog units; class is upper case,
+    and a control without an id (IDC_STATIC) has id -1."""
     r = Reader(raw)
     extended = raw[2:4] == b'\xff\xff'
     if extended:
@@ -106,8 +107,9 @@ def dialog_of(raw):
     r.sz_or_ord()
     r.sz_or_ord()
     caption = r.sz()
+    points = None
     if style & 0x40:   # DS_SETFONT: point size, then weight, italic, charset when extended
-        r.u16()
+        points = r.u16()
         if extended:
             r.pos += 4
         r.sz()
@@ -118,13 +120,12 @@ def dialog_of(raw):
             r.u32()
             r.u32()
             cstyle = r.u32()
-            r.pos += 8
-            cid = r.u32()
         else:
             cstyle = r.u32()
             r.u32()
-            r.pos += 8
-            cid = r.u16()
+        box = struct.unpack('<4h', r.raw[r.pos:r.pos + 8])
+        r.pos += 8
+        cid = r.u32() if extended else r.u16()
         cls = r.sz_or_ord()
         cls = ATOMS.get(cls, cls) if isinstance(cls, int) else cls.upper()
         text = r.sz_or_ord()
@@ -132,5 +133,11 @@ def dialog_of(raw):
         r.pos += extra
         if cid >= 0x80000000 or (not extended and cid == 0xFFFF):
             cid = -1
-        controls.append((cid, cls, cstyle, text if isinstance(text, str) else ''))
-    return caption, controls
+        controls.append((cid, cls, cstyle, text if isinstance(text, str) else '', box))
+    return caption, points, controls
+
+
+def dialog_of(raw):
+    """(caption, [(id, class, style, text)]) of a dialog template."""
+    caption, _, controls = dialog_template(raw)
+    return caption, [c[:4] for c in controls]

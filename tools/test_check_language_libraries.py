@@ -126,6 +126,26 @@ class PlantedFaults(unittest.TestCase):
         faults = self.planted('PT', plant)
         self.assertTrue(any('left in English' in f for f in faults), faults)
 
+    def test_a_text_longer_than_its_control(self):
+        # A one-line label whose translation runs past its box (the German
+        # "Ehepartner:" once had a pixel too few), a check box's text, and
+        # a label that wraps into a second line its height does not hold.
+        cases = [
+            ('DE', 'STATIC', 0, 'Ehepartner der Mutter des Ehemannes:', 'does not fit'),
+            ('FR', 'BUTTON', 3, 'Afficher les lieux de naissance et de décès', 'does not fit'),
+            ('JA', 'STATIC', 0, '戻るリンクのアドレスとそのテキスト(&L):', 'lines need'),
+        ]
+        for code, cls, kind, text, said in cases:
+            def plant(lib):
+                for d, (caption, points, controls) in sorted(lib.layouts.items(), key=lambda kv: str(kv[0])):
+                    for n, (cid, ccls, style, old, box) in enumerate(controls):
+                        if ccls == cls and style & 0xF == kind and style & clc.WS_VISIBLE and old \
+                                and (box[3] <= 10 or cls == 'BUTTON') and box[2] < 120:
+                            controls[n] = (cid, ccls, style, text, box)
+                            return
+            faults = self.planted(code, plant)
+            self.assertTrue(any('"%s" does not fit' % text in f and said in f for f in faults), (code, faults))
+
     def test_a_korean_subject_without_its_particle(self):
         # "%1 입양되었습니다": the name and the verb with no particle between.
         def plant(lib):

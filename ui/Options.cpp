@@ -233,9 +233,12 @@ void COptions::Load(IProfileStore& store)
             }
             m_strPwd = pwd.c_str();
         } else if (step == kStepPicture) {
+            // An empty picture (a language switched to for the first
+            // time, see SetLanguageUISetting) is the library's own.
             std::wstring def = LoadStringText(kIdsDefaultPicture);
-            m_strDefaultPictureString =
-                store.GetString(kOptions, L"DefaultPictureString", def.empty() ? kBuiltInPicture : def.c_str()).c_str();
+            if (def.empty()) def = kBuiltInPicture;
+            const std::wstring stored = store.GetString(kOptions, L"DefaultPictureString", def.c_str());
+            m_strDefaultPictureString = (stored.empty() ? def : stored).c_str();
         } else if (const IntKey* k = FindIntKey(step)) {
             // "ShowOrvRpt" defaults to the value just read for "ShowORV".
             int def = k->member == &COptions::m_nShowOrvRpt ? m_nShowORV : this->*(k->member);

@@ -19,6 +19,15 @@ std::wstring Text(const wchar_t* section, const wchar_t* key)
     return Profile().GetString(section, key, L"");
 }
 
+// A language code in capitals ("ja" -> "JA").
+std::wstring UpperCode(std::wstring code)
+{
+    for (wchar_t& c : code)
+        if (c >= L'a' && c <= L'z')
+            c = (wchar_t)(c - L'a' + L'A');
+    return code;
+}
+
 void WriteColorText(const wchar_t* key, COLORREF color)
 {
     wchar_t text[16];
@@ -102,6 +111,12 @@ std::wstring GetWebVersion() { return Text(kOptions, L"WebVersion"); }
 
 void SetLanguageUISetting(const wchar_t* code)
 {
+    const std::wstring before = UpperCode(Text(kOptions, L"LanguageUI")), after = UpperCode(code ? code : L"");
+    if (!before.empty() && before != after) {
+        const wchar_t kPicture[] = L"DefaultPictureString";
+        Profile().WriteString(kOptions, (kPicture + before).c_str(), Text(kOptions, kPicture).c_str());
+        Profile().WriteString(kOptions, kPicture, Text(kOptions, (kPicture + after).c_str()).c_str());
+    }
     Profile().WriteString(kOptions, L"LanguageUI", code);
     SetLanguageUI(code);
 }

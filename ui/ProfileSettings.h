@@ -51,6 +51,11 @@ int GetViewLinkHelpDlg();         // "ViewLinkHelpDlg": 0
 void SetViewLinkHelpDlg();        // writes 1
 std::wstring GetWebVersion();     // "WebVersion": read only
 // Writes "LanguageUI" as given and makes it the shared language text.
+// A change from another stored language carries the date picture with it:
+// the picture in force ("DefaultPictureString") is kept for the language
+// left ("DefaultPictureString<CODE>"), and the one kept for the new
+// language, if any, takes its place; none (empty) gives the new library's
+// own picture when the options are loaded.
 void SetLanguageUISetting(const wchar_t* code);
 // True when "LanguageUI" holds a code (a language was chosen once).
 bool IsLanguageUISettingStored();

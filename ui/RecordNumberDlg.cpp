@@ -74,7 +74,7 @@ void CRecordNumberDlg::ShowRange()
 void CRecordNumberDlg::ShowModeTexts(bool setListButton)
 {
     ::SetDlgItemTextW(m_hWnd, IDC_RECNUM_LABEL,
-                      Str(m_nMarriageMode ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN) + L":");
+                      texthelp::WithLabelColon(Str(m_nMarriageMode ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN)));
     SetWindowText(Str(IDS_RECNUM_TITLE_PREFIX) + L" " +
                   (m_nMarriageMode ? Str(IDS_EVENT_MARRIAGE) : m_strTitle));
     if (setListButton)

@@ -234,7 +234,7 @@ void CInfoBox::Clear()
 
 void CInfoBox::SetLine(UINT captionId, UINT captionText, CLabelCtrl& label, const CString& text)
 {
-    ::SetDlgItemTextW(m_hWnd, (int)captionId, Str(captionText) + L":");
+    ::SetDlgItemTextW(m_hWnd, (int)captionId, texthelp::WithLabelColon(Str(captionText)));
     label.SendMessage(WM_SETTEXTU, 0, (LPARAM)(const wchar_t*)text);
 }
 

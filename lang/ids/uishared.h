@@ -14,6 +14,11 @@
 // Generation words: generation n (1..32) is IDS_GENERATION_WORD_BASE + n.
 #define IDS_GENERATION_WORD_BASE      9135   // 9136 .. 9167
 
+// What follows a field's label ("Born:"): the colon as the language
+// writes it after a word (French with a no-break space before it, Chinese
+// and Japanese full width).
+#define IDS_LABEL_COLON               9180
+
 // An invalid font description; %s = the description used instead.
 #define IDS_FONT_DESCRIPTION_INVALID  4666
 

@@ -4,10 +4,12 @@
 // settings), the program ended and started again without the switch. For
 // each language whose library is whole:
 //  - the main window (the individual list), the family view, the
-//    edit-individual screen, the Preferences, the Reports sheet, the web
-//    page dialog and a message box show the library's own texts, not the English ones, and
-//    are kept as screenshots lang-<code>-*.png (lang-<code>-cp<page>-*.png
+//    edit-individual screen (its labels with the language's colon), the
+//    Preferences, the Reports sheet, the web page dialog and a message box
+//    show the library's own texts, not the English ones, and are kept as
+//    screenshots lang-<code>-*.png (lang-<code>-cp<page>-*.png
 //    under another ANSI code page than 1252);
+//  - the status bar's lock panes hold their words, clear of the size grip;
 //  - in a language written in hanzi, kana or Hangul, every font of the
 //    main window and of the edit-individual screen draws the kanji 出 with
 //    all three of its upright strokes;
@@ -27,10 +29,13 @@
 #include "collect/web/WebPages.h"
 #include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
+#include "edit/AttributeFields.h"
+#include "edit/AttributeListCtrl.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
 #include "lang/ids/dates.h"
+#include "lang/ids/editscreens.h"
 #include "lang/ids/prefs.h"
 #include "lang/ids/ui.h"
 #include "render/AhnentafelBookReport.h"
@@ -291,6 +296,27 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     EXPECT_EQ(std::wstring(first), lib.MenuItem(IDR_FAMILY_DOCUMENT, 0));
     EXPECT_NE(std::wstring(first), english.MenuItem(IDR_FAMILY_DOCUMENT, 0));
     EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, prefix + L"main.png"));
+    // The status bar's caps-lock and num-lock panes hold their words in
+    // the language, and the last one ends before the size grip.
+    {
+        const HWND bar = frame->m_wndStatusBar.m_hWnd;
+        HDC dc = ::GetDC(bar);
+        const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessageW(bar, WM_GETFONT, 0, 0));
+        RECT client{};
+        ::GetClientRect(bar, &client);
+        const int grip = (::GetWindowLongW(bar, GWL_STYLE) & SBARS_SIZEGRIP) ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+        for (const auto& [pane, id] : {std::pair<int, UINT>{5, ID_INDICATOR_CAPS}, {6, ID_INDICATOR_NUM}}) {
+            const std::wstring word = lib.String(id);
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, word.c_str(), (int)word.size(), &size);
+            RECT r{};
+            ::SendMessageW(bar, SB_GETRECT, pane, (LPARAM)&r);
+            EXPECT_LE(size.cx, r.right - r.left) << U8(prefix) << ": pane " << pane << " \"" << U8(word) << "\"";
+            if (pane == 6) EXPECT_LE(r.right, client.right - grip) << U8(prefix) << ": the last pane under the grip";
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(bar, dc);
+    }
     // In a language written in hanzi, kana or Hangul, every font of the
     // screens draws a kanji with all its strokes (under a Japanese system
     // the program's own face serves the lists and dialogs).
@@ -301,9 +327,28 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, prefix + L"family.png"));
 
     // The edit-individual screen, the Preferences and the Reports sheet.
+    // Its labels end in the library's colon (French with a no-break
+    // space before it, Chinese and Japanese full width), not in an ASCII
+    // one the code appended.
+    const std::wstring colon = lib.String(IDS_LABEL_COLON);
+    ASSERT_FALSE(colon.empty());
     ShotOfCommand(frame, ID_EDIT_INDIVIDUAL, prefix + L"edit-individual.png", L"", L"", IDCANCEL, nullptr,
                   [&](HWND dlg) {
                       if (eastAsian) ExpectKanjiWhole(dlg, prefix + L"edit-individual");
+                      auto* list = dynamic_cast<CAttributeListCtrl*>(
+                          CWnd::FromHandlePermanent(::GetDlgItem(dlg, IDC_ES_LIST)));
+                      ASSERT_NE(list, nullptr);
+                      int labels = 0;
+                      for (int row = 0; row < list->GetItemCount(); ++row) {
+                          const CAttributeField* field = list->FieldOf(0, row);
+                          const std::wstring label = field ? field->GetText().GetString() : L"";
+                          const bool withColon = label.size() > colon.size() &&
+                                                 label.compare(label.size() - colon.size(), colon.size(), colon) == 0;
+                          labels += withColon;
+                          EXPECT_TRUE(withColon || label.empty() || label.back() != L':')
+                              << U8(prefix) << ": \"" << U8(label) << "\" ends in another colon";
+                      }
+                      EXPECT_GE(labels, 4) << U8(prefix) << ": the screen's labels with the language's colon";
                   });
     std::wstring sheet;
     ShotOfCommand(frame, ID_PREFERENCES, prefix + L"preferences.png", lib.String(IDS_PREFERENCES_CAPTION),

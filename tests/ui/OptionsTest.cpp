@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
+#include "dates/DateServices.h"
 #include "tests/ui/ProfileTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Options.h"
 #include "ui/PasswordHash.h"
+#include "ui/ProfileSettings.h"
 
 namespace {
 
@@ -184,4 +186,43 @@ TEST(Options, LanguageSettingReadsInCapitals)
             profile.texts[L"Options/LanguageUI"] = c.stored;
         EXPECT_EQ(ReadLanguageUISetting(), c.read);
     }
+}
+
+// A date picture chosen under one language does not follow the user into
+// another: switching takes the new language's own picture (the library's,
+// or the one chosen earlier under that language), and switching back
+// brings the first choice back.
+TEST(Options, TheDatePictureFollowsTheLanguage)
+{
+    uitest::UseEnglishLibrary();
+    MemoryProfile profile;
+    const std::wstring libraryPicture = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";   // string 9123
+    const std::wstring dayFirst = L"aaa <<<d/d2 Mmm yyyy>>> aaa", japanese = L"aaa <<<yyyy Mmm d/d2>>> aaa";
+    const auto loaded = [] {
+        COptions o;
+        o.Load();
+        return std::wstring(o.GetDatePicture().GetString());
+    };
+    profile.texts[L"Options/LanguageUI"] = L"EN";
+    profile.texts[L"Options/DefaultPictureString"] = dayFirst;   // chosen under English
+    const struct { const wchar_t* to; std::wstring picture; const char* why; } steps[] = {
+        {L"ja", libraryPicture, "Japanese for the first time: the library's picture"},
+        {L"JA", libraryPicture, "the same language again changes nothing"},
+        {L"en", dayFirst, "back to English: the English choice"},
+        {L"ja", libraryPicture, "Japanese again, nothing chosen for it"},
+    };
+    for (const auto& s : steps) {
+        SetLanguageUISetting(s.to);
+        EXPECT_EQ(loaded(), s.picture) << s.why;
+    }
+    // A picture chosen under Japanese is Japanese's from now on.
+    COptions o;
+    o.Load();
+    o.SetDatePicture(japanese.c_str());
+    o.Save();
+    SetLanguageUISetting(L"en");
+    EXPECT_EQ(loaded(), dayFirst);
+    SetLanguageUISetting(L"ja");
+    EXPECT_EQ(loaded(), japanese);
+    SetLanguageUI(L"EN");
 }
