@@ -305,6 +305,8 @@ def main():
             caption = re.sub(r"\s*%\w+", "", windows[0]).strip(" -:")
         caption = caption or name
         windows = windows + [caption]
+        if caption.rstrip(" :\uff1a") != caption:   # a caption that ends in a colon ("Picture Options:")
+            caption = caption.rstrip(" :\uff1a")
         body = with_pictures(prose) if prose else words["fallback"] % dict(caption=caption)
         parts = []
         helped = list(helpfile.helped_controls(controls))
