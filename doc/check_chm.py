@@ -18,6 +18,9 @@ checks it:
     dialog: the dialog's caption is the topic's title or one of the
     windows the page names (<meta name="windows">, where "%1" or "%s"
     stands for any text);
+  - every dialog's topic is written for it: a topic made from the dialog's
+    template alone (no section in dialogs.md) is a fault, and so is one
+    whose text is mostly the caption and control texts the dialog shows;
   - with --english EN_CHM (the file of another language): the map and the
     list of topics are the English file's, and no paragraph of a topic is
     left as the English file has it.
@@ -54,13 +57,15 @@ class Paragraphs(HTMLParser):
 
     def __init__(self):
         super().__init__()
-        self.blocks, self.windows, self.title = [], [], ""
+        self.blocks, self.windows, self.title, self.generated = [], [], "", False
         self._open, self._text, self._in_title = [], [], False
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         if tag == "meta" and a.get("name") == "windows":
             self.windows.append(a.get("content") or "")
+        if tag == "meta" and a.get("name") == "topic" and a.get("content") == "generated":
+            self.generated = True
         if tag == "title":
             self._in_title = True
         if tag in self.BLOCKS:
@@ -254,6 +259,32 @@ def render_sample(root, chm, shots):
     return []
 
 
+OWN_TEXT_LIMIT = 0.5   # a topic whose text is more than half its dialog's own texts is a label list
+
+
+def check_dialog_topics(dialogs, names, pages):
+    """Every dialog's topic is written for it: not made from its template
+    alone (no section of dialogs.md), and not mostly the caption and the
+    control texts the dialog already shows."""
+    faults = []
+    number_names = {}
+    for n, v in sorted(names.items()):
+        if n.startswith("IDD_") or n.startswith("AFX_IDD_"):
+            number_names.setdefault(v, n)
+    for tid, (caption, controls) in sorted(dialogs.items()):
+        name = number_names.get(tid, "IDD_%d" % tid)
+        shown = pages.get("dialogs/%s.htm" % name.lower())
+        if shown is None:
+            continue
+        if shown.generated:
+            faults.append("the topic of %s is made from its template: it has no written section" % name)
+            continue
+        share = helpfile.own_text_share(" ".join(shown.blocks[1:]), helpfile.dialog_texts(caption, controls))
+        if share > OWN_TEXT_LIMIT:
+            faults.append("the topic of %s is mostly its dialog's own texts (%d%%)" % (name, round(share * 100)))
+    return faults
+
+
 def language_of(path):
     """The language of a help file by its name: <program><CODE>.chm, no code
     for English (the test program that stands in for the program has its own
@@ -306,7 +337,9 @@ def main():
         if shots:
             faults += render_sample(root, chm, shots)
     names = dict(helpfile.STANDARD_IDS, **helpfile.read_ids(ids_dir))
-    need_topics, need_popups = helpfile.required_contexts(helpfile.read_dialogs(dll), names)
+    dialogs = helpfile.read_dialogs(dll)
+    faults += check_dialog_topics(dialogs, names, pages)
+    need_topics, need_popups = helpfile.required_contexts(dialogs, names)
     for cid, who in sorted(need_topics.items()):
         if cid not in topic_map:
             faults.append("no topic for %s (context 0x%X)" % (who, cid))

@@ -121,3 +121,34 @@ def required_contexts(dialogs, names):
     for name, n in field_numbers.items():
         popups[field_help_id(n)] = name
     return topics, popups
+
+
+def plain_label(text):
+    """A control's text as the help names it: without its access key, be it
+    marked in the text ("&File") or after it ("ファイル(&F)"), and without a
+    trailing colon or dots."""
+    text = re.sub(r"\s*\(&\w\)", "", text).replace("&", "")
+    return text.rstrip(".:：…").strip()
+
+
+def dialog_texts(caption, controls):
+    """The texts a dialog shows of itself: its caption and its controls'
+    texts, as the help names them."""
+    texts = {plain_label(caption or "")}
+    texts.update(plain_label(text) for _cid, _cls, text, _style in controls)
+    return {t for t in texts if len(t) > 1}
+
+
+def own_text_share(text, own_texts):
+    """The share (0..1) of the letters of a topic's text that are the
+    dialog's own texts (dialog_texts): a topic that only repeats the labels
+    the user already sees scores near 1."""
+    def letters(t):
+        return len(re.findall(r"[^\W\d_]", t))
+    total = letters(text)
+    if not total:
+        return 1.0
+    rest = text.casefold()
+    for own in sorted(own_texts, key=len, reverse=True):
+        rest = rest.replace(own.casefold(), " ")
+    return 1.0 - letters(rest) / total

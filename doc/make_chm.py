@@ -139,24 +139,16 @@ def pandoc_html(fragments, east_asian=False):
     return parts[:len(fragments)]
 
 
-def plain_label(text):
-    """A control's text as the help names it: without its access key, be it
-    marked in the text ("&File") or after it ("ファイル(&F)"), and without a
-    trailing colon or dots."""
-    text = re.sub(r"\s*\(&\w\)", "", text).replace("&", "")
-    return text.rstrip(".:：…").strip()
-
-
 def control_label(controls, index):
     """The words a user sees for a control: its own text, or the label
     before it for a field or list."""
     cid, cls, text, style = controls[index]
-    own = plain_label(text)
+    own = helpfile.plain_label(text)
     if own or cls.lower() in ("button", "static"):
         return own
     for _cid, pcls, ptext, _s in reversed(controls[:index]):
         if pcls.lower() == "static" and ptext.strip():
-            return plain_label(ptext)
+            return helpfile.plain_label(ptext)
         if pcls.lower() != "static":
             break
     return ""
@@ -203,9 +195,11 @@ def control_popup(cid, cls, label, style, caption, text="", words=None):
     return say("other" + plain)
 
 
-def page(title, body, depth, lang="en", windows=()):
+def page(title, body, depth, lang="en", windows=(), generated=False):
     up = "../" * depth
     meta = "".join('<meta name="windows" content="%s">\n' % html.escape(w, True) for w in windows)
+    if generated:   # made from the dialog's template: no section of dialogs.md describes it
+        meta += '<meta name="topic" content="generated">\n'
     return ("<!DOCTYPE html>\n<html lang=\"%s\">\n<head>\n<meta charset=\"utf-8\">\n%s"
             "<title>%s</title>\n<link rel=\"stylesheet\" href=\"%shelp.css\">\n</head>\n"
             "<body>\n<h1>%s</h1>\n%s\n</body>\n</html>\n" % (
@@ -302,13 +296,17 @@ def main():
         section = texts.get(name)
         guide_slug, prose, control_texts = section or (None, "", {})
         windows = window_captions(section)
-        if prose.startswith("# "):   # a title of its own
+        if prose.startswith("# "):   # a title of its own; the template's caption still names the window
+            if caption and caption != name:
+                windows.append(caption)
             caption, _, prose = prose[2:].partition("\n")
             caption = caption.strip()
         elif windows:                # else the first window's caption
             caption = re.sub(r"\s*%\w+", "", windows[0]).strip(" -:")
         caption = caption or name
         windows = windows + [caption]
+        if caption.rstrip(" :\uff1a") != caption:   # a caption that ends in a colon ("Picture Options:")
+            caption = caption.rstrip(" :\uff1a")
         body = with_pictures(prose) if prose else words["fallback"] % dict(caption=caption)
         parts = []
         helped = list(helpfile.helped_controls(controls))
@@ -320,7 +318,9 @@ def main():
             popup = control_texts[cname] if cname else control_popup(cid, cls, label, style, caption, text, words)
             popups[helpfile.control_help_id(ids[0] - helpfile.DIALOG_BASE, cid)] = (
                 "H%s_%d" % (name, cid), popup)
-            if cls.lower() != "static" and (label or cname):
+            # A written topic lists only the pop-ups written for it; a topic
+            # made from the template lists every part with its own line.
+            if cls.lower() != "static" and (cname if prose else label):
                 parts.append("- **%s**: %s" % (label, popup) if label else "- " + popup)
         if parts:
             body += "\n\n## %s\n\n" % words["parts"] + "\n".join(parts)
@@ -329,6 +329,7 @@ def main():
                 sys.exit("make_chm: %s names the guide topic %s, which does not exist" % (name, guide_slug))
             body += "\n\n%s: [%s](../guide/%s.htm)." % (words["see_also"], slugs[guide_slug].title, guide_slug)
         topic = Topic("dialogs/%s.htm" % name.lower(), caption, body)
+        topic.generated = not prose
         topic.ids = ids
         topic.windows = windows
         topic.keywords = section.keywords if section else []
@@ -365,12 +366,13 @@ def main():
     files, aliases = [], []
     for t in all_guide + pages:
         windows = getattr(t, "windows", [t.title])
-        write(os.path.join(work, t.path), page(t.title, t.html, t.path.count("/"), html_lang, windows))
+        generated = getattr(t, "generated", False)
+        write(os.path.join(work, t.path), page(t.title, t.html, t.path.count("/"), html_lang, windows, generated))
         files.append(t.path)
         for k, cid in enumerate(t.ids):
             path = t.path if k == 0 else t.path[:-4] + "-%d.htm" % cid
             if k:
-                write(os.path.join(work, path), page(t.title, t.html, path.count("/"), html_lang, windows))
+                write(os.path.join(work, path), page(t.title, t.html, path.count("/"), html_lang, windows, generated))
                 files.append(path)
             aliases.append(("HID_%08X" % cid, path, cid))
 
