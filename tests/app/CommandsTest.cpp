@@ -1479,6 +1479,40 @@ void TypeChars(const wchar_t* text)
 
 } // namespace
 
+namespace {
+
+// Shows Νικόλαος (born 1872, married 1898) in the family view's first box,
+// for his edit screen; his record number.
+LONG ShowNikolaos(StartedApp& s)
+{
+    const LONG nik = FindPerson(L"Νικόλαος");
+    if (nik > 0) {
+        ShowPerson(s, nik);
+        SelectBox(s, 0);
+    }
+    return nik;
+}
+
+// The edit screen that is up with its birth date and place lines, once the
+// screen is the active window.
+struct BirthCells {
+    CEditIndividualDlg* screen = nullptr;
+    CAttribute* date = nullptr;
+    CAttribute* place = nullptr;
+    bool Up()
+    {
+        screen = UpScreen();
+        if (!screen)
+            return false;
+        SetForegroundWindow(screen->m_hWnd);
+        date = screen->m_person.FindDateAttribute(0, kKeyBirth);
+        place = screen->m_person.FindPlaceAttribute(0, kKeyBirth);
+        return date && place && GetActiveWindow() == screen->m_hWnd;
+    }
+};
+
+} // namespace
+
 // A date typed with something the program cannot read ("1901X") is
 // refused in its cell, which stays open, and takes no part in the rules of
 // the lifespan: the person married in 1898 hears only that the date was
@@ -1491,13 +1525,13 @@ TEST(Commands, RefusedDateInACellIsKeptFromTheLifespanRules)
     const std::wstring file = CopySample(dir, L"family.kyv");
     StartedApp s(file);
     ASSERT_TRUE(s.started);
-    const LONG nik = FindPerson(L"Νικόλαος");
+    const LONG nik = ShowNikolaos(s);
     ASSERT_GT(nik, 0);
-    ShowPerson(s, nik);
-    SelectBox(s, 0);
 
-    CEditIndividualDlg* screen = nullptr;
-    CAttribute *date = nullptr, *birthPlace = nullptr;
+    BirthCells cells;
+    CEditIndividualDlg*& screen = cells.screen;
+    CAttribute*& date = cells.date;
+    CAttribute*& birthPlace = cells.place;
     std::vector<std::wstring> messages;
     int ticks = 0;
     // Answers every message box that comes up within a few ticks.
@@ -1512,15 +1546,7 @@ TEST(Commands, RefusedDateInACellIsKeptFromTheLifespanRules)
         return ++ticks >= 6;
     };
     const bool walked = RunWithSteps(s.Frame(), ID_EDIT_INDIVIDUAL, {
-        [&] {
-            screen = UpScreen();
-            if (!screen)
-                return false;
-            SetForegroundWindow(screen->m_hWnd);
-            date = screen->m_person.FindDateAttribute(0, kKeyBirth);
-            birthPlace = screen->m_person.FindPlaceAttribute(0, kKeyBirth);
-            return date && birthPlace && GetActiveWindow() == screen->m_hWnd;
-        },
+        [&] { return cells.Up(); },
         [&] {
             if (!screen->m_list.OpenField(1, screen->m_list.RowOfAttribute(date), TRUE) || !FocusIn(CellWindow(date)))
                 return false;
@@ -1573,24 +1599,16 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
     const std::wstring file = CopySample(dir, L"family.kyv");
     StartedApp s(file);
     ASSERT_TRUE(s.started);
-    const LONG nik = FindPerson(L"Νικόλαος");
+    const LONG nik = ShowNikolaos(s);
     ASSERT_GT(nik, 0);
-    ShowPerson(s, nik);
-    SelectBox(s, 0);
     const std::wstring place = L"Αθήνα, Ελλάδα";
 
-    CEditIndividualDlg* screen = nullptr;
-    CAttribute *date = nullptr, *birthPlace = nullptr;
+    BirthCells cells;
+    CEditIndividualDlg*& screen = cells.screen;
+    CAttribute*& date = cells.date;
+    CAttribute*& birthPlace = cells.place;
     std::wstring message, question;
-    auto screenUp = [&] {
-        screen = UpScreen();
-        if (!screen)
-            return false;
-        SetForegroundWindow(screen->m_hWnd);
-        date = screen->m_person.FindDateAttribute(0, kKeyBirth);
-        birthPlace = screen->m_person.FindPlaceAttribute(0, kKeyBirth);
-        return date && birthPlace && GetActiveWindow() == screen->m_hWnd;
-    };
+    auto screenUp = [&] { return cells.Up(); };
     auto openCell = [&](CAttribute*& line, const wchar_t* text) {
         return [&line, &screen, text] {
             if (!screen->m_list.OpenField(1, screen->m_list.RowOfAttribute(line), TRUE) || !FocusIn(CellWindow(line)))
