@@ -1,16 +1,19 @@
 // bench/merge.cpp
 // Duplicates and merge on the 100,000-person family of bench/k5.cpp with
 // 2% planted duplicates (copies of every 50th individual): the scan's
-// build for match types 0 and 1, a walk of every proposal forwards (type 1;
-// for type 0 the first 2,000 proposals, since this family's 224 Soundex
-// keys make runs of about 450 alike persons, each compared with every later
-// one; argument "all": every proposal), and one merge with its commit.
-// Beside the wall clock the processor seconds of the process: the steadier
-// figure on a shared machine.
+// build for match types 0 and 1; a walk of every proposal forwards pair by
+// pair, as ComparePair walks them (type 1; for type 0 the first 2,000
+// proposals, since this family's 224 Soundex keys make runs of about 450
+// alike persons, each compared with every later one; argument "all": every
+// proposal); every proposal as the dialog's Next takes them, each run
+// judged once, with the slowest single proposal; and one merge with its
+// commit. Beside the wall clock the processor seconds of the process: the
+// steadier figure on a shared machine.
 #include "bench/BenchFamily.h"
 #include "maint/DuplicateScan.h"
 #include "maint/MergePair.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -41,6 +44,23 @@ long WalkProposals(CDuplicateScan& scan, int type, long limit)
             ++proposals;
             from = cand.Position();
         }
+    }
+    return proposals;
+}
+
+// Every proposal forwards as the dialog's Next takes them (each run judged
+// once); the slowest single proposal in seconds into slowest.
+long NextProposals(CDuplicateScan& scan, int type, double& slowest)
+{
+    MatchCriteria criteria;
+    long proposals = 0;
+    Proposal p;
+    slowest = 0;
+    for (;;) {
+        const auto start = std::chrono::steady_clock::now();
+        if (scan.NextProposal(type, criteria, p.leftPosition, p.rightPosition, p) != 1) break;
+        slowest = std::max(slowest, Seconds(start));
+        ++proposals;
     }
     return proposals;
 }
@@ -90,8 +110,13 @@ int main(int argc, char** argv)
         Clock walk;
         const bool capped = type == 0 && !walkAll;
         const long proposals = WalkProposals(scan, type, capped ? 2000 : 1L << 30);
-        std::printf("walk forwards, match type %d: %8.2f s, cpu %6.2f s (%ld proposals%s)\n", type, walk.Wall(),
+        std::printf("pair by pair, match type %d: %8.2f s, cpu %6.2f s (%ld proposals%s)\n", type, walk.Wall(),
                     walk.Cpu(), proposals, capped ? ", the first 2,000" : "");
+        Clock next;
+        double slowest = 0;
+        const long taken = NextProposals(scan, type, slowest);
+        std::printf("Next, match type %d:         %8.2f s, cpu %6.2f s (%ld proposals, %.3f ms each, slowest %.1f ms)\n",
+                    type, next.Wall(), next.Cpu(), taken, taken ? next.Wall() * 1000 / taken : 0.0, slowest * 1000);
     }
 
     // One merge of a planted pair, committed; the time to each step's start

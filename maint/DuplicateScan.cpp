@@ -421,6 +421,7 @@ bool CDuplicateScan::ReadRecord(int32_t p, int matchType, MatchRecord& rec)
 
 void CDuplicateScan::Close()
 {
+    DropProposals();
     m_windowCount = 0;
     std::vector<uint8_t>().swap(m_window);
     m_file.Close();
@@ -587,86 +588,164 @@ int32_t CDuplicateScan::ComparePair(const CIndividual& first, MatchRecord& rec, 
     return 0;
 }
 
+namespace {
+
+// Judges the run of equal keys that starts at position p: its live members
+// read once each, and for each first person the later members ComparePair
+// (forwards) would accept. A first person's candidates are the later
+// members of its sex, and where the criteria bound the years, only those
+// born within them (and the undated where allowed): the run is not compared
+// pair by pair, and the judge still makes every test. False when the file
+// cannot be read.
+bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& judge, RunProposals& out)
+{
+    out = RunProposals();
+    MatchRecord key, rec;
+    if (!scan.ReadRecord(p, matchType, key)) return false;
+    int32_t q = p;
+    for (; q < scan.RecordCount(); ++q) {
+        if (!scan.ReadRecord(q, matchType, rec)) return false;
+        if (CompareMatchKeys(matchType, rec.bytes, key.bytes) != 0) break;
+        if (rec.Rin() == 0) continue;  // merged away: keeps (4)
+        out.positions.push_back(q);
+        out.rins.push_back(rec.Rin());
+    }
+    out.begin = p;
+    out.end = q;
+    out.accepted.resize(out.rins.size());
+    if (out.rins.size() < 2) return true;
+
+    std::vector<PersonFacts> facts;
+    facts.reserve(out.rins.size());
+    for (int32_t n : out.rins) facts.push_back(judge.Facts(n));
+    struct Sex {
+        char letter;
+        std::vector<size_t> all, undated;
+        std::vector<std::pair<int, size_t>> dated;  // (year, member) in order
+    };
+    std::vector<Sex> sexes;
+    for (size_t i = 0; i < facts.size(); ++i) {
+        if (!facts[i].loaded) continue;
+        auto it = std::find_if(sexes.begin(), sexes.end(), [&](const Sex& x) { return x.letter == facts[i].sex; });
+        if (it == sexes.end()) it = sexes.insert(sexes.end(), Sex{facts[i].sex, {}, {}, {}});
+        it->all.push_back(i);
+        if (facts[i].hasDate)
+            it->dated.push_back({facts[i].year, i});
+        else
+            it->undated.push_back(i);
+    }
+    for (Sex& x : sexes) std::sort(x.dated.begin(), x.dated.end());
+    const int64_t years = judge.YearWindow();
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i + 1 < facts.size(); ++i) {
+        candidates.clear();
+        std::vector<size_t>& accepted = out.accepted[i];
+        PersonFacts& first = facts[i];
+        auto sex = std::find_if(sexes.begin(), sexes.end(),
+                                [&](const Sex& x) { return first.loaded && x.letter == first.sex; });
+        if (sex == sexes.end() || judge.Stops(first)) continue;
+        auto later = [&](const std::vector<size_t>& members) {
+            for (auto j = std::upper_bound(members.begin(), members.end(), i); j != members.end(); ++j)
+                candidates.push_back(*j);
+        };
+        if (years < 0 || (!first.hasDate && judge.UndatedAllowed())) {
+            later(sex->all);
+        } else if (first.hasDate) {
+            const auto from = std::lower_bound(sex->dated.begin(), sex->dated.end(),
+                                               std::make_pair((int)std::max<int64_t>(first.year - years, INT_MIN), (size_t)0));
+            for (auto j = from; j != sex->dated.end() && j->first <= first.year + years; ++j)
+                if (j->second > i) candidates.push_back(j->second);
+            if (judge.UndatedAllowed()) later(sex->undated);
+            std::sort(candidates.begin(), candidates.end());
+        }
+        for (size_t j : candidates) {
+            const int verdict = judge.Verdict(first, facts[j]);
+            if (verdict < 0) {
+                accepted.clear();
+                break;
+            }
+            if (verdict > 0) accepted.push_back(j);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool CDuplicateScan::WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group)
 {
     if (m_path.empty() || !MatchRecordSize(matchType)) return true;
     CandidateJudge judge(matchType, criteria);
-    MatchRecord key, rec;
-    std::vector<int32_t> run;
-    for (int32_t p = 0; p < m_count;) {
-        if (!ReadRecord(p, matchType, key)) return true;
-        // The run of equal keys from p: its live members in position order.
-        run.clear();
-        int32_t q = p;
-        for (; q < m_count; ++q) {
-            if (!ReadRecord(q, matchType, rec)) return true;
-            if (CompareMatchKeys(matchType, rec.bytes, key.bytes) != 0) break;
-            if (rec.Rin() != 0) run.push_back(rec.Rin());  // merged away: keeps (4)
-        }
-        p = q;
-        if (run.size() < 2) continue;
-
-        // Each member read once. A first person's candidates are the later
-        // members of its sex, and where the criteria bound the years, only
-        // those born within them (and the undated where allowed): the run is
-        // not compared pair by pair. The judge still makes every test.
-        std::vector<PersonFacts> facts;
-        facts.reserve(run.size());
-        for (int32_t n : run) facts.push_back(judge.Facts(n));
-        struct Sex {
-            char letter;
-            std::vector<size_t> all, undated;
-            std::vector<std::pair<int, size_t>> dated;  // (year, member) in order
-        };
-        std::vector<Sex> sexes;
-        for (size_t i = 0; i < facts.size(); ++i) {
-            if (!facts[i].loaded) continue;
-            auto it = std::find_if(sexes.begin(), sexes.end(), [&](const Sex& x) { return x.letter == facts[i].sex; });
-            if (it == sexes.end()) it = sexes.insert(sexes.end(), Sex{facts[i].sex, {}, {}, {}});
-            it->all.push_back(i);
-            if (facts[i].hasDate)
-                it->dated.push_back({facts[i].year, i});
-            else
-                it->undated.push_back(i);
-        }
-        for (Sex& x : sexes) std::sort(x.dated.begin(), x.dated.end());
-        const int64_t years = judge.YearWindow();
-        std::vector<size_t> candidates;
-        std::vector<int32_t> accepted;
-        for (size_t i = 0; i + 1 < facts.size(); ++i) {
-            candidates.clear();
+    RunProposals run;
+    std::vector<int32_t> accepted;
+    for (int32_t p = 0; p < m_count; p = run.end) {
+        if (!JudgeRun(*this, p, matchType, judge, run)) return true;
+        for (size_t i = 0; i + 1 < run.rins.size(); ++i) {
             accepted.clear();
-            PersonFacts& first = facts[i];
-            auto sex = std::find_if(sexes.begin(), sexes.end(),
-                                    [&](const Sex& x) { return first.loaded && x.letter == first.sex; });
-            if (sex != sexes.end() && !judge.Stops(first)) {
-                auto later = [&](const std::vector<size_t>& members) {
-                    for (auto j = std::upper_bound(members.begin(), members.end(), i); j != members.end(); ++j)
-                        candidates.push_back(*j);
-                };
-                if (years < 0 || (!first.hasDate && judge.UndatedAllowed())) {
-                    later(sex->all);
-                } else if (first.hasDate) {
-                    const auto from = std::lower_bound(sex->dated.begin(), sex->dated.end(),
-                                                       std::make_pair((int)std::max<int64_t>(first.year - years, INT_MIN), (size_t)0));
-                    for (auto j = from; j != sex->dated.end() && j->first <= first.year + years; ++j)
-                        if (j->second > i) candidates.push_back(j->second);
-                    if (judge.UndatedAllowed()) later(sex->undated);
-                    std::sort(candidates.begin(), candidates.end());
-                }
-                for (size_t j : candidates) {
-                    const int verdict = judge.Verdict(first, facts[j]);
-                    if (verdict < 0) {
-                        accepted.clear();
-                        break;
-                    }
-                    if (verdict > 0) accepted.push_back(run[j]);
-                }
-            }
-            if (!group(run[i], accepted)) return false;
+            for (size_t j : run.accepted[i]) accepted.push_back(run.rins[j]);
+            if (!group(run.rins[i], accepted)) return false;
         }
     }
     return true;
+}
+
+bool CDuplicateScan::RunAt(int32_t p, int matchType, const MatchCriteria& criteria)
+{
+    if (m_run.begin < m_run.end && p >= m_run.begin && p < m_run.end && m_runType == matchType &&
+        m_runCriteria == criteria)
+        return true;
+    // The run's start: back from p while the key stays the same.
+    MatchRecord key, rec;
+    if (!ReadRecord(p, matchType, key)) return false;
+    int32_t begin = p;
+    while (begin > 0 && ReadRecord(begin - 1, matchType, rec) && CompareMatchKeys(matchType, rec.bytes, key.bytes) == 0)
+        --begin;
+    CandidateJudge judge(matchType, criteria);
+    m_runType = matchType;
+    m_runCriteria = criteria;
+    if (JudgeRun(*this, begin, matchType, judge, m_run)) return true;
+    DropProposals();
+    return false;
+}
+
+int CDuplicateScan::NextProposal(int matchType, const MatchCriteria& criteria, int32_t left, int32_t right,
+                                 Proposal& out)
+{
+    if (m_path.empty() || !MatchRecordSize(matchType)) return 0;
+    // Past the shown pair: the shown first person's later candidates after
+    // the shown one, then the later first persons of its run.
+    int32_t p = 0;
+    if (left >= 0 && left < m_count) {
+        if (!RunAt(left, matchType, criteria)) return 0;
+        const auto& pos = m_run.positions;
+        size_t i = std::lower_bound(pos.begin(), pos.end(), left) - pos.begin();
+        if (i < pos.size() && pos[i] == left) {
+            for (size_t j : m_run.accepted[i])
+                if (right < 0 || pos[j] > right) {
+                    out = {m_run.rins[i], pos[i], m_run.rins[j], pos[j]};
+                    return 1;
+                }
+            ++i;
+        }
+        for (; i < pos.size(); ++i)
+            if (!m_run.accepted[i].empty()) {
+                const size_t j = m_run.accepted[i].front();
+                out = {m_run.rins[i], pos[i], m_run.rins[j], pos[j]};
+                return 1;
+            }
+        p = m_run.end;
+    }
+    // The runs after it, each judged once.
+    for (; p < m_count; p = m_run.end) {
+        if (!RunAt(p, matchType, criteria)) return 0;
+        for (size_t i = 0; i < m_run.positions.size(); ++i)
+            if (!m_run.accepted[i].empty()) {
+                const size_t j = m_run.accepted[i].front();
+                out = {m_run.rins[i], m_run.positions[i], m_run.rins[j], m_run.positions[j]};
+                return 1;
+            }
+    }
+    return 0;
 }
 
 int32_t CDuplicateScan::FindRecordPosition(int32_t rin, int matchType, int rebuild, IScanProgress& progress)
@@ -681,6 +760,7 @@ int32_t CDuplicateScan::FindRecordPosition(int32_t rin, int matchType, int rebui
 int CDuplicateScan::MarkMerged(int32_t position, int matchType)
 {
     if (position < 0 || position >= m_count || m_path.empty()) return 0;
+    DropProposals();  // the run holding the mark is judged again
     const int size = MatchRecordSize(matchType);
     const uint8_t zero[4] = {};
     if (!WriteBytes((int64_t)position * size, zero, 4)) {

@@ -56,6 +56,11 @@ struct MatchCriteria {
     int32_t surname = 0;   // MrgSurname: 0 persons without surname never pair
     int32_t parents = 1;   // MrgParents: parents present on both sides agree
     int32_t years = 10;    // MrgYears: largest difference of reference years
+    bool operator==(const MatchCriteria& o) const
+    {
+        return dob == o.dob && ids == o.ids && middles == o.middles && surname == o.surname && parents == o.parents &&
+               years == o.years;
+    }
 };
 
 // One work-file record of any type (the largest is 88 bytes).
@@ -86,6 +91,22 @@ public:
     virtual void Visited(int count) {}   // individuals read so far
     virtual void Written(int position) {}  // records written so far
     virtual bool Cancelled() { return false; }
+};
+
+// One run of equal keys, judged at once: its live members in position
+// order and, for each, the later members ComparePair (forwards, from the
+// member's position) would accept, one call after the other.
+struct RunProposals {
+    int32_t begin = 0, end = 0;                  // positions [begin, end) of the run; empty when equal
+    std::vector<int32_t> positions;              // the live members' positions, ascending
+    std::vector<int32_t> rins;                   // their record numbers
+    std::vector<std::vector<size_t>> accepted;   // per member: indices of its accepted later members
+};
+
+// A pair the walk proposes: the first person and the candidate.
+struct Proposal {
+    int32_t leftRin = 0, leftPosition = -1;
+    int32_t rightRin = 0, rightPosition = -1;
 };
 
 class CDuplicateScan {
@@ -121,6 +142,15 @@ public:
     // what ComparePair (forwards, from the member's position) would accept
     // one call after the other. False when `group` stopped the walk.
     bool WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group);
+    // Forwards from the pair shown at positions left and right (-1: none;
+    // right, when given, lies after left): the next pair that FindNextPair
+    // and ComparePair, called pair by pair, would propose, in their order.
+    // Each run is judged once, as WalkGroups judges it, and the run last
+    // judged is kept until the work file, a mark or the criteria change or
+    // DropProposals is called. 1 and the pair, 0 when there is none.
+    int NextProposal(int matchType, const MatchCriteria& criteria, int32_t left, int32_t right, Proposal& out);
+    // Forgets the judged run: the family file changed under it.
+    void DropProposals() { m_run = RunProposals(); }
     // Position of the individual's record; -1 when none or a build failed.
     int32_t FindRecordPosition(int32_t rin, int matchType, int rebuild, IScanProgress& progress);
     // Record number 0 into the record at position; 1 when inside the file.
@@ -140,6 +170,9 @@ private:
     bool CreateWorkFile(int64_t bytes);
     bool WriteBytes(int64_t at, const uint8_t* bytes, size_t len);
     bool Usable(int32_t p, int32_t limit) const { return p >= 0 && p < limit && p < m_count; }
+    // The run judged for NextProposal that holds position p (judged now
+    // unless kept); false when the file cannot be read.
+    bool RunAt(int32_t p, int matchType, const MatchCriteria& criteria);
 
     std::wstring m_path;   // the work file, empty while there is none
     CFileHandle m_file;
@@ -153,6 +186,11 @@ private:
     int32_t m_windowFirst = 0;   // position of the window's first record
     int32_t m_windowCount = 0;   // records in the window, 0 = empty
     int m_windowSize = 0;        // record size the window was read with
+    // The run NextProposal judged last, with the type and criteria it was
+    // judged by; empty (begin == end) when none is kept.
+    RunProposals m_run;
+    int m_runType = -1;
+    MatchCriteria m_runCriteria;
 };
 
 #endif

@@ -590,6 +590,7 @@ void CMergeDlg::Choose(bool right)
 void CMergeDlg::OnEditLeft()
 {
     if (m_nLeft && MergeUi().EditIndividual && MergeUi().EditIndividual(this, m_nLeft, IDS_MERGE_EDIT_CAPTION)) {
+        m_scan.DropProposals();  // the edit may change what the run's tests say
         FillColumn(false);
         PairChanged();
     }
@@ -598,6 +599,7 @@ void CMergeDlg::OnEditLeft()
 void CMergeDlg::OnEditRight()
 {
     if (m_nRight && MergeUi().EditIndividual && MergeUi().EditIndividual(this, m_nRight, IDS_MERGE_EDIT_CAPTION)) {
+        m_scan.DropProposals();  // the edit may change what the run's tests say
         FillColumn(true);
         PairChanged();
     }
@@ -778,10 +780,60 @@ bool CMergeDlg::FindNextCandidate(int direction)
     return true;
 }
 
+// Next: the pair after the shown one, taken from the runs the scan judges
+// once each, in the order FindNextCandidate and FindNextFirst would walk
+// them pair by pair. A pair shown after an exchange (its candidate before
+// its first person) is walked pair by pair, as Previous is.
+bool CMergeDlg::FindForwards()
+{
+    CWaitCursor wait;  // judging a long run may take a moment
+    const int type = GetOptions().m_nMatchType;
+    if (m_nLeft) {
+        // A new work file (other options) orders the records anew: the shown
+        // pair is found in it again.
+        if (m_bRebuild) m_posLeft = m_posRight = -1;
+        if (m_posLeft < 0 || (m_nRight && m_posRight < 0)) {
+            CScanProgress progress(m_hWnd);
+            if (m_posLeft < 0) m_posLeft = m_scan.FindRecordPosition(m_nLeft, type, m_bRebuild, progress);
+            m_bRebuild = 0;
+            if (m_nRight && m_posRight < 0) m_posRight = m_scan.FindRecordPosition(m_nRight, type, 0, progress);
+        }
+        m_criteria = CriteriaFromOptions();
+        if (m_posLeft >= 0 && m_nRight && m_posRight >= 0 && m_posRight < m_posLeft)
+            return FindNextCandidate(1) || FindNextFirst(1);
+    }
+    bool found = true;
+    if (m_bRebuild || m_scan.WorkFilePath().empty()) {
+        CScanProgress progress(m_hWnd);
+        found = m_scan.BuildIndex(progress, type);
+        m_bRebuild = 0;
+        if (!found && m_scan.FailureMessage())
+            ShowMessageBoxIds(m_hWnd, m_scan.FailureMessage(), IDS_SCAN_CAPTION, MB_ICONEXCLAMATION);
+    }
+    Proposal next;
+    const int32_t left = m_nLeft && m_posLeft >= 0 ? m_posLeft : -1;
+    found = found && m_scan.NextProposal(type, m_criteria, left, left >= 0 && m_nRight ? m_posRight : -1, next) == 1;
+    if (!found) {
+        ShowMessageBoxIds(m_hWnd, IDS_MERGE_NO_NEXT, IDS_MERGE_SEARCH_CAPTION, MB_ICONEXCLAMATION);
+        return false;
+    }
+    const bool sameFirst = next.leftRin == m_nLeft && next.leftPosition == m_posLeft;
+    m_nLeft = next.leftRin;
+    m_posLeft = next.leftPosition;
+    m_nRight = next.rightRin;
+    m_posRight = next.rightPosition;
+    m_rightMarriages.clear();
+    m_bListFilled = false;
+    if (!sameFirst) FillColumn(false);
+    FillColumn(true);
+    PairChanged();
+    return true;
+}
+
 void CMergeDlg::Step(int direction)
 {
     for (int guard = 0; guard < 1000000; ++guard) {
-        if (!FindNextCandidate(direction) && !FindNextFirst(direction)) break;
+        if (direction > 0 ? !FindForwards() : !FindNextCandidate(direction) && !FindNextFirst(direction)) break;
         if (direction < 0) break;
         // Automatic merging of identical pairs; keeps (3).
         const COptions& o = GetOptions();
@@ -830,6 +882,7 @@ bool CMergeDlg::MergeShownPair()
     DialogHooks hooks(this);
     const MergeResult r = MergePair(m_nLeft, m_nRight, Selection(), MergeOptionsFromOptions(), hooks, &m_scan);
     if (r != kMergeDone) return false;
+    m_scan.DropProposals();  // the kept person changed
     ++m_nMerges;  // keeps (1)
     m_nRight = 0;
     m_posRight = -1;

@@ -99,6 +99,7 @@ protected:
     void PairChanged();
     bool FindNextFirst(int direction);
     bool FindNextCandidate(int direction);
+    bool FindForwards();
     void Step(int direction);
     bool Confirm();
     bool MergeShownPair();

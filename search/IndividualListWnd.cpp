@@ -20,6 +20,8 @@
 #include "ui/Options.h"
 #include "ui/SelectionDialogs.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -145,6 +147,11 @@ BOOL CIndividualListWnd::OnInitDialog()
     m_list.GetWindowRect(&listRect);
     ::SetWindowPos(m_list.m_hWnd, nullptr, 0, 0, listRect.right - listRect.left, listRect.bottom - listRect.top + 3,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The picture beside the order buttons, its black, greys and white
+    // mapped to the system's button colours so that it sits on the face.
+    m_picture.Reset(::CreateMappedBitmap(AfxGetResourceHandle(), IDB_INDLIST_PICTURE, 0, nullptr, 0));
+    if (m_picture)
+        ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)m_picture.Get());
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_EDIT), m_bAllowEdit && GetEditIndividualScreen());   // keeps (4)
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_DELETE), m_bAllowEdit && K5_GetReadOnlyState() % 2 == 0);
 

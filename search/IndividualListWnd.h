@@ -26,6 +26,7 @@
 #ifndef KYV_SEARCH_INDIVIDUALLISTWND_H
 #define KYV_SEARCH_INDIVIDUALLISTWND_H
 
+#include "base/ScopedHandles.h"
 #include "search/PagedListDlg.h"
 #include "search/ResultMembers.h"
 #include "search/SearchFilter.h"
@@ -147,6 +148,7 @@ protected:
     int m_nPanelHeight = 0;     // pixels the panel adds to the window
     bool m_bPanelShown = true;
     CFont m_boldFont;           // ordinance mode: states that need attention
+    scoped::Bitmap m_picture;   // bitmap IDB_INDLIST_PICTURE in the button colours, on static 1618
 
     DECLARE_MESSAGE_MAP()
 };

@@ -194,6 +194,8 @@
 #define IDC_INDLIST_DELETE            930
 #define IDC_INDLIST_LIST              1633
 #define IDC_INDLIST_LOOKUP            1681
+#define IDC_INDLIST_PICTURE           1618  // static showing bitmap IDB_INDLIST_PICTURE
+#define IDB_INDLIST_PICTURE           153   // a person and two parents, in the button colours (mapped)
 #define IDS_INDLIST_CAPTION           7161  // "Select" before the title of both pickers
 #define IDS_INDLIST_MALE               5208
 #define IDS_INDLIST_FEMALE               5209

@@ -92,6 +92,11 @@ CReportPrintDialog::CReportPrintDialog() : CPrintDialog(FALSE, PD_NOSELECTION | 
 BOOL CReportPrintDialog::OnInitDialog()
 {
     CPrintDialog::OnInitDialog();
+    if (!m_strReportTitle.IsEmpty()) {
+        CString caption;
+        GetWindowText(caption);
+        SetWindowText(caption + L" - " + m_strReportTitle);
+    }
     CenterWindow();
     if (HWND printers = ::GetDlgItem(m_hWnd, 1139))
         ::EnableWindow(printers, FALSE);
@@ -149,7 +154,8 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
     const CCollectionScope scope(OwnedCollection());   // keeps (9), as every hook below
     m_bRunOpen = true;
     delete pInfo->m_pPD;
-    pInfo->m_pPD = new CReportPrintDialog;
+    CReportPrintDialog* dialog = new CReportPrintDialog;
+    pInfo->m_pPD = dialog;
     int pages = 0;
     if (GetReportState() == ReportState::PrintFromPreview && m_bCollected) {
         pages = GetSavedPageCount();   // keeps (1)
@@ -185,7 +191,9 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
         }
         m_bCollected = true;
     }
-    SetDocumentTitle(GetTitle());   // keeps (3)
+    const CString title = GetTitle();
+    SetDocumentTitle(title);   // keeps (3)
+    dialog->m_strReportTitle = title;
     SetReportPictureMode(1);        // keeps (7)
     pInfo->SetMaxPage((UINT)pages);
     return TRUE;

@@ -101,11 +101,15 @@ void WriteRtfDocument(CRTFDocument& document, const std::wstring& path, IProgres
 SIZE RtfPaperTwips(HDC dc, int paperCode);
 
 // The print dialog of every report run: the printer cannot be changed,
-// since the report was paginated for the default printer.
+// since the report was paginated for the default printer. Its caption
+// names the report it prints ("Print - <report title>"), so a print
+// started from a view's Print command says which report it is before
+// anything reaches the printer.
 class CReportPrintDialog : public CPrintDialog {
 public:
     CReportPrintDialog();
     BOOL OnInitDialog() override;
+    CString m_strReportTitle;   // the report's title; empty: the caption stays as it is
 };
 
 class CReport : public CPrintObject {

@@ -1479,6 +1479,115 @@ void TypeChars(const wchar_t* text)
 
 } // namespace
 
+namespace {
+
+// Shows Νικόλαος (born 1872, married 1898) in the family view's first box,
+// for his edit screen; his record number.
+LONG ShowNikolaos(StartedApp& s)
+{
+    const LONG nik = FindPerson(L"Νικόλαος");
+    if (nik > 0) {
+        ShowPerson(s, nik);
+        SelectBox(s, 0);
+    }
+    return nik;
+}
+
+// The edit screen that is up with its birth date and place lines, once the
+// screen is the active window.
+struct BirthCells {
+    CEditIndividualDlg* screen = nullptr;
+    CAttribute* date = nullptr;
+    CAttribute* place = nullptr;
+    bool Up()
+    {
+        screen = UpScreen();
+        if (!screen)
+            return false;
+        SetForegroundWindow(screen->m_hWnd);
+        date = screen->m_person.FindDateAttribute(0, kKeyBirth);
+        place = screen->m_person.FindPlaceAttribute(0, kKeyBirth);
+        return date && place && GetActiveWindow() == screen->m_hWnd;
+    }
+};
+
+} // namespace
+
+// A date typed with something the program cannot read ("1901X") is
+// refused in its cell, which stays open, and takes no part in the rules of
+// the lifespan: the person married in 1898 hears only that the date was
+// not understood, never that the birth comes after the marriage, neither on
+// Tab nor on OK, which keeps the date as typed.
+TEST(Commands, RefusedDateInACellIsKeptFromTheLifespanRules)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = CopySample(dir, L"family.kyv");
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    const LONG nik = ShowNikolaos(s);
+    ASSERT_GT(nik, 0);
+
+    BirthCells cells;
+    CEditIndividualDlg*& screen = cells.screen;
+    CAttribute*& date = cells.date;
+    CAttribute*& birthPlace = cells.place;
+    std::vector<std::wstring> messages;
+    int ticks = 0;
+    // Answers every message box that comes up within a few ticks.
+    auto collectBoxes = [&] {
+        std::wstring text;
+        if (HWND box = UpMessageBox(text)) {
+            messages.push_back(text);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            ticks = 0;
+            return false;
+        }
+        return ++ticks >= 6;
+    };
+    const bool walked = RunWithSteps(s.Frame(), ID_EDIT_INDIVIDUAL, {
+        [&] { return cells.Up(); },
+        [&] {
+            if (!screen->m_list.OpenField(1, screen->m_list.RowOfAttribute(date), TRUE) || !FocusIn(CellWindow(date)))
+                return false;
+            TypeChars(L"1901X");
+            PressKey(VK_TAB);
+            return true;
+        },
+        collectBoxes,
+        [&] {
+            EXPECT_EQ(messages.size(), 1u) << "Tab: one message";
+            EXPECT_TRUE(FocusIn(CellWindow(date))) << "the refused date's cell stays open";
+            EXPECT_EQ(CellWindow(birthPlace), nullptr) << "the place's cell is not opened";
+            EXPECT_EQ(FocusText(), L"1901X");
+            ticks = 0;
+            PostMessageW(screen->m_hWnd, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        // Runs only when OK left a message up (a rule's): it is kept.
+        [&] {
+            std::wstring text;
+            if (HWND box = UpMessageBox(text)) {
+                messages.push_back(text);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+            return true;
+        },
+    });
+    (void)walked;   // the screen closes on OK before the last step can run
+    EXPECT_EQ(UpScreen(), nullptr);
+    EXPECT_EQ(messages.size(), 1u) << "one message, on Tab";
+    ASSERT_GE(messages.size(), 1u);
+    for (const std::wstring& m : messages) {
+        const std::string said(m.begin(), m.end());
+        EXPECT_NE(m.find(L"not understood"), std::wstring::npos) << "message: " << said;
+        EXPECT_EQ(m.find(L"later than"), std::wstring::npos) << "a refused date is compared with no other: " << said;
+    }
+    CIndividual after;
+    ASSERT_EQ(K5_GetRecord(nik, kKindIndividual, &after, 0, kNavExact), 1);
+    EXPECT_EQ(std::wstring(after.GetBirth().FormatDate()), L"1901X") << "kept as typed";
+}
+
 // No edit is lost by a key: a date the program does not understand keeps
 // the focus in its own cell with its text selected (the next Backspace
 // clears the date, not the place); Cancel with a change typed into the
@@ -1490,24 +1599,16 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
     const std::wstring file = CopySample(dir, L"family.kyv");
     StartedApp s(file);
     ASSERT_TRUE(s.started);
-    const LONG nik = FindPerson(L"Νικόλαος");
+    const LONG nik = ShowNikolaos(s);
     ASSERT_GT(nik, 0);
-    ShowPerson(s, nik);
-    SelectBox(s, 0);
     const std::wstring place = L"Αθήνα, Ελλάδα";
 
-    CEditIndividualDlg* screen = nullptr;
-    CAttribute *date = nullptr, *birthPlace = nullptr;
+    BirthCells cells;
+    CEditIndividualDlg*& screen = cells.screen;
+    CAttribute*& date = cells.date;
+    CAttribute*& birthPlace = cells.place;
     std::wstring message, question;
-    auto screenUp = [&] {
-        screen = UpScreen();
-        if (!screen)
-            return false;
-        SetForegroundWindow(screen->m_hWnd);
-        date = screen->m_person.FindDateAttribute(0, kKeyBirth);
-        birthPlace = screen->m_person.FindPlaceAttribute(0, kKeyBirth);
-        return date && birthPlace && GetActiveWindow() == screen->m_hWnd;
-    };
+    auto screenUp = [&] { return cells.Up(); };
     auto openCell = [&](CAttribute*& line, const wchar_t* text) {
         return [&line, &screen, text] {
             if (!screen->m_list.OpenField(1, screen->m_list.RowOfAttribute(line), TRUE) || !FocusIn(CellWindow(line)))

@@ -62,6 +62,17 @@ std::vector<std::pair<LONG, LONG>> Walk(CDuplicateScan& scan, int type, char dir
     return pairs;
 }
 
+// Every pair NextProposal hands out forwards from the start, each pair
+// continuing from the one before, on a work file already built.
+std::vector<std::pair<LONG, LONG>> WalkNext(CDuplicateScan& scan, int type, const MatchCriteria& c)
+{
+    std::vector<std::pair<LONG, LONG>> pairs;
+    Proposal p;
+    for (int guard = 0; guard < 1000 && scan.NextProposal(type, c, p.leftPosition, p.rightPosition, p) == 1; ++guard)
+        pairs.emplace_back(p.leftRin, p.rightRin);
+    return pairs;
+}
+
 TEST(DuplicateScan, WorkFileRecordsByteForByte)
 {
     mkit::Family f(false);
@@ -226,10 +237,37 @@ TEST(DuplicateScan, GroupWalkAcceptsWhatThePairByPairWalkAccepts)
                 return true;
             }));
             EXPECT_EQ(grouped, pairs) << "type " << type << ", criteria set " << k;
+            EXPECT_EQ(WalkNext(scan, type, c), pairs) << "Next, type " << type << ", criteria set " << k;
             if (k == 0) {
                 EXPECT_GT(pairs.size(), 20u) << type;
             }
         }
+}
+
+TEST(DuplicateScan, NextJudgesARunAgainAfterAMarkOrWithOtherCriteria)
+{
+    // Next stands on the run's second pair when the candidate after it is
+    // merged away: the next pair passes over the merged one. The same
+    // run asked again with other criteria is judged by them.
+    mkit::Family f(false);
+    const LONG a = f.Person(L"Αλέξης /Παππάς/", 'M', L"1850");
+    const LONG b = f.Person(L"Αλέξης /Παππάς/", 'M', L"1852");
+    const LONG c = f.Person(L"Αλέξης /Παππάς/", 'M', L"1854");
+    const LONG d = f.Person(L"Αλέξης /Παππάς/", 'M', L"1861");
+    MatchCriteria criteria;
+    CDuplicateScan scan;
+    using P = std::pair<LONG, LONG>;
+    ASSERT_EQ(Walk(scan, 1, 'p', criteria), (std::vector<P>{{a, b}, {a, c}, {b, c}, {b, d}, {c, d}}));
+    Proposal p;
+    ASSERT_EQ(scan.NextProposal(1, criteria, -1, -1, p), 1);
+    ASSERT_EQ(P(p.leftRin, p.rightRin), P(a, b));
+    Quiet q;
+    ASSERT_EQ(scan.MarkMerged(scan.FindRecordPosition(c, 1, 0, q), 1), 1);
+    ASSERT_EQ(scan.NextProposal(1, criteria, p.leftPosition, p.rightPosition, p), 1);
+    EXPECT_EQ(P(p.leftRin, p.rightRin), P(b, d)) << "c is merged away, and a and d lie 11 years apart";
+    MatchCriteria narrow = criteria;
+    narrow.years = 1;
+    EXPECT_EQ(scan.NextProposal(1, narrow, -1, -1, p), 0) << "no two left lie within a year";
 }
 
 TEST(DuplicateScan, SmallWindowWalksAcrossItsEdgesLikeOneWindow)

@@ -3,8 +3,9 @@
 // report that counts its slots is handed to the active view (its print host) and
 // printed, previewed and written as an RTF file through the view's
 // commands, as the Reports dialog does. The print dialog of a report run
-// keeps the printer fixed (artefact report-print-dialog.png); the RTF file
-// is chosen in the program's save dialog.
+// keeps the printer fixed (artefact report-print-dialog.png) and names the
+// report in its caption, also when Ctrl+P in the family view starts it; the
+// RTF file is chosen in the program's save dialog.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -24,6 +25,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ProfileSettings.h"
+#include "views/FamilyView.h"
 #include "views/JXDoc.h"
 #include "views/ViewPrinting.h"
 
@@ -98,6 +100,7 @@ void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
 // What the print dialog of a run showed, and the button pressed in it.
 struct DialogSeen {
     bool shown = false, printersEnabled = true, propertiesVisible = true;
+    std::wstring caption;
 };
 void AnswerPrintDialog(DialogSeen* seen, int button, bool screenshot, int tries = 100)
 {
@@ -114,6 +117,9 @@ void AnswerPrintDialog(DialogSeen* seen, int button, bool screenshot, int tries 
         seen->shown = true;
         seen->printersEnabled = ::IsWindowEnabled(::GetDlgItem(dlg, 1139)) != FALSE;
         seen->propertiesVisible = ::IsWindowVisible(::GetDlgItem(dlg, 1025)) != FALSE;
+        wchar_t caption[200] = {};
+        ::GetWindowTextW(dlg, caption, 200);
+        seen->caption = caption;
         if (screenshot) {
             ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             windowshot::Screenshot(dlg, L"report-print-dialog.png");
@@ -220,6 +226,37 @@ TEST_F(ReportProtocol, PreviewThenPrintCollectsOnceAndRestoresTheTitle)
     m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(2, report->collects);
     EXPECT_EQ(2, report->finishes) << "a cancelled print dialog still ends the run once";
+}
+
+TEST_F(ReportProtocol, CtrlPInTheFamilyViewNamesTheReportBeforeItPrints)
+{
+    // A report made earlier is still held by the family view; Ctrl+P,
+    // through the program's own keys, asks in a print dialog whose caption
+    // names that report. Cancelled, nothing is drawn.
+    CView* view = View();
+    ASSERT_NE(dynamic_cast<CJXView2*>(view), nullptr) << "the program starts in the family view";
+    CountingReport* report = Hand(new CountingReport);
+    DialogSeen seen;
+    AnswerPrintDialog(&seen, IDCANCEL, false);
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    ::PostMessageW(::GetFocus() ? ::GetFocus() : view->m_hWnd, WM_KEYDOWN, 'P', 1);
+    MSG msg;
+    for (int i = 0; i < 20 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+        if (!m_app->app.PreTranslateMessage(&msg)) {   // the program's message loop: its keys first
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    ASSERT_TRUE(seen.shown) << "Ctrl+P shows the print dialog first";
+    EXPECT_EQ(seen.caption.size() > 18 ? seen.caption.substr(seen.caption.size() - 18) : seen.caption,
+              L" - Counting report")
+        << "the caption names what prints: " << std::string(seen.caption.begin(), seen.caption.end());
+    EXPECT_EQ(1, report->collects);
+    EXPECT_EQ(0, report->renders);
+    EXPECT_EQ(1, report->finishes);
 }
 
 TEST_F(ReportProtocol, ClosingThePreviewReopensTheReportsDialog)

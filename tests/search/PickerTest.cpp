@@ -350,8 +350,9 @@ TEST(IndividualList, NameOrderLookupStaysOpenOnTheNearestEntry)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// The list is three pixels longer than its template (its scroll bar), and
-// a name too long for its column ends in "..." before the birth column.
+// The list is three pixels longer than its template (its scroll bar), a
+// name too long for its column ends in "..." before the birth column, and
+// the picture beside the order buttons is drawn in the button colours.
 TEST(IndividualList, LongerListAndLongNamesCutBeforeTheBirthColumn)
 {
     LanguageLibraryScope english;
@@ -373,6 +374,20 @@ TEST(IndividualList, LongerListAndLongNamesCutBeforeTheBirthColumn)
         ::GetWindowRect(w->m_list.m_hWnd, &list);
         ::GetWindowRect(::GetDlgItem(h, IDC_INDLIST_SCROLL), &bar);
         EXPECT_EQ(list.bottom - list.top, bar.bottom - bar.top + 3);
+        // The picture beside the order buttons, its grey face in the
+        // system's button face colour.
+        const HBITMAP picture = (HBITMAP)::SendDlgItemMessageW(h, IDC_INDLIST_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0);
+        ASSERT_NE(picture, nullptr);
+        BITMAP info = {};
+        ASSERT_TRUE(::GetObjectW(picture, sizeof info, &info));
+        EXPECT_EQ(info.bmWidth, 32);
+        EXPECT_EQ(info.bmHeight, 20);
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = ::SelectObject(memory, picture);
+        EXPECT_EQ(::GetPixel(memory, 0, 0), ::GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(::GetPixel(memory, 1, 7), ::GetSysColor(COLOR_BTNTEXT)) << "the person box's black frame";
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
         uitest::Pump(50);
         Screenshot(h, L"person-picker-long-name.png");
     });
