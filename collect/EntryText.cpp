@@ -1,5 +1,5 @@
 // collect/EntryText.cpp
-// See EntryText.h. Keeps its invariants (1)-(5).
+// See EntryText.h. Keeps its invariants (1)-(6).
 //
 // Template ids of the language library, by table:
 //   vital events: rows M / F / other, columns date, place, both (an id and
@@ -121,6 +121,19 @@ unsigned MarriageTemplate(int flags, int status, char sex)
 }
 
 const unsigned kNotMarried = 12;
+
+// The name of an event in its plain sentence: the type's title and, when
+// the event has one, its description in brackets.
+CString PlainEventName(const CString& title, const CString& description)
+{
+    CString name = title;
+    name.Trim();
+    CString text = description;
+    text.Trim();
+    if (!text.IsEmpty())
+        name += name.IsEmpty() ? text : L" (" + text + L")";
+    return name;
+}
 
 bool IsHtml(const EntryTextOptions& o) { return o.mode != kEntryReport; }
 
@@ -706,8 +719,18 @@ void BuildOtherEventsText(CPersonObject& person, RecordKind kind, std::wstring& 
             ins[6] = Escaped(ev.GetDescription(), o.mode);
         CString sentence = type->GetSentence(row + flags);
         ++told;
-        if (!ValidateSentencePlaceholders(sentence, kSentencePlaceholders))
+        // A template of plain text without inserts is told as written.
+        if (!ValidateSentencePlaceholders(sentence, kSentencePlaceholders) && CString(sentence).Trim().IsEmpty()) {
+            // A type with no sentence still tells its event: the plain
+            // sentence of its title, description, date and place (keeps (6)).
+            SentenceInserts plain;
+            plain[1] = Escaped(PlainEventName(type->GetTitle(), ev.GetDescription()), o.mode);
+            plain[3] = ins[3];
+            plain[4] = ins[4];
+            plain[5] = ins[5];
+            AppendSentence(out, IDS_ENTRY_PLAIN_EVENT + (unsigned)flags, plain, o.mode);
             continue;
+        }
         out += FillTemplate(sentence, ins, o.mode).GetString();
         out += L' ';
     }
@@ -892,6 +915,8 @@ std::vector<unsigned> GetEntryTemplateIds()
                     ids.push_back(id);
     for (unsigned id = IDS_ENTRY_RELATION_M; id <= IDS_ENTRY_DAUGHTER_OF_ONE; ++id)
         ids.push_back(id);
+    for (unsigned k = 0; k < 4; ++k)
+        ids.push_back(IDS_ENTRY_PLAIN_EVENT + k);
     for (unsigned id : {IDS_ENTRY_CAUSE_OF_DEATH, IDS_ENTRY_DIVORCED, IDS_ENTRY_FAMILY_NUMBER, IDS_ENTRY_PARENTS_M,
                         IDS_ENTRY_PARENTS_F, IDS_ENTRY_PARENTS_U})
         ids.push_back(id);
