@@ -278,7 +278,6 @@ CString NamePart(const CIndividual& p, const std::vector<LineageItem>* lineage, 
     if (lineageLink)
         part += L"</a>";
     part += L"</b>";
-    part += o.nameSuffix.c_str();
     return part;
 }
 
@@ -471,6 +470,9 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
             name += L" \"" + Escaped(nick, o.mode) + L"\"";
         name += PersonMarks(p, o);
     }
+    // The picture link follows the name's marks, which belong to the name.
+    if (IsHtml(o))
+        name += o.nameSuffix.c_str();
     if (lineage && !lineage->empty() && (o.mode == kEntryReport || o.mode == kEntryDescendantWeb))
         name += LineageList(*lineage, o, prefix);
     if (hidden) {
@@ -578,7 +580,7 @@ int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int ma
     if (!IsHtml(o)) {
         spousePart = L"<B>" + spousePart + L"</B>";
     } else {
-        spousePart = L"<b>" + Anchor(hasSpouse ? spouseRin : 0) + spousePart + L"</b>" + o.nameSuffix.c_str();
+        spousePart = L"<b>" + Anchor(hasSpouse ? spouseRin : 0) + spousePart + L"</b>";
     }
     if (hasSpouse && !spouseHidden) {
         const CString nick = spouse.GetNickname();
@@ -587,6 +589,8 @@ int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int ma
         if (!personHidden)
             spousePart += PersonMarks(spouse, o);
     }
+    if (IsHtml(o))
+        spousePart += o.nameSuffix.c_str();
 
     const bool spouseDeceased = hasSpouse && IsPresumedDeceased(spouse);
     const bool personDeceased = IsPresumedDeceased(p);

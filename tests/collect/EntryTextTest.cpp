@@ -462,8 +462,11 @@ TEST(EntryText, CitationMarksNumberPerEntryAndLinkOnWebPages)
     FormatCitationMark({1, 3}, mark, kEntryAncestorWeb, 4, 17);
     EXPECT_EQ(L"<SUP><b><a href=\"kyvc04.htm#17C1\"> 1</a></b>,<b><a href=\"kyvc04.htm#17C3\"> 3</a></b></SUP>", mark);
     o.mode = kEntryAncestorWeb;
+    o.nameSuffix = L" [Picture]";
     std::wstring web = Text(p, o);
     EXPECT_NE(std::wstring::npos, web.find(L"Nora %1 Alm")) << "a %1 in a name is text";
+    // The name's mark stands on the name; the picture link comes after it.
+    EXPECT_NE(std::wstring::npos, web.find(L"</a></b></SUP> [Picture]")) << std::string(web.begin(), web.end());
     FillCitationLinkMarkers(web, 7, p);
     wchar_t link[64];
     swprintf(link, 64, L"<a href=\"kyvc07.htm#%ldC1\"> 1</a>", (long)p);
