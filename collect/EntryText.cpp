@@ -1,5 +1,5 @@
 // collect/EntryText.cpp
-// See EntryText.h. Keeps its invariants (1)-(5).
+// See EntryText.h. Keeps its invariants (1)-(6).
 //
 // Template ids of the language library, by table:
 //   vital events: rows M / F / other, columns date, place, both (an id and
@@ -121,6 +121,19 @@ unsigned MarriageTemplate(int flags, int status, char sex)
 }
 
 const unsigned kNotMarried = 12;
+
+// The name of an event in its plain sentence: the type's title and, when
+// the event has one, its description in brackets.
+CString PlainEventName(const CString& title, const CString& description)
+{
+    CString name = title;
+    name.Trim();
+    CString text = description;
+    text.Trim();
+    if (!text.IsEmpty())
+        name += name.IsEmpty() ? text : L" (" + text + L")";
+    return name;
+}
 
 bool IsHtml(const EntryTextOptions& o) { return o.mode != kEntryReport; }
 
@@ -265,7 +278,6 @@ CString NamePart(const CIndividual& p, const std::vector<LineageItem>* lineage, 
     if (lineageLink)
         part += L"</a>";
     part += L"</b>";
-    part += o.nameSuffix.c_str();
     return part;
 }
 
@@ -458,6 +470,9 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
             name += L" \"" + Escaped(nick, o.mode) + L"\"";
         name += PersonMarks(p, o);
     }
+    // The picture link follows the name's marks, which belong to the name.
+    if (IsHtml(o))
+        name += o.nameSuffix.c_str();
     if (lineage && !lineage->empty() && (o.mode == kEntryReport || o.mode == kEntryDescendantWeb))
         name += LineageList(*lineage, o, prefix);
     if (hidden) {
@@ -565,7 +580,7 @@ int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int ma
     if (!IsHtml(o)) {
         spousePart = L"<B>" + spousePart + L"</B>";
     } else {
-        spousePart = L"<b>" + Anchor(hasSpouse ? spouseRin : 0) + spousePart + L"</b>" + o.nameSuffix.c_str();
+        spousePart = L"<b>" + Anchor(hasSpouse ? spouseRin : 0) + spousePart + L"</b>";
     }
     if (hasSpouse && !spouseHidden) {
         const CString nick = spouse.GetNickname();
@@ -574,6 +589,8 @@ int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int ma
         if (!personHidden)
             spousePart += PersonMarks(spouse, o);
     }
+    if (IsHtml(o))
+        spousePart += o.nameSuffix.c_str();
 
     const bool spouseDeceased = hasSpouse && IsPresumedDeceased(spouse);
     const bool personDeceased = IsPresumedDeceased(p);
@@ -706,8 +723,18 @@ void BuildOtherEventsText(CPersonObject& person, RecordKind kind, std::wstring& 
             ins[6] = Escaped(ev.GetDescription(), o.mode);
         CString sentence = type->GetSentence(row + flags);
         ++told;
-        if (!ValidateSentencePlaceholders(sentence, kSentencePlaceholders))
+        // A template of plain text without inserts is told as written.
+        if (!ValidateSentencePlaceholders(sentence, kSentencePlaceholders) && CString(sentence).Trim().IsEmpty()) {
+            // A type with no sentence still tells its event: the plain
+            // sentence of its title, description, date and place (keeps (6)).
+            SentenceInserts plain;
+            plain[1] = Escaped(PlainEventName(type->GetTitle(), ev.GetDescription()), o.mode);
+            plain[3] = ins[3];
+            plain[4] = ins[4];
+            plain[5] = ins[5];
+            AppendSentence(out, IDS_ENTRY_PLAIN_EVENT + (unsigned)flags, plain, o.mode);
             continue;
+        }
         out += FillTemplate(sentence, ins, o.mode).GetString();
         out += L' ';
     }
@@ -892,6 +919,8 @@ std::vector<unsigned> GetEntryTemplateIds()
                     ids.push_back(id);
     for (unsigned id = IDS_ENTRY_RELATION_M; id <= IDS_ENTRY_DAUGHTER_OF_ONE; ++id)
         ids.push_back(id);
+    for (unsigned k = 0; k < 4; ++k)
+        ids.push_back(IDS_ENTRY_PLAIN_EVENT + k);
     for (unsigned id : {IDS_ENTRY_CAUSE_OF_DEATH, IDS_ENTRY_DIVORCED, IDS_ENTRY_FAMILY_NUMBER, IDS_ENTRY_PARENTS_M,
                         IDS_ENTRY_PARENTS_F, IDS_ENTRY_PARENTS_U})
         ids.push_back(id);

@@ -25,6 +25,9 @@
 //  (5) a record that cannot be loaded gives no sentences; the builders show
 //      no messages and keep no state between calls (the footnote state is
 //      the caller's).
+//  (6) a user-defined event that is told is never dropped for want of a
+//      sentence: an event type without a usable template gives the plain
+//      sentence of its name, date and place.
 // Calls: the K5_ functions and record classes, the footnote numbering, the
 // sentence rules of event types, the language library, the settings store
 // (section Web).

@@ -70,14 +70,21 @@ void AddPublication(CString& t, const SourceRecord& src)
 }
 
 // ", " and the repository's name and each non-empty address line; nothing
-// for an unreadable repository (2).
+// for an unreadable repository (2). A line that repeats one written before
+// (an imported address often holds its first line twice, as the address
+// and as its first line) is written once.
 void AddRepository(CString& t, int32_t number)
 {
     RepositoryRecord rep;
     if (!ReadRepository(number, rep)) return;
     t += L", " + rep.m_name;
-    for (const CString& line : rep.m_address)
-        if (!line.IsEmpty()) t += L", " + line;
+    for (int i = 0; i < kRepositoryAddressLines; ++i) {
+        const CString line = Trimmed(rep.m_address[i]);
+        bool repeated = line.IsEmpty();
+        for (int j = 0; j < i && !repeated; ++j)
+            repeated = Trimmed(rep.m_address[j]) == line;
+        if (!repeated) t += L", " + rep.m_address[i];
+    }
 }
 
 // CR LF and the trimmed text, in quotes when asked, closed by a period when

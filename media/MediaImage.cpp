@@ -308,14 +308,17 @@ int CMediaImage::ApplyTransformsFitted(RECT& rect, int alignment)
     return kImgOk;
 }
 
-int CMediaImage::SetItemTransforms(const CMediaItem& item, const wchar_t* outputPath)
+int CMediaImage::SetItemTransforms(const CMediaItem& item, const wchar_t* outputPath, int32_t format)
 {
     const CString source = ResolveMediaPath(item);
     ImageFileInfo info;
     if (ReadImageFileInfo(source, info) != kImgOk) return 0;
     SetTransformsFromItem(*this, item);
     ApplyTransforms();
-    return SaveImageFile(outputPath, m_bitmap, info.format, info.bitsPerPixel) == kImgOk ? 1 : 0;
+    return SaveImageFile(outputPath, m_bitmap, format != kImgFormatNone ? format : info.format, info.bitsPerPixel) ==
+                   kImgOk
+               ? 1
+               : 0;
 }
 
 void CMediaImage::FitRectToImage(RECT& rect, int alignment) const

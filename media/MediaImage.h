@@ -77,8 +77,9 @@ public:
     // receives the fitted place; 1 done.
     int ApplyTransformsFitted(RECT& rect, int alignment);
     // Writes the transformed copy of the loaded picture of an item (web
-    // copies) in its source's kind and depth; 1 written.
-    int SetItemTransforms(const CMediaItem& item, const wchar_t* outputPath);
+    // copies) in its source's depth and in its source's kind, or in the
+    // kind given (an ImageFormat other than none); 1 written.
+    int SetItemTransforms(const CMediaItem& item, const wchar_t* outputPath, int32_t format = 0);
     void FitRectToImage(RECT& rect, int alignment) const;
 
     static int IsImageFile(const wchar_t* path);

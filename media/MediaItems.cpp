@@ -417,12 +417,19 @@ int ExportMediaImageForWeb(int32_t owner, RecordKind kind, const wchar_t* folder
     if (item->m_cType == 'P' &&
         !image.Load(source, GetMediaVolumeId(item->m_path), item->m_nRecord, nullptr, 1))
         return 0;
-    fileName.Format(L"%lx%2.2d%s", (unsigned long)owner, sequence, Extension(source).c_str());
+    // Browsers show PNG, JPEG and GIF; a picture of another kind (BMP,
+    // TIFF, Photo CD, ...) is written anew as PNG.
+    ImageFileInfo stored;
+    const bool picture = item->m_cType == 'P';
+    const bool shown = !picture || (CMediaImage::GetImageFileInfo(source, stored) &&
+                                    (stored.format == kImgFormatPng || stored.format == kImgFormatJpeg ||
+                                     stored.format == kImgFormatGif));
+    fileName.Format(L"%lx%2.2d%s", (unsigned long)owner, sequence, shown ? Extension(source).c_str() : L".png");
     const CString destination = CString(folder) + L"\\" + fileName;
     const bool transformed = item->m_crop[0] || item->m_crop[1] || item->m_crop[2] || item->m_crop[3] ||
                              (item->m_nFlags & kFlagTransforms);
-    if (item->m_cType == 'P' && transformed) {
-        if (!image.SetItemTransforms(*item, destination)) return 0;
+    if (picture && (transformed || !shown)) {
+        if (!image.SetItemTransforms(*item, destination, shown ? kImgFormatNone : kImgFormatPng)) return 0;
         if (width) *width = image.GetWidth();
         if (height) *height = image.GetHeight();
     } else {

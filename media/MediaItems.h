@@ -95,7 +95,9 @@ HFONT GetPictureCaptionFont();
 
 // ---- Web copies --------------------------------------------------------------
 // Writes the item's picture (transformed when it has a crop, flip or turn,
-// else copied byte for byte) as folder\<owner hex><sequence, 2 digits><ext>
+// else copied byte for byte; a picture of a kind browsers do not all show,
+// not PNG, JPEG or GIF, is written anew as PNG with the extension ".png")
+// as folder\<owner hex><sequence, 2 digits><ext>
 // and its sound as the next sequence number; the name goes into fileName.
 // width and height (when given) the copy's size. 1 written, else 0.
 int ExportMediaImageForWeb(int32_t owner, RecordKind kind, const wchar_t* folder, CString& fileName, CMediaItem* item,

@@ -175,6 +175,8 @@ void CFamilyGroupReport::CreateFonts(CDC* pDC)
         m_fTitle.Reset(MakeReportFont(PointsToHeight(title.points), title.weight, title.italic != 0, FF_SWISS, title.face));
     m_fBold122.Reset(MakeReportFont(122, 800, false, FF_SWISS, face));
     m_fLabel90.Reset(MakeReportFont(90, 500, false, FF_SWISS, face));
+    // A caption's marks: two thirds of the caption's size, at its top.
+    m_fLabelSuper.Reset(MakeReportFont(60, 500, false, FF_SWISS, face));
     m_fMedium114.Reset(MakeReportFont(114, 500, false, FF_SWISS, face));
     m_fBold114.Reset(MakeReportFont(114, 800, false, FF_SWISS, face));
     m_fData.Reset(MakeReportFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));

@@ -177,7 +177,7 @@ private:
     int m_noteWidth = 0, m_noteLineHeight = 1, m_dataLineHeight = 0, m_labelDrop = 0;
     int m_landscape = 0;
 
-    scoped::Font m_fTitle, m_fBold122, m_fLabel90, m_fMedium114, m_fBold114, m_fData, m_fSuper, m_fChild, m_fNotes,
+    scoped::Font m_fTitle, m_fBold122, m_fLabel90, m_fLabelSuper, m_fMedium114, m_fBold114, m_fData, m_fSuper, m_fChild, m_fNotes,
         m_fNotesBold, m_fNotesItalic, m_fParent;
     scoped::Pen m_thickPen, m_thinPen;
     scoped::Brush m_shade;

@@ -105,10 +105,8 @@ int CFamilyGroupReport::MarksWidth(CDC* pDC, const Marks& marks, bool general)
 {
     if (marks.empty())
         return 0;
-    scoped::Select font(pDC->m_hDC, m_fSuper.Get());
-    std::wstring text = FormatFootnoteMarks(marks, false);
-    if (general)
-        text = L"-" + text;
+    scoped::Select font(pDC->m_hDC, general ? m_fLabelSuper.Get() : m_fSuper.Get());
+    const std::wstring text = FormatFootnoteMarks(marks, false);
     return GetStringExtent(pDC, text.c_str()).cx;
 }
 
@@ -119,8 +117,19 @@ int CFamilyGroupReport::DrawMarks(CDC* pDC, int x, int baseline, const Marks& ma
     std::wstring text = FormatFootnoteMarks(marks, false);
     if (text.size() > 80)
         text.resize(text.rfind(L',', 79) == std::wstring::npos ? 79 : text.rfind(L',', 79));
-    if (general)
-        text = L"-" + text;
+    if (general) {
+        // A caption's marks stand raised and smaller after it, as a name's
+        // do, not on its line where "Born-1" reads as a minus one: their top
+        // is the caption's top (baseline is the caption's baseline).
+        int captionTop;
+        {
+            scoped::Select label(pDC->m_hDC, m_fLabel90.Get());
+            captionTop = TopOfBaseline(pDC, baseline);
+        }
+        scoped::Select font(pDC->m_hDC, m_fLabelSuper.Get());
+        OutputText(pDC, x + 10, captionTop, text.c_str());
+        return 10 + GetStringExtent(pDC, text.c_str()).cx;
+    }
     scoped::Select font(pDC->m_hDC, m_fSuper.Get());
     OutputText(pDC, x, TopOfBaseline(pDC, baseline), text.c_str());
     return GetStringExtent(pDC, text.c_str()).cx;

@@ -10,9 +10,11 @@
 //      printer's driver may draw the face a little larger than the context
 //      measures it, and a run drawn at the face's own advances then ends
 //      past its measured width, over the next run or cut by a clip there;
-//  (6) on a printer a bold font's run in one of the CJK fallback faces,
-//      which have no bold face, is emboldened: drawn twice, the second time
-//      a stroke's width (a thirtieth of the font's height) to the right;
+//  (6) on a printer a bold font's run in a face that has no bold form (the
+//      CJK fallback faces, and a selected face whose family lists no bold
+//      style, as the faces of Japanese, Chinese and Korean reports) is
+//      emboldened: drawn twice, the second time a stroke's width (a
+//      thirtieth of the font's height) to the right;
 //  (7) the fallback faces' fonts of a selected font, and which of them has
 //      each character that font lacks, are made and looked up once and kept
 //      for later runs in the same font (per thread, a few fonts, the least
@@ -323,12 +325,83 @@ void OutputRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar
     ::ExtTextOutW(dc, x, y, options, rect, text, (UINT)length, MeasuredAdvances(dc, text, length, &dx));
 }
 
+// Whether the family of the face the context has selected lists a bold
+// style (true too for a family that is not listed at all); looked up once
+// per family name and thread.
+struct Styles {
+    bool listed = false, bold = false;
+};
+
+int CALLBACK NoteBoldStyle(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM styles)
+{
+    Styles& s = *reinterpret_cast<Styles*>(styles);
+    s.listed = true;
+    if (lf->lfWeight >= FW_SEMIBOLD)
+        s.bold = true;
+    return 1;
+}
+
+bool SelectedFaceHasBold(HDC dc)
+{
+    wchar_t name[LF_FACESIZE] = {};
+    if (::GetTextFaceW(dc, LF_FACESIZE, name) <= 0)
+        return true;
+    static thread_local std::map<std::wstring, bool> known;
+    const auto at = known.find(name);
+    if (at != known.end())
+        return at->second;
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(lf.lfFaceName, name, LF_FACESIZE - 1);
+    Styles styles;
+    ::EnumFontFamiliesExW(dc, &lf, NoteBoldStyle, reinterpret_cast<LPARAM>(&styles), 0);
+    const bool bold = !styles.listed || styles.bold;
+    known[name] = bold;
+    return bold;
+}
+
+// Whether the selected font asks for bold on a printer in a face that has
+// no bold form (keeps (6)).
+bool BoldWithoutBoldFace(HDC dc)
+{
+    LOGFONTW lf{};
+    const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_FONT);
+    return IsPrinter(dc) && selected && ::GetObjectW(selected, sizeof lf, &lf) && lf.lfWeight >= FW_SEMIBOLD &&
+           !SelectedFaceHasBold(dc);
+}
+
+// One run drawn, and drawn again a stroke's width to the right (keeps (6)).
+void OutputEmboldened(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text, int length,
+                      int stroke)
+{
+    OutputRun(dc, x, y, options, rect, text, length);
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    OutputRun(dc, x + stroke, y, options & ~ETO_OPAQUE, rect, text, length);
+    ::SetBkMode(dc, mode);
+}
+
+// A thirtieth of the selected font's height, at least 1.
+int StrokeWidth(HDC dc)
+{
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    return std::max(1, (int)tm.tmHeight / 30);
+}
+
 // Draws one run at (x, y) with the context's alignment (keeps (1) and (4)).
 void DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text, int length)
 {
     std::vector<FaceRun> runs;
     const UINT align = ::GetTextAlign(dc);
     if ((align & TA_UPDATECP) || !SplitByFace(dc, text, length, &runs)) {
+        if (BoldWithoutBoldFace(dc)) {
+            // The stroke goes the way the text runs: right of the first drawing.
+            POINT axis[2] = {{0, 0}, {1000, 0}};
+            ::LPtoDP(dc, axis, 2);
+            const int stroke = StrokeWidth(dc) * (axis[1].x >= axis[0].x ? 1 : -1);
+            OutputEmboldened(dc, x, y, options, rect, text, length, stroke);
+            return;
+        }
         OutputRun(dc, x, y, options, rect, text, length);
         return;
     }
@@ -359,14 +432,13 @@ void DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t
     const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_FONT);
     const bool bold = selected && ::GetObjectW(selected, sizeof lf, &lf) && lf.lfWeight >= FW_SEMIBOLD;
     const int stroke = std::max(1, (int)tm.tmHeight / 30);
+    const bool selectedThin = bold && !SelectedFaceHasBold(dc);
     int pen = x;
     ForEachRun(dc, text, runs, [&](const FaceRun& r, SIZE s) {
-        OutputRun(dc, pen, baseline, options, rect, text + r.start, r.length);
-        if (bold && r.face >= kFirstCjkFace) {
-            const int mode = ::SetBkMode(dc, TRANSPARENT);
-            OutputRun(dc, pen + stroke, baseline, options & ~ETO_OPAQUE, rect, text + r.start, r.length);
-            ::SetBkMode(dc, mode);
-        }
+        if (bold && (r.face >= kFirstCjkFace || (r.face < 0 && selectedThin)))
+            OutputEmboldened(dc, pen, baseline, options, rect, text + r.start, r.length, stroke);
+        else
+            OutputRun(dc, pen, baseline, options, rect, text + r.start, r.length);
         pen += s.cx;
     });
     ::SetTextAlign(dc, align);

@@ -58,6 +58,8 @@
 #define IDS_SUMMARY_DESCRIPTION     5230  // label of the physical description
 #define IDS_ENTRY_ADOPTED           5260  // relationship word of letter 'a'
 #define IDS_ENTRY_FOSTER            5261  // relationship word of letter 'g'
+#define IDS_ENTRY_PLAIN_EVENT       6500  // an event whose type has no sentence, by flags none, date,
+                                          // place, both (+0..+3): %1 its name, %3 marks, %4 date, %5 place
 #define IDS_ENTRY_CAUSE_OF_DEATH    6525  // %1 the cause
 #define IDS_ENTRY_DIVORCED          6540
 #define IDS_ENTRY_RELATION_M        6541  // %1 the relationship word, %2 the given-name form

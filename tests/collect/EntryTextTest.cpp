@@ -323,6 +323,45 @@ TEST(EntryText, OtherEventsUseTheEventTypesTemplatesOnlyAsText)
     EXPECT_EQ(std::wstring(L"[U date] || ") + on.GetString() + L"  feast. ", out);
 }
 
+TEST(EntryText, AnEventTypeWithoutSentencesTellsItsEventsPlainly)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    // A type made by an import or by hand with no sentences, and one whose
+    // sentences are plain text without inserts.
+    const LONG degree = f.EventType(L"Degree", std::vector<std::wstring>(12), false);
+    const LONG served = f.EventType(L"Service", std::vector<std::wstring>(12, L"Served in the army."), false);
+    const CDate d = Day(1890, 6, 12);
+    const CString on = DateText(d);
+    const LONG man = f.Person(L"Tor /Ek/", 'M');
+    f.Event(man, 'I', degree, &d, L"Oxford", L"BA");
+    f.Event(man, 'I', degree, nullptr, L"Uppsala", L"");
+    f.Event(man, 'I', degree, &d, nullptr, L"");
+    f.Event(man, 'I', degree, nullptr, nullptr, L"MA");
+    f.Event(man, 'I', served, &d, nullptr, L"");
+    EntryTextOptions o;
+    o.otherEvents = 1;
+    const std::wstring expected = std::wstring(L"<B>Tor Ek</B>. \r\n\r\n") +
+                                  Sentence(IDS_ENTRY_PLAIN_EVENT + 3, {{1, L"Degree (BA)"}, {4, on}, {5, L"Oxford"}}) +
+                                  Sentence(IDS_ENTRY_PLAIN_EVENT + 2, {{1, L"Degree"}, {5, L"Uppsala"}}) +
+                                  Sentence(IDS_ENTRY_PLAIN_EVENT + 1, {{1, L"Degree"}, {4, on}}) +
+                                  Sentence(IDS_ENTRY_PLAIN_EVENT + 0, {{1, L"Degree (MA)"}}) + L"Served in the army. ";
+    EXPECT_EQ(expected, Text(man, o));
+    EXPECT_NE(std::wstring::npos, expected.find(L"Degree (BA) on")) << "the English plain sentence";
+
+    // A marriage's event, and the web page's escaping of the name.
+    const LONG wife = f.Person(L"Ann /Ek/", 'F');
+    const LONG feast = f.EventType(L"Feast <&>", std::vector<std::wstring>(12), false);
+    const LONG m = f.Couple(man, wife);
+    f.Event(m, 'M', feast, &d, L"Mora", L"");
+    CMarriage mar;
+    ASSERT_EQ(1, K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact));
+    std::wstring out;
+    o.mode = kEntryAncestorWeb;
+    BuildOtherEventsText(mar, kKindMarriage, out, o);
+    EXPECT_EQ(Sentence(IDS_ENTRY_PLAIN_EVENT + 3, {{1, L"Feast &lt;&amp;&gt;"}, {4, on}, {5, L"Mora"}}), out);
+}
+
 TEST(EntryText, AnEventChainThatLoopsEnds)
 {
     EntryFamily f;
@@ -423,8 +462,11 @@ TEST(EntryText, CitationMarksNumberPerEntryAndLinkOnWebPages)
     FormatCitationMark({1, 3}, mark, kEntryAncestorWeb, 4, 17);
     EXPECT_EQ(L"<SUP><b><a href=\"kyvc04.htm#17C1\"> 1</a></b>,<b><a href=\"kyvc04.htm#17C3\"> 3</a></b></SUP>", mark);
     o.mode = kEntryAncestorWeb;
+    o.nameSuffix = L" [Picture]";
     std::wstring web = Text(p, o);
     EXPECT_NE(std::wstring::npos, web.find(L"Nora %1 Alm")) << "a %1 in a name is text";
+    // The name's mark stands on the name; the picture link comes after it.
+    EXPECT_NE(std::wstring::npos, web.find(L"</a></b></SUP> [Picture]")) << std::string(web.begin(), web.end());
     FillCitationLinkMarkers(web, 7, p);
     wchar_t link[64];
     swprintf(link, 64, L"<a href=\"kyvc07.htm#%ldC1\"> 1</a>", (long)p);

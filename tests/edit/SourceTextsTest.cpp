@@ -116,6 +116,13 @@ TEST(SourceTexts, ReportAndExportForms)
     };
     for (const ReportCase& c : reports) EXPECT_EQ(FormatForReport(cit, c.form), CString(c.expected)) << c.why;
 
+    // An address whose first line repeats the address (as imported) prints it once.
+    src.m_nRepository = AddRepository(L"Mairie", L"1 rue Haute", L"1 rue Haute ");
+    cit.m_nSource = K5_AddRecord(kKindSource, 0, RecordRef(&src));
+    EXPECT_EQ(FormatForReport(cit, CitationReportForm{false, false, false, false, false}),
+              CString(L"Dupont, État civil, Paris 1850, f. 3, Mairie, 1 rue Haute, 4E12."));
+    cit.m_nSource = full;
+
     struct ExportCase {
         LONG source;
         const wchar_t* page;

@@ -373,6 +373,22 @@ TEST(MediaItems, WebCopiesAreNamedByOwnerAndSequence)
     EXPECT_EQ(info.format, kImgFormatJpeg);
     EXPECT_EQ(info.width, 48);
 
+    // A bitmap, which browsers do not all show, is written as PNG, turned
+    // or not.
+    f.Picture(L"scan.bmp", 30, 20);
+    CMediaItem bitmap;
+    bitmap.m_path = L"scan.bmp";
+    bitmap.m_cType = 'P';
+    for (const uint16_t flags : {uint16_t(0), uint16_t(1 << 5)}) {
+        bitmap.m_nFlags = flags;
+        ASSERT_EQ(ExportMediaImageForWeb(26, kKindIndividual, web.Path().c_str(), name, &bitmap, 6, &w, &h), 1);
+        EXPECT_EQ(name, L"1a06.png");
+        ASSERT_EQ(ReadImageFileInfo(web.File(L"1a06.png").c_str(), info), kImgOk);
+        EXPECT_EQ(info.format, kImgFormatPng);
+        EXPECT_EQ(info.width, flags ? 20 : 30);
+        EXPECT_EQ(w, info.width);
+    }
+
     // Without an item: the individual's linked item.
     const LONG owner = f.Person();
     CMediaItem* linked = Item(L"photo.JPG", 'P', 0x1);

@@ -283,7 +283,17 @@ TEST(FamilyGroupRecord, FaultsMended)
     for (const Page& pg : log.pages)
         all += Joined(pg) + L"----\n";
     EXPECT_EQ(CountExact(log, L"  1. "), 1) << U8(all);
-    EXPECT_EQ(CountExact(log, L"-1"), 1) << "the death row's general mark";
+    // The death row's general mark stands raised after its caption, with no
+    // "-" that would read "Died-1" as minus one: its top is the caption's top.
+    EXPECT_EQ(CountExact(log, L"-1"), 0);
+    const Page& first = log.pages.front();
+    const auto died = std::find_if(first.begin(), first.end(), [](const DrawnText& d) { return d.text == L"Died"; });
+    ASSERT_NE(died, first.end());
+    const auto mark = std::find_if(first.begin(), first.end(), [&](const DrawnText& d) {
+        return d.text == L"1" && d.x >= died->x + died->cx && d.x <= died->x + died->cx + 60;
+    });
+    ASSERT_NE(mark, first.end()) << "the general mark after the caption";
+    EXPECT_EQ(mark->y, died->y);
     // The long date is fitted to its cell, never drawn whole over the caption.
     EXPECT_EQ(CountContaining(log, longDate), 0);
     // The child's notes are labelled with its number through a numbered insert.

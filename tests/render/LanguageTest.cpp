@@ -376,6 +376,12 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     expect.artefact = prefix + L"fgr";
     expect.pdfTexts = {lib.String(IDS_FAMILY_GROUP_PROGRESS)};
     WriteExpectedTexts(expect);
+    // Its bold title and bold husband's caption are bold on paper in kanji,
+    // hanzi and Hangul too, whose faces have no bold form (the caption is
+    // drawn in the language's own face, the title's letters in a fallback).
+    if (eastAsian)
+        AppendExpected(expect.key, L"bold: " + lib.String(IDS_FAMILY_GROUP_PROGRESS).substr(0, 2) + L"\nbold: " +
+                                       lib.String(IDS_WORD_HUSBAND) + L"\n");
 
     // The language's birth sentence and its word before a day's date, not
     // the English ones.

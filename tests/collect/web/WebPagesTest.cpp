@@ -316,9 +316,10 @@ TEST(WebPages, NotesInlineAndApart)
         const std::string cites = testpaths::ReadFileBytes(site.folder + L"\\" + WebCitationsPageName(1));
         EXPECT_NE(std::string::npos, cites.find("Parish &lt;book&gt; &amp; &quot;register&quot;"));
         EXPECT_NE(std::string::npos, cites.find("Census roll"));
-        // The picture link after her name leads to her picture's copy.
+        // The picture link after her name leads to her picture's copy, a
+        // bitmap written as PNG for browsers.
         wchar_t copy[32];
-        swprintf(copy, 32, L"%lx00.bmp", (unsigned long)root);
+        swprintf(copy, 32, L"%lx00.png", (unsigned long)root);
         EXPECT_NE(std::string::npos, pages.find(Utf8(L"<a href=\"images/" + std::wstring(copy) + L"\">[")));
         EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy));
     }
@@ -352,7 +353,8 @@ TEST(WebPages, ScrapbookPages)
     EXPECT_NE(std::string::npos, page.find("A film"));
     for (int k = 0; k < 3; ++k) {
         wchar_t copy[32];
-        swprintf(copy, 32, L"%lx%2.2d.bmp", (unsigned long)root, k);
+        // The pictures as PNG; the film copied as it is.
+        swprintf(copy, 32, L"%lx%2.2d.%ls", (unsigned long)root, k, k == 1 ? L"bmp" : L"png");
         EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy)) << k;
         EXPECT_NE(std::string::npos, page.find(Utf8(copy))) << k;
     }
