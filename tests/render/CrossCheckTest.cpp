@@ -34,16 +34,6 @@ using namespace rendertest;
 
 namespace {
 
-// A book whose entry texts are kept as they are drawn (the index and the
-// body texts come through the span hook).
-template <class Base>
-class CBookTexts : public CRecording<Base> {
-public:
-    explicit CBookTexts(TextLog* log) : CRecording<Base>(log) {}
-    void OnTextSpan(int, int, int, int, const std::wstring& text, int, int) override { texts.insert(text); }
-    std::set<std::wstring> texts;
-};
-
 struct Person {
     std::wstring name;        // as the reports print it
     LONG rin = 0;

@@ -38,15 +38,6 @@ using namespace rendertest;
 
 namespace {
 
-// A book whose entry texts (the index among them) are kept as drawn.
-template <class Base>
-class CBookTexts : public CRecording<Base> {
-public:
-    explicit CBookTexts(TextLog* log) : CRecording<Base>(log) {}
-    void OnTextSpan(int, int, int, int, const std::wstring& text, int, int) override { texts.insert(text); }
-    std::set<std::wstring> texts;
-};
-
 struct Who {
     LONG rin = 0;
     std::wstring given, surname;   // as written

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -80,6 +81,16 @@ public:
     }
     TextLog* m_log;
     std::wstring m_rtfPath;
+};
+
+// A book whose entry texts are kept as they are drawn (the index and the
+// body texts come through the span hook).
+template <class Base>
+class CBookTexts : public CRecording<Base> {
+public:
+    explicit CBookTexts(TextLog* log) : CRecording<Base>(log) {}
+    void OnTextSpan(int, int, int, int, const std::wstring& text, int, int) override { texts.insert(text); }
+    std::set<std::wstring> texts;
 };
 
 bool HasPrinter();
