@@ -4,6 +4,7 @@
 // are in GedcomDialectPeople.cpp; format and invariants in GedcomDialect.h).
 #include "exchange/GedcomDialect.h"
 
+#include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/MediaItem.h"
 #include "db/model/SourceRecords.h"
@@ -16,6 +17,7 @@
 #include "dates/GregorianDate.h"
 #include "exchange/ExchangeServices.h"
 #include "exchange/GedcomCharset.h"
+#include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "text/Unicode.h"
 
@@ -24,6 +26,37 @@
 #include <cwctype>
 #include <unordered_set>
 #include <vector>
+
+std::wstring GedcomMediumParagraph(const std::wstring& medium)
+{
+    std::wstring text = LoadStringText(IDS_GEDIMP_MEDIUM);
+    const size_t hole = text.find(L"%1");
+    return hole == std::wstring::npos ? text + L" " + medium : text.replace(hole, 2, medium);
+}
+
+std::vector<std::wstring> TakeGedcomMediumParagraphs(std::wstring& notes)
+{
+    const std::wstring form = LoadStringText(IDS_GEDIMP_MEDIUM);
+    const size_t hole = form.find(L"%1");
+    std::vector<std::wstring> media;
+    if (hole == std::wstring::npos || notes.empty()) return media;
+    const std::wstring before = form.substr(0, hole), after = form.substr(hole + 2);
+    static const wchar_t kBreak[] = L"\r\n\r\n";
+    std::wstring rest;
+    for (size_t at = 0; at <= notes.size();) {
+        size_t end = notes.find(kBreak, at);
+        if (end == std::wstring::npos) end = notes.size();
+        const std::wstring p = notes.substr(at, end - at);
+        const bool medium = p.size() > before.size() + after.size() && p.compare(0, before.size(), before) == 0 &&
+                            p.compare(p.size() - after.size(), after.size(), after) == 0 &&
+                            p.find_first_of(L"\r\n") == std::wstring::npos;
+        if (medium) media.push_back(p.substr(before.size(), p.size() - before.size() - after.size()));
+        else rest += (rest.empty() ? L"" : kBreak) + p;
+        at = end + 4;
+    }
+    if (!media.empty()) notes = rest;
+    return media;
+}
 
 const wchar_t* const kGedcomMakerAddress[3] = {L"Orvane Software, 14 Tessaly Row", L"Harrowgate HG4 2KY",
                                                L"United Kingdom"};
@@ -503,18 +536,28 @@ int CGedcomDialect::WriteSource(LONG number)
     SourceRecord src;
     if (!K5_GetRecord(number, kKindSource, RecordRef(&src))) return m_lines.Failed() ? 0 : 1;
     Format(L"0 @S%ld@ SOUR", number);
+    // The call number and its media go under the repository, where other
+    // readers look for them; a source without a repository names none
+    // ("1 REPO" without a pointer).
+    const std::wstring callNumber = W(src.m_callNumber);
+    std::wstring notes = W(src.m_notes);
+    const std::vector<std::wstring> media =
+        callNumber.empty() || !m_options.notes ? std::vector<std::wstring>() : TakeGedcomMediumParagraphs(notes);
     RepositoryRecord rep;
     if (src.m_nRepository > 0 && K5_GetRecord(src.m_nRepository, kKindRepository, RecordRef(&rep))) {
         Format(L"1 REPO @REPO%ld@", (long)src.m_nRepository);
         m_usedRepositories.SetBit(src.m_nRepository);
+    } else if (!callNumber.empty()) {
+        m_lines.Line(L"1 REPO");
     }
+    Tag(2, L"CALN", callNumber);
+    for (const std::wstring& m : media) Tag(3, L"MEDI", m);
     LongText(1, L"TITL", W(src.m_title));
     LongText(1, L"AUTH", W(src.m_author));
     if (!src.m_author.IsEmpty() && src.m_nKind != 0) Format(L"2 _TYPE %c", (wchar_t)src.m_nKind);
     LongText(1, L"PUBL", W(src.m_publication));
     Tag(1, L"_OTHER", W(src.m_other));
-    Tag(1, L"CALN", W(src.m_callNumber));
-    if (m_options.notes) LongText(1, L"NOTE", W(src.m_notes));
+    if (m_options.notes) LongText(1, L"NOTE", notes);
     LongText(1, L"TEXT", W(src.m_text));
     if (src.m_bItalic) m_lines.Line(L"1 _ITALIC Y");
     if (src.m_bParentheses) m_lines.Line(L"1 _PAREN Y");

@@ -88,6 +88,14 @@ std::wstring GedcomDateForm(const std::wstring& text);
 // abbreviations (JANUARY is JAN, ABOUT is ABT), B.C. as BC.
 std::wstring GedcomDateWords(const std::wstring& text);
 
+// A source's medium (MEDI under its call number) has no field of its own:
+// it is a paragraph of the source's notes, in the words of the language's
+// "Medium: %1". The paragraph of one medium:
+std::wstring GedcomMediumParagraph(const std::wstring& medium);
+// The media of the notes' medium paragraphs, in their order; those
+// paragraphs are taken out of notes (left as it was when there are none).
+std::vector<std::wstring> TakeGedcomMediumParagraphs(std::wstring& notes);
+
 // The maker's postal address in the header, three lines.
 extern const wchar_t* const kGedcomMakerAddress[3];
 

@@ -87,7 +87,7 @@ void CGedcomImportLog::Add(const wchar_t* kindText, const ImportLocus* at, UINT 
     m_text += L"\r\n";
     if (lines) {
         for (const std::wstring& line : *lines)
-            m_text += L"\t" + (line.size() > kMaxEntryValue ? line.substr(0, kMaxEntryValue) : line) + L"\r\n";   // keeps (2)
+            m_text += L"\t" + line + L"\r\n";   // whole: keeps (2)
     }
     m_text += L"\r\n";
 }

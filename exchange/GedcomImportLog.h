@@ -16,10 +16,11 @@
 //  (1) every entry is kept, however many of one message id: the report
 //      names every line that was not imported or was changed, and counts
 //      each message id;
-//  (2) a value inside an entry is cut at kMaxEntryValue characters, so the
-//      log grows with the input's lines, not with the length of one text;
-//      only an entry that gives a value the family file cut (WarningWhole)
-//      gives it whole, since that value is kept nowhere else;
+//  (2) a value inside an entry's message is cut at kMaxEntryValue
+//      characters; a value the family file cut (WarningWhole) and the lines
+//      listed as not kept are given whole, since they are kept nowhere
+//      else (the lines are the input's own, so the log still grows with
+//      the input, not faster);
 //  (3) message texts come from the language library by id, with %1..%9
 //      replaced by the entry's values; a missing string still names its id;
 //  (4) errors and lines not kept are two counts: a file read whole whose

@@ -649,7 +649,14 @@ void CGedcomImporter::ReadAddressEvent(const Node& n, CIndividual& ind, std::wst
 void CGedcomImporter::ReadIndividual(const Node& rec)
 {
     Entry* e = nullptr;
-    const LONG rin = Lookup(kKindIndividual, rec.line.xref, At(rec), true, &e);
+    // A record without an identifier is a person all the same, whose own
+    // FAMC lines link it: it is given an identifier that no file can hold
+    // (a blank in it), so that the link pass finds its parents.
+    const std::wstring xref =
+        rec.line.xref.empty()
+            ? L"INDI " + std::to_wstring(rec.line.locus.volume) + L":" + std::to_wstring(rec.line.locus.line)
+            : rec.line.xref;
+    const LONG rin = Lookup(kKindIndividual, xref, At(rec), true, &e);
     if (rin <= 0) return;
     m_cKind = 'I';
     m_nRecord = rin;
@@ -688,10 +695,22 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                 else ind.SetAlsoKnownAsText(text.c_str());
                 m_log.Warning(&at, IDS_GEDIMP_SECOND_NAME_KEPT,
                               {text, slot == kNameMarried ? L"married name (_MARNM)" : L"also-known-as name (_AKA)"});
-                for (const Node& d : k.kids)
-                    if (d.line.code != kTagType && d.line.code != kTagGivn && d.line.code != kTagSurn &&
-                        d.line.code != kTagNsfx && d.line.code != kTagNpfx)
-                        Unread(d, IDS_GEDIMP_CTX_NAME, &notes);
+                // The kept name is one text: its parts are kept when the
+                // text holds them, and its TYPE when the place it went to
+                // says the same; any other line below it is listed.
+                for (const Node& d : k.kids) {
+                    const std::wstring part = Trim(d.line.value);
+                    bool kept = false;
+                    switch (d.line.code) {
+                    case kTagType: kept = type == (slot == kNameMarried ? L"MARRIED" : L"AKA"); break;
+                    case kTagGivn:
+                    case kTagSurn:
+                    case kTagNsfx:
+                    case kTagNpfx: kept = !d.line.pointer && !part.empty() && text.find(part) != std::wstring::npos; break;
+                    default: break;
+                    }
+                    if (!kept || !d.kids.empty()) Unread(d, IDS_GEDIMP_CTX_NAME, &notes);
+                }
             } else {
                 ReadName(k, ind, notes, pending, rin);
                 named = true;
@@ -740,7 +759,14 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             }
             break;
         case kTagAlia:
-            if (!k.line.pointer) ind.SetAlsoKnownAsText(v.c_str());
+            // A text alias fills the also-known-as name while it is free;
+            // a second alias, and an alias that points to another
+            // person's record, have no place: listed.
+            if (k.line.pointer || v.empty() || !ind.GetAlsoKnownAs().IsEmpty()) {
+                Unread(k, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+                continue;
+            }
+            ind.SetAlsoKnownAsText(v.c_str());
             break;
         case kTagDscr: ind.SetDescriptionText(v.c_str()); break;
         case kTagIdno:
@@ -830,6 +856,12 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             continue;
         }
         case kTagFams: {
+            // A family makes its spouses; a person no record can name is
+            // no family's spouse, so its FAMS links nothing: listed.
+            if (rec.line.xref.empty()) {
+                Unread(k, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+                continue;
+            }
             const LONG m = k.line.pointer ? Lookup(kKindMarriage, v, At(k), false) : -1;
             if (m > 0) e->fams.push_back(m);
             break;
@@ -871,9 +903,6 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             }
             continue;
         case kTagUid: ParseUniqueId(UidDigits(v).c_str(), ind.m_uniqueId); break;
-        case kTagAnci:
-        case kTagDesi:
-        case kTagResn: break;
         default:
             if (IsAddressEvent(k)) {
                 ReadAddressEvent(k, ind, notes);

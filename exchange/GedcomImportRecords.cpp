@@ -61,9 +61,14 @@ void CGedcomImporter::ReadHeader(const Node& rec)
             m_header.programCode = GedcomSourceProgramCode(m_header.sourceId, m_header.sourceVersion, m_header.programCode);
             m_reader.SetConcBlank((m_header.programCode & 0xFFC0) != 0);
             break;
+        case kTagNote:
+        case kTagCopr:
+            // The family file keeps no text of a whole file: listed whole.
+            Unread(k, IDS_GEDIMP_CTX_HEADER);
+            break;
         default:
             if (k.line.tag == L"DEST") m_header.destination = k.line.value;
-            break;   // the header's other lines are passed over
+            break;   // the header's other lines (the file's own bookkeeping) are passed over
         }
     }
 }
@@ -166,6 +171,11 @@ void CGedcomImporter::ReadSource(const Node& rec)
     if (!K5_GetRecord(n, kKindSource, RecordRef(&src))) return;
     src.m_bFirstFlag = 0;
     std::wstring notes = (const wchar_t*)src.m_notes;
+    // The media of the call number follow the notes, wherever their lines
+    // stood, so that a source written back (MEDI under CALN, the notes on
+    // NOTE) reads the same again.
+    std::wstring media;
+    bool repository = false, called = false;   // a REPO, a call number read: the family file keeps one
     for (const Node& k : rec.kids) {
         const std::wstring& v = k.line.value;
         switch (k.line.code) {
@@ -180,7 +190,7 @@ void CGedcomImporter::ReadSource(const Node& rec)
         case kTagPubl: src.m_publication = FitToField(k, v, kSourcePublicationBytes, true).c_str(); break;
         case kTagText: src.m_text = v.c_str(); break;
         case kTagOther: src.m_other = v.c_str(); break;
-        case kTagCaln: ReadCallNumber(k, src, notes); continue;
+        case kTagCaln: ReadCallNumber(k, src, called, media, notes); continue;
         case kTagNote: AppendParagraph(notes, NoteOf(k, '3', n)); continue;
         case kTagItalic: src.m_bItalic = StartsYes(v) ? 1 : 0; break;
         case kTagParen: src.m_bParentheses = StartsYes(v) ? 1 : 0; break;
@@ -189,33 +199,45 @@ void CGedcomImporter::ReadSource(const Node& rec)
             if (CMediaItem* item = ReadMediaLink(k)) src.SetMediaItems(item, 1);   // a later one replaces it
             continue;
         case kTagRepo: {
+            // "1 REPO" without a pointer holds a call number of a source
+            // whose repository is not known; a text in its place is kept
+            // nowhere.
+            if (repository || (!k.line.pointer && !v.empty())) {
+                Unread(k, IDS_GEDIMP_CTX_SOURCE, &notes);
+                continue;
+            }
             const LONG r = k.line.pointer ? Lookup(kKindRepository, v, At(k), false) : -1;
             if (r > 0) src.m_nRepository = r;
+            repository = k.line.pointer;
             for (const Node& c : k.kids) {
-                if (c.line.code == kTagCaln) ReadCallNumber(c, src, notes);
-                else if (c.line.code == kTagNote && !c.line.pointer) AppendParagraph(notes, c.line.value);
+                if (c.line.code == kTagCaln) ReadCallNumber(c, src, called, media, notes);
+                else if (c.line.code == kTagNote && !c.line.pointer) AppendParagraph(notes, NoteOf(c, '3', n));
                 else Unread(c, IDS_GEDIMP_CTX_SOURCE, &notes);
             }
-            if (r <= 0 && !k.line.pointer) Unread(k, IDS_GEDIMP_CTX_SOURCE, &notes);
             continue;
         }
         default: Unread(k, IDS_GEDIMP_CTX_SOURCE, &notes); continue;
         }
         for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_SOURCE, &notes);
     }
+    AppendParagraph(notes, media);
     src.m_notes = notes.c_str();
     Wrote(K5_UpdateRecord(n, kKindSource, RecordRef(&src)) == 1);
 }
 
-void CGedcomImporter::ReadCallNumber(const Node& n, SourceRecord& src, std::wstring& notes)
+void CGedcomImporter::ReadCallNumber(const Node& n, SourceRecord& src, bool& called, std::wstring& media,
+                                     std::wstring& notes)
 {
+    if (called) {
+        Unread(n, IDS_GEDIMP_CTX_SOURCE, &notes);
+        return;
+    }
+    called = true;
     src.m_callNumber = FitToField(n, n.line.value, kSourceCallNumberBytes, true).c_str();
     for (const Node& m : n.kids) {
         // The medium has no field of its own: a paragraph of the notes.
-        if (m.line.code == kTagMedi && !m.line.value.empty()) {
-            CString text;
-            text.FormatMessage(LoadStringText(IDS_GEDIMP_MEDIUM).c_str(), m.line.value.c_str());
-            AppendParagraph(notes, (const wchar_t*)text);
+        if (m.line.code == kTagMedi && !m.line.value.empty() && !m.line.pointer) {
+            AppendParagraph(media, GedcomMediumParagraph(m.line.value));
             for (const Node& d : m.kids) Unread(d, IDS_GEDIMP_CTX_SOURCE, &notes);
         } else {
             Unread(m, IDS_GEDIMP_CTX_SOURCE, &notes);
@@ -231,43 +253,58 @@ void CGedcomImporter::ReadRepository(const Node& rec)
     m_nRecord = n;
     RepositoryRecord rep;
     if (!K5_GetRecord(n, kKindRepository, RecordRef(&rep))) return;
-    std::wstring notes = (const wchar_t*)rep.m_noteText;
+    // The family file keeps a repository's name, four address lines and a
+    // phone; no notes: what has no place is listed whole.
     RepositoryAddress address;
     for (const Node& k : rec.kids) {
         switch (k.line.code) {
-        case kTagName: rep.m_name = k.line.value.c_str(); break;
+        case kTagName: rep.m_name = FitToField(k, k.line.value, kRepositoryNameBytes, true).c_str(); break;
         case kTagAddr:
-        case kTagPhon: ReadRepositoryAddress(k, address, notes); continue;
-        case kTagNote: AppendParagraph(notes, NoteOf(k, '2', n)); continue;
-        default: Unread(k, IDS_GEDIMP_CTX_REPOSITORY, &notes); continue;
+        case kTagPhon: ReadRepositoryAddress(k, address); continue;
+        case kTagNote:
+            if (k.line.pointer) {
+                NoteOf(k, '2', n);   // listed with the note's text once the notes are read
+            } else {
+                const ImportLocus at = At(k);
+                m_log.Unread(&at, IDS_GEDIMP_REPO_NOTE, {}, LinesOf(k));
+            }
+            continue;
+        default: Unread(k, IDS_GEDIMP_CTX_REPOSITORY); continue;
         }
-        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY);
     }
-    // The address lines in their order, then CITY, STAE, POST and CTRY on
-    // one line; what passes three lines goes into the fourth.
-    std::vector<std::wstring> lines;
+    // The address lines in their order, ADR1 and ADR2 unless an address
+    // line says the same, then CITY, STAE, POST and CTRY on one line, those
+    // the address lines do not hold already. Four lines are kept, each as
+    // long as the family file keeps; a further line is listed.
+    std::vector<std::wstring> lines, kept;
     AppendLines(lines, address.slots[RepositoryAddress::kAddr]);
-    lines.push_back(address.slots[RepositoryAddress::kAdr1]);
-    lines.push_back(address.slots[RepositoryAddress::kAdr2]);
+    const std::vector<std::wstring> written = lines;
+    std::wstring text;
+    for (const std::wstring& l : written) text += l + L"\n";
+    for (int s : {RepositoryAddress::kAdr1, RepositoryAddress::kAdr2})
+        if (std::find(written.begin(), written.end(), address.slots[s]) == written.end()) lines.push_back(address.slots[s]);
     std::wstring place;
     for (int s = RepositoryAddress::kCity; s <= RepositoryAddress::kCtry; ++s)
-        if (!address.slots[s].empty()) place += (place.empty() ? L"" : L", ") + address.slots[s];
+        if (!address.slots[s].empty() && text.find(address.slots[s]) == std::wstring::npos)
+            place += (place.empty() ? L"" : L", ") + address.slots[s];
     lines.push_back(place);
-    std::vector<std::wstring> kept;
     for (const std::wstring& l : lines)
         if (!l.empty()) kept.push_back(l);
-    for (size_t i = 0; i < 4; ++i) {
-        std::wstring text;
-        if (i < 3 && i < kept.size()) text = kept[i];
-        for (size_t j = 3; i == 3 && j < kept.size(); ++j) text += (j > 3 ? L"\r\n" : L"") + kept[j];
-        rep.m_address[i] = text.c_str();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (i < (size_t)kRepositoryAddressLines) {
+            rep.m_address[i] = FitToField(*address.at, kept[i], kRepositoryAddressBytes, true).c_str();
+        } else {
+            const ImportLocus at = At(*address.at);
+            m_log.Unread(&at, IDS_GEDIMP_ADDRESS_NO_ROOM, {kept[i]}, {});
+        }
     }
-    if (!address.phones.empty()) rep.m_phone = address.phones[0].c_str();
-    rep.m_noteText = notes.c_str();
+    if (!address.phones.empty())
+        rep.m_phone = FitToField(*address.phoneAt, address.phones[0], kRepositoryPhoneBytes, true).c_str();
     Wrote(K5_UpdateRecord(n, kKindRepository, RecordRef(&rep)) == 1);
 }
 
-void CGedcomImporter::ReadRepositoryAddress(const Node& k, RepositoryAddress& address, std::wstring& notes)
+void CGedcomImporter::ReadRepositoryAddress(const Node& k, RepositoryAddress& address)
 {
     // One phone and the address fit a repository; a further phone, the
     // e-mail and the web address are listed as not imported.
@@ -275,15 +312,16 @@ void CGedcomImporter::ReadRepositoryAddress(const Node& k, RepositoryAddress& ad
         const ImportLocus at = At(p);
         if (address.phones.size() >= RepositoryAddress::kMaxPhones) {
             if (p.line.level == 1) m_log.Warning(&at, IDS_GEDIMP_REPO_PHONES, {p.line.value});
-            Unread(p, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+            Unread(p, IDS_GEDIMP_CTX_REPOSITORY);
             return;
         }
         address.phones.push_back(p.line.value);
-        if (address.phones.size() > 1) Unread(p, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+        if (!address.phoneAt) address.phoneAt = &p;
+        if (address.phones.size() > 1) Unread(p, IDS_GEDIMP_CTX_REPOSITORY);
     };
     if (k.line.code == kTagPhon) {
         phone(k);
-        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY);
         return;
     }
     auto slot = [&](const Node& a, int s) {
@@ -298,8 +336,9 @@ void CGedcomImporter::ReadRepositoryAddress(const Node& k, RepositoryAddress& ad
         }
         address.given[s] = true;
         address.slots[s] = a.line.value;
-        if (s == RepositoryAddress::kEmail || s == RepositoryAddress::kUrl) Unread(a, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+        if (s == RepositoryAddress::kEmail || s == RepositoryAddress::kUrl) Unread(a, IDS_GEDIMP_CTX_REPOSITORY);
     };
+    if (!address.at) address.at = &k;
     // "1 ADDR" may stand alone above its parts; a value is its first lines.
     if (!k.line.value.empty() || k.line.pointer) slot(k, RepositoryAddress::kAddr);
     for (const Node& a : k.kids) {
@@ -321,7 +360,7 @@ void CGedcomImporter::ReadRepositoryAddress(const Node& k, RepositoryAddress& ad
         }
         }
         slot(a, s);
-        for (const Node& c : a.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+        for (const Node& c : a.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY);
     }
 }
 

@@ -270,8 +270,18 @@ std::vector<std::wstring> CGedcomImporter::LinesOf(const Node& n)
         const GedcomLine& l = x->line;
         std::wstring s = std::to_wstring(l.level) + L" ";
         if (!l.xref.empty()) s += L"@" + l.xref + L"@ ";
-        s += l.tag + L" " + (l.pointer ? L"@" + l.value + L"@" : l.value);
-        lines.push_back(s);
+        s += l.tag + L" ";
+        if (l.pointer) {
+            lines.push_back(s + L"@" + l.value + L"@");
+        } else {
+            // A value of several lines is listed as its CONT lines were.
+            size_t at = 0;
+            for (size_t end; (end = l.value.find(L'\n', at)) != std::wstring::npos; at = end + 1) {
+                lines.push_back(s + l.value.substr(at, end - at - (end > at && l.value[end - 1] == L'\r' ? 1 : 0)));
+                s = std::to_wstring(l.level + 1) + L" CONT ";
+            }
+            lines.push_back(s + l.value.substr(at));
+        }
         for (auto it = x->kids.rbegin(); it != x->kids.rend(); ++it) todo.push_back(&*it);
     }
     return lines;
@@ -308,10 +318,9 @@ std::wstring CGedcomImporter::NoteOf(const Node& n, char letter, LONG record)
         m_deferred.push_back({letter, record, n.line.value, At(n)});
         return std::wstring();
     }
-    for (const Node& k : n.kids) {
-        if (k.line.code == kTagSour) continue;   // a citation of a note: not kept
-        Unread(k, IDS_GEDIMP_CTX_NOTE);
-    }
+    // A citation of a note too: the family file cites records and events,
+    // never a note.
+    for (const Node& k : n.kids) Unread(k, IDS_GEDIMP_CTX_NOTE);
     return n.line.value;
 }
 
@@ -332,7 +341,11 @@ void CGedcomImporter::Dispatch(const Node& rec)
         }
     }
     switch (rec.line.code) {
-    case kTagHead: ReadHeader(rec); return;
+    case kTagHead:
+        // The file's header is read before any record; a second one, met
+        // among the records, would change what the first said: listed.
+        Unread(rec, IDS_GEDIMP_CTX_SECOND_HEADER);
+        return;
     case kTagSubm: ReadSubmitter(rec); return;
     case kTagIndi: ReadIndividual(rec); return;
     case kTagFam: ReadFamily(rec); return;
@@ -348,7 +361,6 @@ void CGedcomImporter::Dispatch(const Node& rec)
         ReadEventDefinition(rec, key, tagged ? key : std::wstring());
         return;
     }
-    case kTagSubn: return;
     default: break;
     }
     // "0 @ETn@ TAG": the definition of the custom event written with TAG
@@ -704,7 +716,7 @@ int CGedcomImporter::Run()
     while (ReadRecord(rec)) {
         if (rec.line.code == kTagHead && rec.line.level == 0) {
             head = true;
-            Dispatch(rec);
+            ReadHeader(rec);
             break;
         }
         Unread(rec, IDS_GEDIMP_CTX_RECORDS);
@@ -1019,6 +1031,12 @@ void CGedcomImporter::ResolveNotes()
             continue;
         }
         if (e->note.empty() || d.record <= 0) continue;
+        if (d.letter == '2') {
+            // A repository keeps no notes: the note is listed whole.
+            m_log.Unread(&d.locus, IDS_GEDIMP_REPO_NOTE, {},
+                         {L"NOTE @" + d.note + L"@", L"0 @" + d.note + L"@ NOTE " + e->note});
+            continue;
+        }
         texts[{d.letter, d.record}].push_back(&e->note);
     }
     for (const auto& t : texts) {
@@ -1037,7 +1055,6 @@ void CGedcomImporter::ResolveNotes()
             break;
         }
         case '3': Wrote(PrependNotes<SourceRecord>(record, kKindSource, &SourceRecord::m_notes, t.second)); break;
-        case '2': Wrote(PrependNotes<RepositoryRecord>(record, kKindRepository, &RepositoryRecord::m_noteText, t.second)); break;
         case '1': Wrote(PrependNotes<CitationRecord>(record, kKindCitation, &CitationRecord::m_comments, t.second)); break;
         default: break;
         }

@@ -291,14 +291,17 @@ private:
         std::wstring slots[kSlots];
         bool given[kSlots] = {};
         std::vector<std::wstring> phones;
+        const Node* at = nullptr;        // the first ADDR line, the locus of the address lines
+        const Node* phoneAt = nullptr;   // the line of the first phone
     };
     // One ADDR or PHON line of a repository into its slots: a line outside
     // the list, an empty value and a slot given twice are logged.
-    void ReadRepositoryAddress(const Node& k, RepositoryAddress& address, std::wstring& notes);
+    void ReadRepositoryAddress(const Node& k, RepositoryAddress& address);
     void ReadEventDefinition(const Node& rec, const std::wstring& key, const std::wstring& tag);
     LONG StoreCitation(const Node& n, char ownerLetter, LONG owner);
-    // CALN: the call number, each MEDI below it a paragraph of the notes.
-    void ReadCallNumber(const Node& n, SourceRecord& src, std::wstring& notes);
+    // CALN: the call number, each MEDI below it a paragraph of media; a
+    // second call number of the source (called set) is listed.
+    void ReadCallNumber(const Node& n, SourceRecord& src, bool& called, std::wstring& media, std::wstring& notes);
     LONG ReadChangeTime(const Node& n);
     // A multimedia link (OBJE); the caller owns the item.
     CMediaItem* ReadMediaLink(const Node& n);

@@ -48,7 +48,7 @@ enum GedcomTag : int {
     kTagUnknown = 0, kTagAbbr = 1, kTagAddr = 2, kTagAdr1 = 3, kTagAdr2 = 4, kTagAdop = 5, kTagCvn = 6, kTagAge = 7,
     kTagAlia = 9, kTagAnci = 11, kTagAuth = 14, kTagBapl = 15, kTagBirt = 19, kTagBuri = 22, kTagCaln = 23,
     kTagCaus = 25, kTagChan = 27, kTagChar = 28, kTagChil = 29, kTagChr = 30, kTagCity = 32, kTagConc = 33,
-    kTagCont = 36, kTagCtry = 40, kTagData = 41, kTagDate = 42, kTagDeat = 43, kTagDesi = 45, kTagDiv = 47,
+    kTagCont = 36, kTagCopr = 37, kTagCtry = 40, kTagData = 41, kTagDate = 42, kTagDeat = 43, kTagDesi = 45, kTagDiv = 47,
     kTagDscr = 49, kTagEmail = 51, kTagEndl = 53, kTagEven = 55, kTagFam = 56, kTagFamc = 57, kTagFams = 59,
     kTagFile = 61, kTagFone = 62, kTagForm = 63, kTagGedc = 64, kTagGivn = 65, kTagHead = 67, kTagHusb = 68,
     kTagIdno = 69, kTagIndi = 71, kTagMarr = 77, kTagMedi = 79, kTagName = 80, kTagNchi = 83, kTagNick = 84, kTagNote = 86,

@@ -148,6 +148,10 @@
 #define IDS_GEDIMP_REPORT_NOT_KEPT       10001  // the head's count of lines not kept
 #define IDS_GEDIMP_LONE_SURROGATE        10002  // a UTF-16 line with half a character
 #define IDS_GEDIMP_CONTROLS              10004  // a line with control characters
+#define IDS_GEDIMP_CTX_HEADER            10061  // the header's lines the family file keeps nowhere
+#define IDS_GEDIMP_CTX_SECOND_HEADER     10062  // a header met among the records
+#define IDS_GEDIMP_REPO_NOTE             10063  // a repository's note, listed below
+#define IDS_GEDIMP_ADDRESS_NO_ROOM       10064  // %1 an address line past the fourth
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

@@ -5,6 +5,7 @@
 // line by line in the export, its losses in the import log, and its round
 // trip (import, export, import, export) must give the same file twice.
 #include "base/CoreServices.h"
+#include "base/ScopedHandles.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -388,7 +389,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_DATE_CUT, IDS_GEDIMP_UNREAD,
           IDS_GEDIMP_ONE_RELATIONSHIP},
          {"2 _MARNM Maria /Garcia/", "1 BAPM Baptism of Maria Lopez", "2 DATE BET 1794 AND 1796", "2 DATE 4 APR 1801",
-          "2 PEDI adopted", "1 CALN 12/34"},
+          "2 PEDI adopted", "2 CALN 12/34", "3 MEDI Book"},
          {"1 DIV Y", "2 TYPE Baptism of Maria Lopez"}},
         {L"ordinance-date-and-status.ged",
          [](ImportedFile& f) {
@@ -461,6 +462,127 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_ADDRESS_LINE, IDS_GEDIMP_ADDRESS_EMPTY, IDS_GEDIMP_ADDRESS_TWICE, IDS_GEDIMP_REPO_PHONES},
          {"1 ADDR 12 High Street", "2 CONT Archive building", "2 CONT Lincoln, England", "1 PHON 01522 111"},
          {"1 PHON 01522 222"}},
+        {L"repository-notes-and-call-number.ged",
+         [](ImportedFile& f) {
+             // Address lines that the ADDR text holds already are not
+             // doubled: the first office fits four lines, nothing listed.
+             RepositoryRecord office, archive;
+             ASSERT_EQ(K5_GetRecord(1, kKindRepository, RecordRef(&office)), 1);
+             ASSERT_EQ(K5_GetRecord(2, kKindRepository, RecordRef(&archive)), 1);
+             EXPECT_EQ(W(office.m_address[1]), L"Lincoln LN1 3AA");
+             EXPECT_EQ(W(office.m_address[2]), L"England");
+             EXPECT_EQ(W(office.m_address[3]), L"");
+             // Four lines of the archive, its long line cut and given whole;
+             // the fifth line is listed whole.
+             EXPECT_EQ(W(archive.m_address[0]), L"Town Hall");
+             EXPECT_EQ(W(archive.m_address[3]), L"Market Square");
+             EXPECT_NE(W(archive.m_address[2]).find(L"Room 4 of the old wing"), std::wstring::npos);
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_VALUE_CUT], 1);
+             EXPECT_NE(f.outcome.report.find(L"the map cabinets, up the stairs and to the left\r\n"), std::wstring::npos)
+                 << f.outcome.report;
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_ADDRESS_NO_ROOM], 1);
+             EXPECT_NE(f.outcome.report.find(L"Boston, England"), std::wstring::npos);
+             // The repository's notes, text and record, are listed whole,
+             // each line of a text as it was written.
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_REPO_NOTE], 2);
+             for (const wchar_t* line : {L"\t1 NOTE Open on Tuesdays.\r\n\t2 CONT Closed in August.\r\n",
+                                         L"Parking behind the building."})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << f.outcome.report;
+             EXPECT_EQ(f.outcome.notKept, 3) << f.outcome.report;
+             EXPECT_EQ(f.outcome.errors, 0);
+             // Call numbers and the medium: one field each, the medium a
+             // paragraph after the notes; a NOTE under REPO joins the notes.
+             SourceRecord chest, papers, ledger;
+             ASSERT_EQ(K5_GetRecord(1, kKindSource, RecordRef(&chest)), 1);
+             ASSERT_EQ(K5_GetRecord(2, kKindSource, RecordRef(&papers)), 1);
+             ASSERT_EQ(K5_GetRecord(3, kKindSource, RecordRef(&ledger)), 1);
+             EXPECT_EQ(W(chest.m_callNumber), L"PC/12");
+             EXPECT_EQ(W(chest.m_notes), L"Kept in the vestry.\r\n\r\nMedium: Book");
+             EXPECT_EQ(chest.m_nRepository, 1);
+             EXPECT_EQ(W(papers.m_callNumber), L"LP-7");
+             EXPECT_EQ(papers.m_nRepository, 0);
+             EXPECT_EQ(W(ledger.m_callNumber), L"TL 1");
+             EXPECT_EQ(W(ledger.m_notes), L"Ask at the desk.");
+         },
+         {IDS_GEDIMP_REPO_NOTE, IDS_GEDIMP_ADDRESS_NO_ROOM, IDS_GEDIMP_VALUE_CUT},
+         {"1 REPO @REPO1@", "2 CALN PC/12", "3 MEDI Book", "1 NOTE Kept in the vestry.", "1 REPO", "2 CALN LP-7",
+          "2 CALN TL 1", "2 CONT England"},
+         {"1 CALN PC/12", "1 CALN LP-7", "2 CONT Medium: Book", "1 NOTE Medium: Book", "1 NOTE Open on Tuesdays."}},
+        {L"second-name-parts.ged",
+         [](ImportedFile& f) {
+             // The parts of a second name that its text holds, and a TYPE
+             // that says where it was kept, are kept; the others are listed.
+             EXPECT_EQ(W(Load(f.Person(L"Anna /Berg/")).GetMarriedName()), L"Dr. Anna /Lind/ Sr.");
+             EXPECT_EQ(W(Load(f.Person(L"Carl /Dahl/")).GetAlsoKnownAs()), L"Kalle /Dahl/");
+             EXPECT_EQ(f.outcome.notKept, 3) << f.outcome.report;
+             for (const wchar_t* line : {L"\t2 TYPE immigrant\r\n", L"\t2 NPFX Capt.\r\n", L"\t2 NSFX III\r\n"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << f.outcome.report;
+         },
+         {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_UNREAD},
+         {"2 _MARNM Dr. Anna /Lind/ Sr.", "2 _AKA Kalle /Dahl/"},
+         {}},
+        {L"individual-restriction-and-interest.ged",
+         [](ImportedFile& f) {
+             // The family file keeps no restriction of a person or family
+             // and no submitter's interest; one alias, as text.
+             EXPECT_EQ(W(Load(f.Person(L"Eva /Resn/")).GetAlsoKnownAs()), L"Evi /Resn/");
+             EXPECT_EQ(W(Load(f.Person(L"Otto /Alia/")).GetAlsoKnownAs()), L"Ottie /Alia/") << "the _AKA stays";
+             EXPECT_EQ(f.outcome.notKept, 6) << f.outcome.report;
+             for (const wchar_t* line : {L"\t1 RESN privacy\r\n", L"\t1 ANCI @U1@\r\n", L"\t1 DESI @U1@\r\n",
+                                         L"\t1 ALIA Otto the Elder\r\n", L"\t1 ALIA @I1@\r\n", L"\t1 RESN locked\r\n"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << f.outcome.report;
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"2 _AKA Evi /Resn/", "2 _AKA Ottie /Alia/"},
+         {"1 RESN privacy"}},
+        {L"note-citations.ged",
+         [](ImportedFile& f) {
+             // A citation of a note, in a record or in a note record, has
+             // no owner in the family file: listed with its lines.
+             const std::wstring note = f.NoteOf(f.Person(L"Nora /Cite/"), kKindIndividual);
+             EXPECT_NE(note.find(L"Born in the mill house."), std::wstring::npos);
+             EXPECT_NE(note.find(L"Worked at the mill."), std::wstring::npos);
+             EXPECT_EQ(f.outcome.notKept, 2) << f.outcome.report;
+             for (const wchar_t* line : {L"\t2 SOUR @S1@\r\n\t3 PAGE p. 4\r\n", L"\t1 SOUR @S1@\r\n\t2 PAGE p. 9\r\n"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << f.outcome.report;
+         },
+         {IDS_GEDIMP_UNREAD},
+         {},
+         {"3 PAGE p. 4", "2 PAGE p. 9"}},
+        {L"header-lines.ged",
+         [](ImportedFile& f) {
+             // The header's note and copyright, a submission record and a
+             // second header are listed whole; the second header changes
+             // nothing (its CHAR does not turn the rest into ANSEL).
+             EXPECT_GT(f.Person(L"Ida /Hill/"), 0);
+             EXPECT_EQ(f.outcome.notKept, 4) << f.outcome.report;
+             for (const wchar_t* line :
+                  {L"\t1 COPR Copyright 2001 by the Hill family\r\n",
+                   L"\t1 NOTE Gathered from the parish books.\r\n\t2 CONT Second line of the note.\r\n",
+                   L"\t1 FAMF Hill family\r\n", L"\t1 SOUR OTHER\r\n\t1 CHAR ANSEL\r\n"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << f.outcome.report;
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 4);
+             EXPECT_NE(f.outcome.report.find(L"Written by: TEST"), std::wstring::npos) << "the first header's";
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 NAME Ida /Hill/"},
+         {}},
+        {L"indi-without-xref.ged",
+         [](ImportedFile& f) {
+             // A person without an identifier is imported with its own
+             // lines and its parents; no family can name it as a spouse,
+             // so its FAMS is listed.
+             const LONG noel = f.Person(L"Noel /Noref/");
+             ASSERT_GT(noel, 0);
+             EXPECT_EQ(Load(noel).GetBirth().GetDate().GetYear(), 1801);
+             EXPECT_EQ(RelationOf(kRelParents, noel).size(), 1u) << "its FAMC";
+             EXPECT_TRUE(RelationOf(kRelSpouses, noel).empty());
+             EXPECT_EQ(f.outcome.notKept, 1) << f.outcome.report;
+             EXPECT_NE(f.outcome.report.find(L"\t1 FAMS @F2@\r\n"), std::wstring::npos) << f.outcome.report;
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 NAME Noel /Noref/", "2 DATE 1 MAY 1801"},
+         {}},
         {L"citation-rin.ged",
          [](ImportedFile& f) {
              EXPECT_EQ(CitedTitles(f.Person(L"Sam /Shared/"), 'B'), std::vector<std::wstring>{L"Parish book | entry 12"});
@@ -889,7 +1011,28 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         for (const std::string& l : lines)
             if (l.compare(0, 5, "0 @ET") == 0)
                 EXPECT_EQ(l[l.find("@ ") + 2], '_') << "a standard tag names no record: " << l;
-        for (const std::string& p : GedcomRoundTrip(path, dir.Path())) ADD_FAILURE() << p;
+        // The round trip of each file is the test below, which takes every file.
+    }
+}
+
+// Every GEDCOM file of the test data, the fault files and the golden
+// exports alike, reaches its fixed point after one pass, whether a table
+// above names it or not.
+TEST(GedcomFaultFiles, EveryTestFileRoundTripsToAFixedPoint)
+{
+    LanguageLibraryScope strings;
+    DateLibraryScope dates;
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
+    for (const std::wstring folder : {testpaths::DataDir() + L"\\gedcom\\", testpaths::DataDir() + L"\\gedcom\\faults\\"}) {
+        WIN32_FIND_DATAW found;
+        const scoped::Find h(FindFirstFileW((folder + L"*.ged").c_str(), &found));
+        ASSERT_TRUE(h.Valid()) << "no GEDCOM files in the test data";
+        do {
+            const std::wstring name = found.cFileName;
+            SCOPED_TRACE(testing::PrintToString(std::string(name.begin(), name.end())));
+            testpaths::ScratchDir dir;
+            for (const std::string& p : GedcomRoundTrip(folder + name, dir.Path())) ADD_FAILURE() << p;
+        } while (FindNextFileW(h.Get(), &found));
     }
 }
 
