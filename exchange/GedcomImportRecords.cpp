@@ -481,7 +481,7 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
         }
         case kTagNote:
             if (k.line.pointer) notes.push_back(&k);
-            else AppendParagraph(comments, k.line.value);
+            else AppendParagraph(comments, NoteOf(k, '1', 0));   // its own lines listed
             break;
         case kTagObje:
             if (CMediaItem* item = ReadMediaLink(k)) cit.SetMediaItems(item, 1);

@@ -537,13 +537,16 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {"1 RESN privacy"}},
         {L"note-citations.ged",
          [](ImportedFile& f) {
-             // A citation of a note, in a record or in a note record, has
-             // no owner in the family file: listed with its lines.
+             // A citation of a note, in a record, a note record or a
+             // citation's note, has no owner in the family file: listed
+             // with its lines.
              const std::wstring note = f.NoteOf(f.Person(L"Nora /Cite/"), kKindIndividual);
              EXPECT_NE(note.find(L"Born in the mill house."), std::wstring::npos);
              EXPECT_NE(note.find(L"Worked at the mill."), std::wstring::npos);
-             EXPECT_EQ(f.outcome.notKept, 2) << f.outcome.report;
-             for (const wchar_t* line : {L"\t2 SOUR @S1@\r\n\t3 PAGE p. 4\r\n", L"\t1 SOUR @S1@\r\n\t2 PAGE p. 9\r\n"})
+             EXPECT_EQ(CitedTitles(f.Person(L"Nora /Cite/"), 'I'), std::vector<std::wstring>{L"Mill ledger | p. 1"});
+             EXPECT_EQ(f.outcome.notKept, 3) << f.outcome.report;
+             for (const wchar_t* line : {L"\t2 SOUR @S1@\r\n\t3 PAGE p. 4\r\n", L"\t1 SOUR @S1@\r\n\t2 PAGE p. 9\r\n",
+                                         L"\t3 SOUR @S1@\r\n"})
                  EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << f.outcome.report;
          },
          {IDS_GEDIMP_UNREAD},
