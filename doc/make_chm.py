@@ -139,8 +139,9 @@ def read_dialog_texts(path):
 
 
 def pandoc_html(fragments, east_asian=False):
-    """The HTML of each Markdown fragment, by one run of pandoc; in Chinese,
-    Japanese and Korean a line break inside a paragraph is no space."""
+    """The HTML of each Markdown fragment, by one run of pandoc; in Chinese
+    and Japanese a line break inside a paragraph is no space (Korean parts
+    its words with spaces, so there a line break is one)."""
     joined = "".join("%s\n\n%s-%d\n\n" % (md, SPLIT, i) for i, md in enumerate(fragments))
     source = "markdown+east_asian_line_breaks" if east_asian else "markdown"
     out = subprocess.run(["pandoc", "--from", source, "--to", "html5"], input=joined,
@@ -364,7 +365,7 @@ def main():
             fragments.append(topic.markdown)
             owners.append(topic)
 
-    for t, h in zip(owners, pandoc_html(fragments, code in ("JA", "ZH", "KO"))):
+    for t, h in zip(owners, pandoc_html(fragments, code in ("JA", "ZH"))):
         t.html = h
     for t in all_guide:
         t.ids = [names[n] for n in t.context_names if n in names]

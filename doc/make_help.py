@@ -81,7 +81,9 @@ def main():
             readme = re.sub(r"(?m)^title: .*$", "title: " + m.group(1).replace("\\", "\\\\"), readme, count=1)
         f.write(readme)
 
-    east_asian = code in ("JA", "ZH", "KO")   # a line break inside a paragraph is no space
+    # In Chinese and Japanese a line break inside a paragraph is no space;
+    # Korean parts its words with spaces, so there it is one.
+    east_asian = code in ("JA", "ZH")
     pandoc = ["pandoc", "--from", "markdown+east_asian_line_breaks" if east_asian else "markdown",
               "--resource-path", work]
     # The Readme.
