@@ -5,9 +5,12 @@ English help is made from a copy of doc/dialogs.md in which one dialog's
 section is only its own labels and another dialog's section is gone, and
 from a copy of doc/guide.md in which one task's steps are prose and
 another task has lost its picture; check_chm.py must name exactly those
-two topics and those two tasks.
+two topics and those two tasks. With the German language library given,
+the German help is made from a copy of doc/de/guide.md that has lost one
+task heading, and the check against that English file must name exactly
+the topic whose tasks differ.
 
-usage: test_check_chm.py GUIDE DIALOGS IDS LANG_DLL ARTEFACTS WORKDIR
+usage: test_check_chm.py GUIDE DIALOGS IDS LANG_DLL ARTEFACTS WORKDIR [DE_LANG_DLL]
 Exits 1 when the check misses a planted fault or names another topic.
 """
 import os
@@ -63,10 +66,38 @@ def plant_guide(text):
     return text
 
 
+# The German task whose heading is planted away: its steps join the task
+# before it on the same page.
+LOST_TASK, LOST_TASK_PAGE = "task-notes", "guide/sources-notes.htm"
+
+
+def check_german(ids, de_dll, artefacts, work, english_chm):
+    """The German help made without one task heading: the check against
+    the English file names that page's tasks, and no other page's."""
+    with open(os.path.join(DOC, "de", "guide.md"), encoding="utf-8") as f:
+        text, lost = re.subn(r"(?m)^### [^\n]*\{#%s \.task\}\n" % re.escape(LOST_TASK), "", f.read())
+    if lost != 1:
+        sys.exit("test_check_chm: the German task to plant the fault in is missing")
+    planted = os.path.join(work, "guide-de.md")
+    with open(planted, "w", encoding="utf-8") as out:
+        out.write(text)
+    chm = os.path.join(work, "KyvolonDE.chm")
+    subprocess.run([sys.executable, os.path.join(DOC, "make_chm.py"), planted, os.path.join(DOC, "de", "dialogs.md"),
+                    ids, de_dll, artefacts, os.path.join(work, "chm-work-de"), chm, "DE"], check=True)
+    run = subprocess.run([sys.executable, os.path.join(DOC, "check_chm.py"), chm, de_dll, ids,
+                          "--english", english_chm], capture_output=True, text=True)
+    pages = re.findall(r"check_chm: (\S+) has the tasks (.*), the English file (.*)$", run.stdout, re.M)
+    if run.returncode != 1 or [p[0] for p in pages] != [LOST_TASK_PAGE] or LOST_TASK in pages[0][1].split(", ") \
+            or LOST_TASK not in pages[0][2].split(", "):
+        print(run.stdout)
+        sys.exit("test_check_chm: the check against English named %s (exit %d), not the lost task %s of %s"
+                 % (pages, run.returncode, LOST_TASK, LOST_TASK_PAGE))
+
+
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) not in (7, 8):
         sys.exit(__doc__)
-    guide, dialogs, ids, dll, artefacts, work = sys.argv[1:]
+    guide, dialogs, ids, dll, artefacts, work = sys.argv[1:7]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     planted = os.path.join(work, "dialogs.md")
@@ -91,6 +122,8 @@ def main():
         print(run.stdout)
         sys.exit("test_check_chm: the check named %s and %s (exit %d), not the planted %s and %s"
                  % (found, tasks, run.returncode, expected, expected_tasks))
+    if len(sys.argv) == 8:
+        check_german(ids, sys.argv[7], artefacts, work, chm)
     print("test_check_chm: the check names the planted topics and tasks and no other")
 
 
