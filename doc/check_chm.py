@@ -18,12 +18,15 @@ checks it:
     dialog: the dialog's caption is the topic's title or one of the
     windows the page names (<meta name="windows">, where "%1" or "%s"
     stands for any text);
+  - every task of the guide (a heading of the class "task") has numbered
+    steps and at least one picture, and every picture it names is made;
   - every dialog's topic is written for it: a topic made from the dialog's
     template alone (no section in dialogs.md) is a fault, and so is one
     whose text is mostly the caption and control texts the dialog shows;
-  - with --english EN_CHM (the file of another language): the map and the
-    list of topics are the English file's, and no paragraph of a topic is
-    left as the English file has it.
+  - with --english EN_CHM (the file of another language): the map, the
+    list of topics and the tasks of each guide topic (their anchors, in
+    order) are the English file's, and no paragraph of a topic is left as
+    the English file has it.
 
 With --shots DIR, a sample of the file's pages as a reader sees them is
 rendered by headless Chromium from the extracted file into
@@ -196,9 +199,20 @@ def check_index_and_search(root, files):
     return faults
 
 
-def compare_with_english(english, topic_map, topics, pages):
-    """The same map and topics as the English file, and no paragraph of it
-    left in English."""
+def task_ids(root, topics):
+    """The anchors of the tasks of each guide page: {page: [id, ...]}."""
+    out = {}
+    for topic in sorted(t for t in topics if t.startswith("guide/")):
+        parser = TaskSections()
+        with open(os.path.join(root, topic), encoding="utf-8") as f:
+            parser.feed(f.read())
+        out[topic] = [t[0] for t in parser.tasks if t is not None]
+    return out
+
+
+def compare_with_english(english, topic_map, topics, pages, root_here):
+    """The same map, topics and tasks as the English file, and no paragraph
+    of it left in English."""
     faults = []
     with tempfile.TemporaryDirectory() as root:
         subprocess.run(["extract_chmLib", english, root], check=True, stdout=subprocess.DEVNULL)
@@ -208,6 +222,12 @@ def compare_with_english(english, topic_map, topics, pages):
         en_blocks = set()
         for t in en_topics:
             en_blocks.update(b for b in page_of(root, t).blocks if is_prose(b))
+        en_tasks = task_ids(root, en_topics & topics)
+    here_tasks = task_ids(root_here, en_topics & topics)
+    for topic, ids in sorted(en_tasks.items()):
+        if here_tasks.get(topic, []) != ids:
+            faults.append("%s has the tasks %s, the English file %s"
+                          % (topic, ", ".join(here_tasks.get(topic, [])) or "none", ", ".join(ids) or "none"))
     for cid in sorted(set(en_map) ^ set(topic_map)):
         faults.append("context 0x%X is in %s map only" % (cid, "the English" if cid in en_map else "this file's"))
     for cid in sorted(set(en_map) & set(topic_map)):
@@ -285,6 +305,74 @@ def check_dialog_topics(dialogs, names, pages):
     return faults
 
 
+class TaskSections(HTMLParser):
+    """The task sections of a guide page: each heading of the class "task"
+    up to the next heading, with whether it has numbered steps, how many
+    pictures it shows and which pictures it only names (not made yet)."""
+    HEADINGS = ("h1", "h2", "h3", "h4")
+
+    def __init__(self):
+        super().__init__()
+        self.tasks = []          # [id, title, steps, pictures, missing]
+        self._title = None
+        self._missing = None
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        classes = (a.get("class") or "").split()
+        if tag in self.HEADINGS:
+            self._title = None
+            if "task" in classes:
+                self.tasks.append([a.get("id") or "", "", False, 0, []])
+                self._title = self.tasks[-1]
+            elif self.tasks:
+                self.tasks.append(None)   # a section that is no task ends the one before
+            return
+        current = self.tasks[-1] if self.tasks else None
+        if current is None:
+            return
+        if tag == "ol":
+            current[2] = True
+        elif tag == "img":
+            current[3] += 1
+        elif tag == "span" and "missing-picture" in classes:
+            self._missing = []
+
+    def handle_endtag(self, tag):
+        if tag in self.HEADINGS:
+            self._title = None
+        if tag == "span" and self._missing is not None:
+            if self.tasks and self.tasks[-1] is not None:
+                self.tasks[-1][4].append(" ".join("".join(self._missing).split()))
+            self._missing = None
+
+    def handle_data(self, data):
+        if self._title is not None:
+            self._title[1] += data
+        if self._missing is not None:
+            self._missing.append(data)
+
+
+def check_tasks(root, topics):
+    """Every task of the guide has numbered steps and at least one picture
+    the tests made (a picture that is only named is not made yet)."""
+    faults = []
+    for topic in sorted(t for t in topics if t.startswith("guide/")):
+        parser = TaskSections()
+        with open(os.path.join(root, topic), encoding="utf-8") as f:
+            parser.feed(f.read())
+        for task in (t for t in parser.tasks if t is not None):
+            ident, title, steps, pictures, missing = task
+            name = "%s#%s (%s)" % (topic, ident, " ".join(title.split()))
+            if not steps:
+                faults.append("the task %s has no numbered steps" % name)
+            if not pictures and not missing:
+                faults.append("the task %s has no picture" % name)
+            for line in missing:
+                faults.append("the task %s shows a picture not made: %s" % (name, line))
+    return faults
+
+
 def language_of(path):
     """The language of a help file by its name: <program><CODE>.chm, no code
     for English (the test program that stands in for the program has its own
@@ -332,8 +420,9 @@ def main():
         faults += check_index_and_search(root, files)
         topics = {f for f in files if f.endswith(".htm")}
         pages = {t: page_of(root, t) for t in topics}
+        faults += check_tasks(root, topics)
         if english:
-            faults += compare_with_english(english, topic_map, topics, pages)
+            faults += compare_with_english(english, topic_map, topics, pages, root)
         if shots:
             faults += render_sample(root, chm, shots)
     names = dict(helpfile.STANDARD_IDS, **helpfile.read_ids(ids_dir))

@@ -14,8 +14,10 @@
   pictures/<name>.png  the screenshots the topics show, from the build's
                        artefacts (a picture not made yet is left out with a
                        line naming it)
-  index.hhk            the index: every topic by its title, and the
-                       keywords a section names (a line "keywords: a; b")
+  index.hhk            the index: every topic by its title, each task of the
+                       guide (a "### Title {#id .task}" heading) by its
+                       title, and the keywords a section names (a line
+                       "keywords: a; b")
   and the full-text search, in a help window with the Contents, Index and
   Search tabs.
 
@@ -65,6 +67,14 @@ class Topic:
         self.context_names = list(context_names)
         self.html = ""
         self.children = []
+
+
+TASK = re.compile(r"(?m)^### (.+?)\s*\{#([\w-]+)[^}]*\.task\b[^}]*\}\s*$")
+
+
+def task_items(topic):
+    """The tasks of a guide topic as contents entries (title, path#anchor)."""
+    return [(title, "%s#%s" % (topic.path, ident), []) for title, ident in TASK.findall(topic.markdown)]
 
 
 def split_guide(text):
@@ -129,8 +139,9 @@ def read_dialog_texts(path):
 
 
 def pandoc_html(fragments, east_asian=False):
-    """The HTML of each Markdown fragment, by one run of pandoc; in Chinese,
-    Japanese and Korean a line break inside a paragraph is no space."""
+    """The HTML of each Markdown fragment, by one run of pandoc; in Chinese
+    and Japanese a line break inside a paragraph is no space (Korean parts
+    its words with spaces, so there a line break is one)."""
     joined = "".join("%s\n\n%s-%d\n\n" % (md, SPLIT, i) for i, md in enumerate(fragments))
     source = "markdown+east_asian_line_breaks" if east_asian else "markdown"
     out = subprocess.run(["pandoc", "--from", source, "--to", "html5"], input=joined,
@@ -262,7 +273,8 @@ def main():
                 shutil.copyfile(found, os.path.join(work, "pictures", name))
                 pictures.append("pictures/" + name)
                 return "![%s](../pictures/%s)" % (caption, name)
-            return "*%s*" % (words["no_picture"] % dict(caption=caption, name=name))
+            # Marked, so that the check can tell a picture not yet made.
+            return "[%s]{.missing-picture}" % (words["no_picture"] % dict(caption=caption, name=name))
         return IMAGE.sub(one, md)
 
     # Dialog topics: one per template, one per dialog help number.
@@ -353,7 +365,7 @@ def main():
             fragments.append(topic.markdown)
             owners.append(topic)
 
-    for t, h in zip(owners, pandoc_html(fragments, code in ("JA", "ZH", "KO"))):
+    for t, h in zip(owners, pandoc_html(fragments, code in ("JA", "ZH"))):
         t.html = h
     for t in all_guide:
         t.ids = [names[n] for n in t.context_names if n in names]
@@ -407,7 +419,10 @@ def main():
             ", ".join("%s (0x%X)" % (need_popups[c], c) for c in lost_popups)))
 
     shutil.copyfile(os.path.join(helplang.DOC, "help.css"), os.path.join(work, "help.css"))
-    toc = [(t.title, t.path, [(c.title, c.path, []) for c in t.children]) for t in guide]
+    # The contents: each chapter with its tasks and its sections, each
+    # section with its tasks.
+    toc = [(t.title, t.path, task_items(t) + [(c.title, c.path, task_items(c)) for c in t.children])
+           for t in guide]
     toc.append((words["windows"], pages[0].path,
                 sorted(((p.title, p.path, []) for p in pages), key=lambda x: x[0].lower())))
     write(os.path.join(work, "toc.hhc"),
@@ -423,6 +438,11 @@ def main():
                 entries.setdefault(word, [])
                 if t.path not in [p for _t, p in entries[word]]:
                     entries[word].append((t.title, t.path))
+    for t in all_guide:   # and each task by its title
+        for title, path, _ in task_items(t):
+            entries.setdefault(title, [])
+            if path not in [p for _t, p in entries[title]]:
+                entries[title].append((title, path))
     index = ["<ul>"]
     for word in sorted(entries, key=lambda w: w.casefold()):
         params = "".join('<param name="Name" value="%s"><param name="Local" value="%s">' % (

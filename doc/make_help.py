@@ -22,6 +22,7 @@ usage: make_help.py SOURCE ARTEFACTS OUTDIR WORKDIR [PROGRAM [CODE]]
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -44,6 +45,30 @@ def with_pictures(text, artefacts, work):
             shutil.copyfile(found, os.path.join(work, name))
             return m.group(0)
         return "*(%s: the screenshot %s is made by the tests.)*" % (caption, name)
+    return IMAGE.sub(one, text)
+
+
+# Printed pages: a picture wider than this many pixels (the text width of
+# the page at the 96 pixels an inch pictures are taken at) is printed this
+# wide, else it runs off the page's edge.
+PAGE_PICTURE_PX, PAGE_PICTURE_WIDTH = 600, "6in"
+
+
+def png_width(path):
+    """The width in pixels of a PNG file, 0 when it is no PNG."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">I", head[16:20])[0] if head[:8] == b"\x89PNG\r\n\x1a\n" else 0
+
+
+def fitted_to_page(text, work):
+    """The text with each picture wider than a printed page's text given the
+    page's width."""
+    def one(m):
+        found = os.path.join(work, m.group(2))
+        if os.path.isfile(found) and png_width(found) > PAGE_PICTURE_PX:
+            return m.group(0) + "{width=%s}" % PAGE_PICTURE_WIDTH
+        return m.group(0)
     return IMAGE.sub(one, text)
 
 
@@ -72,16 +97,21 @@ def main():
     style = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lessons.css")
 
     guide_md = os.path.join(work, "guide.md")
+    paged_md = os.path.join(work, "guide-paged.md")
     readme_md = os.path.join(work, "readme.md")
     with open(guide_md, "w", encoding="utf-8") as f:
         f.write(guide)
+    with open(paged_md, "w", encoding="utf-8") as f:
+        f.write(fitted_to_page(guide, work))
     with open(readme_md, "w", encoding="utf-8") as f:
         m = re.search(r"(?m)^readme-title: *(.+)$", readme)
         if m:
             readme = re.sub(r"(?m)^title: .*$", "title: " + m.group(1).replace("\\", "\\\\"), readme, count=1)
-        f.write(readme)
+        f.write(fitted_to_page(readme, work))
 
-    east_asian = code in ("JA", "ZH", "KO")   # a line break inside a paragraph is no space
+    # In Chinese and Japanese a line break inside a paragraph is no space;
+    # Korean parts its words with spaces, so there it is one.
+    east_asian = code in ("JA", "ZH")
     pandoc = ["pandoc", "--from", "markdown+east_asian_line_breaks" if east_asian else "markdown",
               "--resource-path", work]
     # The Readme.
@@ -94,7 +124,7 @@ def main():
     # The User Guide: OpenDocument by pandoc, PDF by LibreOffice, with a
     # profile of its own so that other builds' LibreOffice runs do not meet.
     odt = os.path.join(work, "guide.odt")
-    run(pandoc + ["-o", odt, guide_md])
+    run(pandoc + ["-o", odt, paged_md])
     profile = "file://" + os.path.join(work, "lo-profile")
     run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
          "--outdir", work, odt], stdout=subprocess.DEVNULL)
