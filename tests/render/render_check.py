@@ -176,8 +176,11 @@ def missing_rows(text, expect, columns):
     pieces = [l.strip() for l in text.splitlines() if l.strip()]
     for row in expect["row"]:
         cells = [c.strip() for c in row.split("\t") if c.strip()]
+        # unrtf gives a table row's cells on one line, a tab before each.
         found = any(cells_in_columns(cells, line) for line in text.splitlines()) if columns \
-            else cells_in_sequence(cells, pieces)
+            else cells_in_sequence(cells, pieces) or any(
+                cells_in_sequence(cells, [c.strip() for c in line.split("\t") if c.strip()])
+                for line in text.splitlines())
         if not found:
             failures.append("no row holds the cells %r%s" % (cells, " in columns" if columns else " in order"))
     return failures
@@ -454,7 +457,11 @@ FAMILIES = [
     ("pedigree", "bag", None),
     ("report-ancestry", "bag", None),
     ("report-descendancy", "bag", None),
+    ("report-custom", "flow", None),
 ]
+# The small note at the foot of a printed list page, which only paper
+# carries: left out of the printed page's footer lines.
+PAPER_ONLY = {"report-custom": "Printed with Kyvolon"}
 # A word: a run of letters, a run of digits, or one other mark; each CJK
 # character a word of its own. The printed text's spacing follows the
 # glyphs' boxes ("Born-1" for a mark set close to its word, "Saône-et-"
@@ -579,13 +586,13 @@ def printed_lines(pdf):
     return pages
 
 
-def printed_words(pdf, header, footer):
+def printed_words(pdf, header, footer, paper_only=""):
     """The printed pages' words, less the lines at a page's bottom that hold
-    only footer words and numbers, and those at its top that hold only
-    header words and numbers."""
+    only footer words, paper-only words and numbers, and those at its top
+    that hold only header words and numbers."""
     out = []
     for lines in printed_lines(pdf):
-        for margin, end in ((footer, -1), (header, 0)):
+        for margin, end in ((footer + " " + paper_only, -1), (header, 0)):
             allowed = set(words(margin))
             while allowed and lines and all(w in allowed or w.isdigit() for w in words(lines[end])):
                 lines.pop(end)
@@ -599,7 +606,7 @@ def same_words(build, check, key, expect, order, heading):
     if not os.path.exists(pdf):
         return ["%s: no printed PDF kept (run render_check_print first)" % key]
     rtf = rtf_text.read(os.path.join(check, key + ".rtf"))
-    printed_list = until(printed_words(pdf, rtf["header"], rtf["footer"]), heading)
+    printed_list = until(printed_words(pdf, rtf["header"], rtf["footer"], PAPER_ONLY.get(key, "")), heading)
     written = until(words(rtf["body"]), heading)
     failures = []
     if order == "flow":
