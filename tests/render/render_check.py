@@ -35,8 +35,9 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            cells in order;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
            every rtf text and have the "pages" count, and each "row" with
-           its cells in columns (pdftotext -layout); page 1 is kept as
-           <artefact>-rtf.png.
+           its cells in columns (pdftotext -layout), and the lines that
+           begin with the "aligned: <text>" texts ending at one right edge;
+           page 1 is kept as <artefact>-rtf.png.
   words  - for each report family of FAMILIES that prints and writes RTF:
            the words of the printed PDF (its characters read by pdfminer
            into table cells and lines as a reader reads them, from the PDF
@@ -115,11 +116,11 @@ def not_once(text, expect):
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
               "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": [],
-              "bold": []}
+              "bold": [], "aligned": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole", "bold"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole", "bold", "aligned"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -418,6 +419,31 @@ def unrtf(check, key, expect):
     return failures + ([text] if failures else [])
 
 
+def not_aligned(pdf, expect):
+    """Each "aligned" text begins a line of the PDF, and those lines end at
+    one right edge (within a point): an index's page numbers stand in one
+    column, whatever the names' lengths."""
+    if not expect["aligned"]:
+        return []
+    bbox = run(["pdftotext", "-bbox-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    word = re.compile(r'<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>')
+    lines = []
+    for block in re.findall(r"<line[^>]*>(.*?)</line>", bbox, re.S):
+        words = [(float(x), html.unescape(w)) for x, w in word.findall(block)]
+        if words:
+            lines.append((" ".join(w for _, w in words), words[-1][0]))
+    ends, failures = {}, []
+    for text in expect["aligned"]:
+        found = [end for line, end in lines if line.startswith(text)]
+        if not found:
+            failures.append("no line begins with %r" % text)
+        else:
+            ends[text] = found[0]
+    if ends and max(ends.values()) - min(ends.values()) > 1.0:
+        failures.append("lines end at different places: %r" % ends)
+    return failures
+
+
 def office(build, check, key, expect):
     soffice = shutil.which("soffice")
     if not soffice:
@@ -436,6 +462,7 @@ def office(build, check, key, expect):
     if expect["row"]:
         layout = run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
         failures += missing_rows(layout, expect, True)
+    failures += not_aligned(pdf, expect)
     page_one(pdf, build, expect["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 
