@@ -540,7 +540,12 @@ std::wstring CBookReport::RtfIndexResult()
     // The index as the book printed it, one name a paragraph with its page:
     // the field's result until the word processor updates the field from
     // the hidden entries (and its own pages).
-    std::wstring out;
+    // Each page number at a right tab, led to by dots, so that the numbers
+    // stand in one column: the field lays the index out in two columns, and
+    // the tab stands a quarter inch inside the first of them.
+    const CRTFDocument* doc = GetOutputDocument();
+    const long width = doc ? (long)(doc->m_nPaperWidth - doc->m_nMarginLeft - doc->m_nMarginRight) / 2 - 360 : 0;
+    std::wstring out = width > 0 ? L"\\pard\\tqr\\tldot\\tx" + std::to_wstring(width) + L" " : L"";
     int32_t previousRin = -1;
     IndexRow row;
     for (int n = 0; GetIndexRow(n, row); ++n) {

@@ -186,25 +186,28 @@ void CCustomReport::OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT
     ReportStyleFonts fonts{m_bodyFont.Get(), m_bodyItalic.Get(), m_bodyBold.Get(), nullptr, 0};
     const std::vector<CustomCellRun> runs = CustomCellRuns(StripRtfEscape(raw), fonts);
     // Each run measured in its own font; when they do not fit together, the
-    // run that overflows is cut with "..." and the rest left out.
-    std::vector<CustomCellRun> shown;
-    int total = 0;
-    for (const CustomCellRun& r : runs) {
-        SelectStyleFont(dc, r.style, fonts);
-        total += GetStringExtent(pDC, r.text).cx;
-    }
-    int room = std::abs(box.right - box.left);
-    for (const CustomCellRun& r : runs) {
-        SelectStyleFont(dc, r.style, fonts);
-        const int w = GetStringExtent(pDC, r.text).cx;
-        if (total <= room || w <= room - GetStringExtent(pDC, L"...").cx) {
-            shown.push_back(r);
-            total -= w;
-            room -= w;
-            continue;
+    // run that overflows is cut with "..." and the rest left out. In an RTF
+    // file the value goes whole: the word processor lays it out.
+    std::vector<CustomCellRun> shown = IsRtfMode() ? runs : std::vector<CustomCellRun>();
+    if (!IsRtfMode()) {
+        int total = 0;
+        for (const CustomCellRun& r : runs) {
+            SelectStyleFont(dc, r.style, fonts);
+            total += GetStringExtent(pDC, r.text).cx;
         }
-        shown.push_back(CustomCellRun{r.style, FitTextWithEllipsis(pDC, r.text, room, true)});
-        break;
+        int room = std::abs(box.right - box.left);
+        for (const CustomCellRun& r : runs) {
+            SelectStyleFont(dc, r.style, fonts);
+            const int w = GetStringExtent(pDC, r.text).cx;
+            if (total <= room || w <= room - GetStringExtent(pDC, L"...").cx) {
+                shown.push_back(r);
+                total -= w;
+                room -= w;
+                continue;
+            }
+            shown.push_back(CustomCellRun{r.style, FitTextWithEllipsis(pDC, r.text, room, true)});
+            break;
+        }
     }
     if (IsRtfMode()) {
         SelectStyleFont(dc, 0, fonts);
@@ -260,30 +263,39 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             bool loaded = false;
             std::vector<CString> texts;
         };
-        std::vector<PageRow> rows;
         const int size = GetCustomReportRowSize();
-        uint8_t record[kCustomRowMax];
-        for (int64_t k = 1; k <= perPage; ++k, P += size) {
-            int64_t at = P;
-            if (!ReadCustomReportRecord(0, &at, record))
-                break;
-            PageRow row;
-            row.rin = (int32_t)GetU32LE(record);
-            const int32_t code = (int32_t)GetU32LE(record + 4);
-            row.loaded = LoadCustomRowIndividual(row.rin);
-            if (row.loaded) {
-                const bool marriage = code > 0 && LoadCustomRowMarriage(code / 100);
-                for (const CustomReportColumn& column : m_layout.columns) {
-                    CString text;
-                    if (!IsMarriageField(column.fieldId))
-                        text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, 0).c_str();
-                    else if (marriage)
-                        text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, row.rin).c_str();
-                    row.texts.push_back(text);
+        auto readRows = [&](int64_t at, int64_t count) {
+            std::vector<PageRow> out;
+            uint8_t record[kCustomRowMax];
+            for (int64_t k = 1; k <= count; ++k, at += size) {
+                int64_t offset = at;
+                if (!ReadCustomReportRecord(0, &offset, record))
+                    break;
+                PageRow row;
+                row.rin = (int32_t)GetU32LE(record);
+                const int32_t code = (int32_t)GetU32LE(record + 4);
+                row.loaded = LoadCustomRowIndividual(row.rin);
+                if (row.loaded) {
+                    const bool marriage = code > 0 && LoadCustomRowMarriage(code / 100);
+                    for (const CustomReportColumn& column : m_layout.columns) {
+                        CString text;
+                        if (!IsMarriageField(column.fieldId))
+                            text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, 0).c_str();
+                        else if (marriage)
+                            text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, row.rin).c_str();
+                        row.texts.push_back(text);
+                    }
                 }
+                out.push_back(std::move(row));
             }
-            rows.push_back(std::move(row));
-        }
+            return out;
+        };
+        const std::vector<PageRow> rows = readRows(P, perPage);
+        // An RTF file has one set of columns for all its rows, laid out on
+        // its first page: they are measured from every row of the report.
+        const bool wholeReport = IsRtfMode() && page == 1;
+        const std::vector<PageRow> measured =
+            wholeReport ? readRows(GetCustomReportPageOffset(1), GetCustomReportRowCount()) : std::vector<PageRow>();
 
         // The columns of each line measured from the captions and the
         // texts they hold on this page (keeps (7)): laid out as their
@@ -294,16 +306,26 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         for (size_t i = 0; i < places.size(); ++i) {
             const CustomColumnPlace& c = places[i];
             const bool last = i + 1 == places.size() || places[i + 1].line != c.line;
+            // In an RTF file a name, a place or a text wraps in its cell,
+            // so a date keeps its whole width while they give way.
+            const int32_t field = m_layout.columns[i].fieldId;
+            const uint8_t kind = GetFieldKeyKind(field);
             plans[(size_t)c.line].Add(L + c.x, last ? R : L + c.x + c.width, L'l',
-                                      m_layout.columns[i].fieldId == kFieldNotes);
+                                      field == kFieldNotes ||
+                                          (IsRtfMode() && kind != kKeyDate && kind != kKeyNumber));
         }
         ::SelectObject(dc, m_headFont.Get());
         for (size_t i = 0; i < places.size(); ++i)
             plans[(size_t)places[i].line].Hold(places[i].index, GetStringExtent(pDC, m_layout.columns[i].caption).cx);
         ::SelectObject(dc, m_bodyFont.Get());
-        for (const PageRow& row : rows)
+        // The word processor sets the texts in its own faces, a little wider
+        // or narrower than the printer's: an RTF column keeps a twentieth
+        // and half a character to spare, so that a date never wraps in its
+        // cell.
+        const auto spare = [&](int width) { return IsRtfMode() && width > 0 ? width + width / 20 + a / 2 : width; };
+        for (const PageRow& row : wholeReport ? measured : rows)
             for (size_t i = 0; i < places.size() && i < row.texts.size(); ++i)
-                plans[(size_t)places[i].line].Hold(places[i].index, StyledWidth(pDC, row.texts[i]));
+                plans[(size_t)places[i].line].Hold(places[i].index, spare(StyledWidth(pDC, row.texts[i])));
         for (CListColumnPlan& plan : plans)
             plan.Fit();
         auto left = [&](size_t i) { return plans[(size_t)places[i].line].Left(places[i].index); };
@@ -353,7 +375,7 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                 CString n;
                 n.Format(L"%ld", (long)row.rin);
                 OutputColumnText(0, pDC, L, y, n);
-                OutputRtfColumnRow(pDC, 0);
+                OutputRtfTableRow(pDC, 0);
                 y -= lines > 1 ? (lines + 1) * Hb : Hb;
                 continue;
             }
@@ -361,20 +383,20 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             for (size_t i = 0; i < places.size(); ++i) {
                 const CustomColumnPlace& c = places[i];
                 while (rowLine < c.line) {
-                    OutputRtfColumnRow(pDC, rowLine);
+                    OutputRtfTableRow(pDC, rowLine);
                     y -= Hb;
                     ++rowLine;
                 }
                 // On paper a cell may use the gap before the next column
                 // (half a character kept clear), the last cell of a line the
                 // room up to the right margin: a text is cut only where that
-                // is full. An RTF row keeps its cells to their tab stops.
+                // is full. An RTF row's cells end at their columns.
                 const int x = left(i);
                 const bool last = i + 1 == places.size() || places[i + 1].line != c.line;
                 const int edge = IsRtfMode() ? right(i) : last ? R : left(i + 1) - a / 2;
                 OutputStyledCell(c.index, pDC, x, y, RECT{x, y, std::max(edge, right(i)), y - Hb * 6 / 5}, row.texts[i]);
             }
-            OutputRtfColumnRow(pDC, rowLine);
+            OutputRtfTableRow(pDC, rowLine);
             y -= Hb;
             if (lines > 1)
                 y -= Hb;   // a blank line after a record of several lines

@@ -302,6 +302,11 @@ public:
     void EndRtfColumnLayout(CDC* pDC, bool keepPositions);
     void AddRtfPageHeader(CDC* pDC, CPrintInfo* pInfo, bool positionsKept);
     void OutputRtfColumnRow(CDC* pDC, int layout);
+    // The row's values as one table row of the layout's columns, each
+    // value whole in its cell, where the word processor wraps it: a cell
+    // from its column's left edge to the next column's, the gap between
+    // them kept clear inside it.
+    void OutputRtfTableRow(CDC* pDC, int layout);
     // target: the output document or a header (anything taking children).
     void AddRtfColumnRowText(CDC* pDC, CRTFObject& target, const CRTFColumnLayout* layout,
                              CPersistentArray& entries);

@@ -4,9 +4,12 @@
 // values become one text with tabs, under a tab set of the row's layout.
 #include "reports/framework/Report.h"
 
+#include "reports/rtf/RTFParagraphs.h"
 #include "reports/rtf/RTFSections.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 int CReport::OutputColumnHeader(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,
                                 const CString& text)
@@ -135,6 +138,59 @@ void CReport::OutputRtfColumnRow(CDC* pDC, int layout)
         m_nCurrentLayout = layout;
     }
     AddRtfColumnRowText(pDC, *out, m_layouts[layout].get(), m_rowEntries);
+}
+
+void CReport::OutputRtfTableRow(CDC* pDC, int layout)
+{
+    if (!IsRtfMode())
+        return;
+    if (layout < 0 || layout >= (int)m_layouts.size() || m_layouts[layout]->GetSize() == 0) {
+        m_rowEntries.DeleteAll();
+        return;
+    }
+    const CRTFColumnLayout* columns = m_layouts[layout].get();
+    const int origin = columns->GetTabOrigin(m_rtfMargins.left);
+    const int n = (int)columns->GetSize();
+    std::vector<CString> texts((size_t)n);
+    for (INT_PTR i = 0; i < m_rowEntries.GetSize(); ++i) {
+        const CRTFReportObject* entry = dynamic_cast<const CRTFReportObject*>(m_rowEntries.GetAt(i));
+        const int column = entry ? entry->FindColumn(columns, origin) : -1;
+        if (column >= 0 && column < n)
+            texts[(size_t)column] += entry->GetText();
+    }
+    m_rowEntries.DeleteAll();
+    // The cells left to right across the page.
+    std::vector<int> order((size_t)n);
+    for (int c = 0; c < n; ++c)
+        order[(size_t)c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [columns](int a, int b) { return columns->GetColumn(a)->m_left < columns->GetColumn(b)->m_left; });
+    const long margin = m_rtfMargins.left;
+    wchar_t buf[96];
+    swprintf(buf, 96, L"\\trowd\\trgaph0\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3\\trleft%ld",
+             (long)columns->GetColumn(order[0])->m_left - margin);
+    std::wstring row = buf;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const CRTFReportColumn* column = columns->GetColumn(order[k]);
+        const long right = k + 1 < order.size() ? std::max(columns->GetColumn(order[k + 1])->m_left, column->m_right)
+                                                 : (long)column->m_right;
+        swprintf(buf, 96, L"\\clpadfr3\\clpadr%ld\\cellx%ld", right - (long)column->m_right, right - margin);
+        row += buf;
+    }
+    CRTFDocument* out = GetOutputDocument();
+    out->AddChild(new CRTFCode((row + L"\r\n").c_str()));
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    // The cell's end mark in the row's font and size, so that an empty
+    // cell makes the row no taller than its text.
+    swprintf(buf, 96, L"\\f%d\\fs%d ", (int)f.index, (int)f.size);
+    for (int c : order) {
+        auto* cell = new CRTFCell;
+        cell->AddChild(new CRTFText(texts[(size_t)c], f.index, f.size, f.bold, f.italic, f.underline, 0, 0));
+        cell->AddChild(new CRTFCode(buf));
+        out->AddChild(cell);
+    }
+    out->AddChild(new CRTFCode(L"\\pard \\intbl \\row \\pard\r\n"));
+    m_nCurrentLayout = -1;   // a tabbed row after it sets its tab stops again
 }
 
 void CReport::AddRtfColumnRowText(CDC* pDC, CRTFObject& target, const CRTFColumnLayout* layout,

@@ -201,9 +201,21 @@ int CReport::OutputText(CDC* pDC, int x, int y, const CString& raw)
 {
     if (!pDC || !pDC->m_hDC)
         return 0;
-    const CString text = StripRtfEscape(raw);   // keeps (5)
+    CString text = StripRtfEscape(raw);   // keeps (5)
     if (!IsRtfMode())
         return DrawTextAligned(pDC, x, y, text);
+    if (!m_bRtfFlow && !(::GetTextAlign(pDC->m_hDC) & (TA_CENTER | TA_RIGHT))) {
+        // A positioned run starts at its first letter: the word processor
+        // puts the run in an opaque frame, and leading blanks, which leave
+        // the paper bare, would hide the lines drawn under them.
+        int blanks = 0;
+        while (blanks < text.GetLength() && text[blanks] == L' ')
+            ++blanks;
+        if (blanks > 0) {
+            x += GetStringExtent(pDC, text.Left(blanks)).cx;
+            text = text.Mid(blanks);
+        }
+    }
     if (text.IsEmpty())
         return 0;
     POINT at = PointToPage(pDC, POINT{x, std::abs(y)}, true);
@@ -654,6 +666,14 @@ void CReport::AddRtfPageBreak(bool pageBreak)
         return;
     }
     bool positioned = false;
+    // The page's lines drawn a piece at a time go out whole.
+    std::vector<CRTFObject*> drawing;
+    for (CRTFObject* o = m_pageDrawing.GetFirstChild(); o; o = m_pageDrawing.GetNextChild())
+        drawing.push_back(o);
+    m_pageDrawing.RemoveAllChildren();
+    JoinLineSegments(drawing);
+    for (CRTFObject* o : drawing)
+        m_pageDrawing.AddChild(o);
     for (CRTFDocument* page : {&m_pageDrawing, &m_pageText, &m_pagePictures}) {
         for (CRTFObject* o = page->GetFirstChild(); o; o = page->GetNextChild()) {
             out->AddChild(o);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <initializer_list>
+#include <utility>
 
 IMPLEMENT_SERIAL(CRTFLine, CRTFObject, 1)
 IMPLEMENT_SERIAL(CRTFRectangle, CRTFObject, 1)
@@ -212,4 +213,88 @@ void CRTFPolyline::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
     out.WriteString(fallback);
     out.WriteString(Fmt(L"\\dpx%d\\dpy%d\\dpxsize%d\\dpysize%d\\dplinew%d\\dplinecor%d\\dplinecog%d\\dplinecob%d}}}",
                         (int)left, (int)top, w, h, (int)m_nWidth, GetRValue(c), GetGValue(c), GetBValue(c)));
+}
+
+// ---- Joining lines ---------------------------------------------------------------------
+
+namespace {
+
+bool Across(const CRTFLine& l) { return l.m_y1 == l.m_y2 && l.m_x1 != l.m_x2; }
+bool Down(const CRTFLine& l) { return l.m_x1 == l.m_x2 && l.m_y1 != l.m_y2; }
+
+// The line's span along its direction, low end first.
+std::pair<LONG, LONG> Span(const CRTFLine& l)
+{
+    return Across(l) ? std::minmax(l.m_x1, l.m_x2) : std::minmax(l.m_y1, l.m_y2);
+}
+
+bool Crosses(const CRTFRectangle& r, const CRTFLine& l)
+{
+    const LONG left = std::min(r.m_left, r.m_right), right = std::max(r.m_left, r.m_right);
+    const LONG top = std::min(r.m_top, r.m_bottom), bottom = std::max(r.m_top, r.m_bottom);
+    return std::max(l.m_x1, l.m_x2) >= left && std::min(l.m_x1, l.m_x2) <= right &&
+           std::max(l.m_y1, l.m_y2) >= top && std::min(l.m_y1, l.m_y2) <= bottom;
+}
+
+} // namespace
+
+void JoinLineSegments(std::vector<CRTFObject*>& shapes)
+{
+    for (size_t i = 0; i < shapes.size();) {
+        auto* first = dynamic_cast<CRTFLine*>(shapes[i]);
+        if (!first || !(Across(*first) || Down(*first))) {
+            ++i;
+            continue;
+        }
+        // A joined piece lengthens the line, which may then reach pieces
+        // passed over before: look again until nothing joins.
+        for (bool joined = true; joined && first;) {
+            joined = false;
+            for (size_t j = i + 1; j < shapes.size();) {
+                auto* later = dynamic_cast<CRTFLine*>(shapes[j]);
+                bool joins = later && Across(*later) == Across(*first) && Down(*later) == Down(*first) &&
+                             later->m_nWidth == first->m_nWidth && later->m_color == first->m_color &&
+                             (Across(*first) ? later->m_y1 == first->m_y1 : later->m_x1 == first->m_x1);
+                const auto a = Span(*first);
+                const auto b = joins ? Span(*later) : a;
+                joins = joins && b.first <= a.second && a.first <= b.second;
+                // The joined line goes where neither piece changes sides
+                // with a rectangle drawn between them: in the first's place
+                // when none crosses the later piece, else in the later's
+                // when none crosses the first.
+                bool laterCovered = false, firstCovered = false;
+                for (size_t k = i + 1; k < j && joins; ++k)
+                    if (const auto* r = dynamic_cast<const CRTFRectangle*>(shapes[k])) {
+                        laterCovered = laterCovered || Crosses(*r, *later);
+                        firstCovered = firstCovered || Crosses(*r, *first);
+                    }
+                if (!joins || (laterCovered && firstCovered)) {
+                    ++j;
+                    continue;
+                }
+                const LONG low = std::min(a.first, b.first), high = std::max(a.second, b.second);
+                CRTFLine* kept = laterCovered ? later : first;
+                if (Across(*kept)) {
+                    kept->m_x1 = low;
+                    kept->m_x2 = high;
+                } else {
+                    kept->m_y1 = low;
+                    kept->m_y2 = high;
+                }
+                joined = true;
+                if (kept == later) {
+                    // The first piece gives way; the later one goes on
+                    // collecting pieces from its own place.
+                    delete first;
+                    shapes.erase(shapes.begin() + (std::ptrdiff_t)i);
+                    first = nullptr;
+                    break;
+                }
+                delete later;
+                shapes.erase(shapes.begin() + (std::ptrdiff_t)j);
+            }
+        }
+        if (first)
+            ++i;   // else the shape now at i is looked at next
+    }
 }

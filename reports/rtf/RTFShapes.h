@@ -95,4 +95,15 @@ public:
     LONG m_color = 0;              // COLORREF
 };
 
+// Joins a page's straight lines that continue each other (the same
+// across, or the same down, with the same pen, their spans touching or
+// overlapping) into one line, so that a connector drawn a row at a time
+// stays one line in the word processor. The joined line takes the place
+// of the first piece in the drawing order, or of the later piece when a
+// rectangle drawn between them crosses the later piece (it lay over the
+// rectangle); when rectangles between them cross both, the pieces stay
+// apart. The joined-in pieces are deleted and left out of `shapes`; the
+// order of the others is kept.
+void JoinLineSegments(std::vector<CRTFObject*>& shapes);
+
 #endif

@@ -500,6 +500,9 @@ TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
     EXPECT_GE(WriteRtfPages(rtf, written, path), 2);
     expect.rtfTexts = {L"Qual, Anton (b.abt 1775)", L"Qual, Berit (b.aft 1766)", L"Qual, Cecil (b.1801)"};
     WriteExpectedTexts(expect);
+    // Its page numbers stand in one column, however long the names (the
+    // first two names fill the index's first column).
+    AppendExpected(expect.key, L"aligned: " + expect.rtfTexts[0] + L"\naligned: " + expect.rtfTexts[1] + L"\n");
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 

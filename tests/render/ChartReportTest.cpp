@@ -33,6 +33,7 @@
 #include "collect/CollectProtocol.h"
 
 #include <map>
+#include <regex>
 #include <set>
 
 using collecttest::CollectFamily;
@@ -42,6 +43,49 @@ namespace {
 
 using CRecordingAncestry = CRecording<CAncestryChartReport>;
 using CRecordingDescendancy = CRecording<CDescendancyChartReport>;
+
+// What a word processor shows of a chart's RTF file that the printed page
+// does not: straight lines in pieces that continue each other (a connector
+// drawn a row at a time, whose pieces readers move and layer one by one),
+// and positioned runs that start with blanks (an opaque frame over the
+// lines under the blanks). One message per fault; pages apart.
+std::vector<std::string> RtfDrawingFaults(const std::string& rtf)
+{
+    std::vector<std::string> faults;
+    struct Piece {
+        long left, top, right, bottom;
+        int page;
+    };
+    std::vector<Piece> pieces;
+    static const std::regex line(R"(\\page |\\shpleft(-?\d+)\\shptop(-?\d+)\\shpright(-?\d+)\\shpbottom(-?\d+))"
+                                 R"([^{}]*\{\\sp\{\\sn shapeType\}\{\\sv 20\}\})");
+    int page = 1;
+    for (auto m = std::sregex_iterator(rtf.begin(), rtf.end(), line); m != std::sregex_iterator(); ++m) {
+        if (!(*m)[1].matched)
+            ++page;
+        else
+            pieces.push_back(
+                Piece{std::stol((*m)[1]), std::stol((*m)[2]), std::stol((*m)[3]), std::stol((*m)[4]), page});
+    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece &a = pieces[i], &b = pieces[j];
+            if (a.page != b.page)
+                continue;
+            const bool down = a.left == a.right && b.left == b.right && a.left == b.left &&
+                              b.top <= a.bottom && a.top <= b.bottom;
+            const bool across = a.top == a.bottom && b.top == b.bottom && a.top == b.top &&
+                                b.left <= a.right && a.left <= b.right;
+            if (down || across)
+                faults.push_back("line pieces continue each other at " + std::to_string(a.left) + "," +
+                                 std::to_string(a.top) + " and " + std::to_string(b.left) + "," +
+                                 std::to_string(b.top));
+        }
+    static const std::regex blankRun(R"(\\posy-?\d+\\faauto\\itap0\{[^{} ]*\{ )");
+    if (std::regex_search(rtf, blankRun))
+        faults.push_back("a positioned run starts with a blank");
+    return faults;
+}
 
 // Sets an event's date and place on an individual.
 void SetEvent(LONG rin, wchar_t letter, const wchar_t* date, const wchar_t* place)
@@ -817,6 +861,11 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         EXPECT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kRtf, form, rtf)) << U8(c.key);
         ASSERT_EQ(opens.Count(), opened + 1) << "the RTF file is written and opened";
         EXPECT_EQ(GetFileAttributesW(rtf.c_str()) != INVALID_FILE_ATTRIBUTES, true) << U8(rtf);
+        // Its connectors are whole lines, joined as on paper, and no text's
+        // frame covers them.
+        const std::vector<std::string> faults = RtfDrawingFaults(testpaths::ReadFileBytes(rtf));
+        EXPECT_TRUE(faults.empty()) << U8(c.key) << ": " << faults.size() << " faults, first: "
+                                    << (faults.empty() ? "" : faults.front());
 
         ExpectedTexts expect;
         expect.key = c.key;

@@ -565,7 +565,9 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
 // the same date twice, wider than the line) is cut to a beginning that ends
 // in "...", so that it never reads as another date; one that fits stays
 // whole. A possible problem wider than its column is cut the same way.
-// Read from the reports written as RTF, whose rows hold the cells as drawn.
+// Read from the reports written as RTF, whose rows hold the cells as drawn;
+// the custom report's RTF rows are table rows, whose cells hold each value
+// whole for the word processor to wrap.
 TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
 {
     if (!HasPrinter())
@@ -606,7 +608,7 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     } cases[] = {
         {"by record number", [](TextLog* log) { return new CRecording<CSortedListReport>(log, 102); }, longDate},
         {"unlinked", [](TextLog* log) { return new CRecording<CUnlinkedIndividualsListReport>(log); }, longDate},
-        {"custom report", [](TextLog* log) { return new CRecording<CCustomReport>(log); }, longDate},
+        {"custom report", [](TextLog* log) { return new CRecording<CCustomReport>(log); }, ""},
         {"possible problems", [](TextLog* log) { return new CRecording<CPossibleProblemsListReport>(log); },
          U8(problem)},
     };
@@ -626,6 +628,14 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
         report->m_strOutputPath = path.c_str();
         ASSERT_EQ(DrawPages(*report, log), 1);
         const std::string rtf = testpaths::ReadFileBytes(path);
+        if (c.cut.empty()) {
+            EXPECT_NE(rtf.find(" " + longDate + "}"), std::string::npos) << rtf;
+            EXPECT_NE(rtf.find(" 3 Apr 1899}"), std::string::npos) << rtf;
+            EXPECT_NE(rtf.find("\\cell"), std::string::npos) << rtf;
+            EXPECT_EQ(rtf.find("..."), std::string::npos) << rtf;
+            ::DeleteFileW(path.c_str());
+            continue;
+        }
         if (c.cut == longDate)
             EXPECT_NE(rtf.find("\\tab 3 Apr 1899"), std::string::npos) << rtf;
         const size_t at = rtf.find(c.cut.substr(0, 6));
@@ -742,7 +752,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     WriteRtfThroughView(w.view, w.frame, new CDeleting, ReportState::Idle);
     const std::string rtf = testpaths::ReadFileBytes(CheckFolder() + L"\\custom-gone.rtf");
     EXPECT_NE(rtf.find("Rose0 Blanc"), std::string::npos);
-    const size_t gone = rtf.find("2\\par", rtf.find("Rose0 Blanc"));
+    const size_t gone = rtf.find(" 2}", rtf.find("Rose0 Blanc"));   // the number alone in its row's cell
     EXPECT_NE(gone, std::string::npos) << "the gone individual's number";
     EXPECT_NE(rtf.find("Rose2 Blanc", gone), std::string::npos) << "the rows after it";
     SetRtfOpenHook(oldHook);
@@ -888,7 +898,9 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, LoadStringText(IDS_LSTR_SEALINGS), {jbName}, {}},
         {8, 0, L"report-custom", IDS_CUSTOM_REPORT, LoadStringText(IDS_CUSTOM_REPORT),
          {L"Soyeux \u00E0 Lyon", L"mari\u00E9 deux fois.", L"Lyon, Rh\u00F4ne, France"},
-         {jbSurnameFirst + L"\t" + born + L"\tLyon, Rh\u00F4ne, France\t14 Feb 1845"}},
+         {jbSurnameFirst + L"\t" + born + L"\tLyon, Rh\u00F4ne, France\t14 Feb 1845",
+          L"Lef\u00E8vre, \u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2\t30 Mar 1872\t\u0391\u03B8\u03AE\u03BD\u03B1, "
+          L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1\t\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5"}},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(U8(k.key));
@@ -920,10 +932,12 @@ TEST(ListReports, SampleFamilyFromTheSheet)
                 << "the marriage row's status";
         if (k.tab == 8) {
             // The columns are measured from their texts: the RTF file holds
-            // the era date whole, as the page does (a word processor lays
-            // it out in its own fonts).
-            EXPECT_NE(rtfText.find(RtfEscaped(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5\\par")),
+            // the era date whole in its table cell, as the page does (a
+            // word processor lays it out in its own fonts), and the names
+            // and places whole, never cut with "...".
+            EXPECT_NE(rtfText.find(RtfEscaped(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5}")),
                       std::string::npos);
+            EXPECT_EQ(rtfText.find("..."), std::string::npos);
             EXPECT_EQ(rtfText.find("<I>"), std::string::npos) << "no style tag as text";
             EXPECT_NE(rtfText.find("\\i\\b0 deux fois\\i0\\b0 ."), std::string::npos) << "the note's italics";
         }

@@ -35,8 +35,9 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            cells in order;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
            every rtf text and have the "pages" count, and each "row" with
-           its cells in columns (pdftotext -layout); page 1 is kept as
-           <artefact>-rtf.png.
+           its cells in columns (pdftotext -layout), and the lines that
+           begin with the "aligned: <text>" texts ending at one right edge;
+           page 1 is kept as <artefact>-rtf.png.
   words  - for each report family of FAMILIES that prints and writes RTF:
            the words of the printed PDF (its characters read by pdfminer
            into table cells and lines as a reader reads them, from the PDF
@@ -115,11 +116,11 @@ def not_once(text, expect):
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
               "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": [],
-              "bold": []}
+              "bold": [], "aligned": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole", "bold"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole", "bold", "aligned"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -176,8 +177,11 @@ def missing_rows(text, expect, columns):
     pieces = [l.strip() for l in text.splitlines() if l.strip()]
     for row in expect["row"]:
         cells = [c.strip() for c in row.split("\t") if c.strip()]
+        # unrtf gives a table row's cells on one line, a tab before each.
         found = any(cells_in_columns(cells, line) for line in text.splitlines()) if columns \
-            else cells_in_sequence(cells, pieces)
+            else cells_in_sequence(cells, pieces) or any(
+                cells_in_sequence(cells, [c.strip() for c in line.split("\t") if c.strip()])
+                for line in text.splitlines())
         if not found:
             failures.append("no row holds the cells %r%s" % (cells, " in columns" if columns else " in order"))
     return failures
@@ -415,6 +419,31 @@ def unrtf(check, key, expect):
     return failures + ([text] if failures else [])
 
 
+def not_aligned(pdf, expect):
+    """Each "aligned" text begins a line of the PDF, and those lines end at
+    one right edge (within a point): an index's page numbers stand in one
+    column, whatever the names' lengths."""
+    if not expect["aligned"]:
+        return []
+    bbox = run(["pdftotext", "-bbox-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    word = re.compile(r'<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>')
+    lines = []
+    for block in re.findall(r"<line[^>]*>(.*?)</line>", bbox, re.S):
+        words = [(float(x), html.unescape(w)) for x, w in word.findall(block)]
+        if words:
+            lines.append((" ".join(w for _, w in words), words[-1][0]))
+    ends, failures = {}, []
+    for text in expect["aligned"]:
+        found = [end for line, end in lines if line.startswith(text)]
+        if not found:
+            failures.append("no line begins with %r" % text)
+        else:
+            ends[text] = found[0]
+    if ends and max(ends.values()) - min(ends.values()) > 1.0:
+        failures.append("lines end at different places: %r" % ends)
+    return failures
+
+
 def office(build, check, key, expect):
     soffice = shutil.which("soffice")
     if not soffice:
@@ -433,6 +462,7 @@ def office(build, check, key, expect):
     if expect["row"]:
         layout = run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
         failures += missing_rows(layout, expect, True)
+    failures += not_aligned(pdf, expect)
     page_one(pdf, build, expect["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 
@@ -454,7 +484,11 @@ FAMILIES = [
     ("pedigree", "bag", None),
     ("report-ancestry", "bag", None),
     ("report-descendancy", "bag", None),
+    ("report-custom", "flow", None),
 ]
+# The small note at the foot of a printed list page, which only paper
+# carries: left out of the printed page's footer lines.
+PAPER_ONLY = {"report-custom": "Printed with Kyvolon"}
 # A word: a run of letters, a run of digits, or one other mark; each CJK
 # character a word of its own. The printed text's spacing follows the
 # glyphs' boxes ("Born-1" for a mark set close to its word, "Saône-et-"
@@ -579,13 +613,13 @@ def printed_lines(pdf):
     return pages
 
 
-def printed_words(pdf, header, footer):
+def printed_words(pdf, header, footer, paper_only=""):
     """The printed pages' words, less the lines at a page's bottom that hold
-    only footer words and numbers, and those at its top that hold only
-    header words and numbers."""
+    only footer words, paper-only words and numbers, and those at its top
+    that hold only header words and numbers."""
     out = []
     for lines in printed_lines(pdf):
-        for margin, end in ((footer, -1), (header, 0)):
+        for margin, end in ((footer + " " + paper_only, -1), (header, 0)):
             allowed = set(words(margin))
             while allowed and lines and all(w in allowed or w.isdigit() for w in words(lines[end])):
                 lines.pop(end)
@@ -599,7 +633,7 @@ def same_words(build, check, key, expect, order, heading):
     if not os.path.exists(pdf):
         return ["%s: no printed PDF kept (run render_check_print first)" % key]
     rtf = rtf_text.read(os.path.join(check, key + ".rtf"))
-    printed_list = until(printed_words(pdf, rtf["header"], rtf["footer"]), heading)
+    printed_list = until(printed_words(pdf, rtf["header"], rtf["footer"], PAPER_ONLY.get(key, "")), heading)
     written = until(words(rtf["body"]), heading)
     failures = []
     if order == "flow":

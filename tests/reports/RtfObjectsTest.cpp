@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "reports/rtf/RTFColumns.h"
 #include "reports/rtf/RTFDocument.h"
@@ -253,6 +254,56 @@ TEST(RtfShapes, LinesRectanglesArcsAndCounters)
     EXPECT_NE(std::string::npos, p.find("\\dppolycount4\\dpptx0\\dppty0\\dpptx400"));
     CRTFPolyline dot({{5, 5}}, 1, 10, 0);
     EXPECT_EQ("", RtfOf(dot)) << "a single point draws nothing";
+}
+
+// A page's line pieces that continue each other are joined into one line,
+// which keeps the place in the drawing order where no rectangle drawn
+// between the pieces changes what lies over what.
+TEST(RtfShapes, LinePiecesJoinWithoutChangingWhatLiesOver)
+{
+    struct Case {
+        const char* why;
+        // A line {x1, y1, x2, y2}, or a filled rectangle {-1, top, right,
+        // bottom} from x 0.
+        std::vector<std::array<int, 4>> shapes;
+        std::vector<std::array<int, 4>> joined;   // after the join, the same way
+    };
+    const Case cases[] = {
+        {"a rail drawn a row at a time, one piece upward",
+         {{100, 0, 100, 50}, {100, 50, 100, 100}, {100, 150, 100, 100}},
+         {{100, 0, 100, 150}}},
+        {"pieces across that overlap", {{0, 20, 60, 20}, {40, 20, 90, 20}}, {{0, 20, 90, 20}}},
+        {"a gap, another x, another direction stay apart",
+         {{100, 0, 100, 50}, {100, 60, 100, 90}, {101, 50, 101, 60}, {100, 50, 150, 50}},
+         {{100, 0, 100, 50}, {100, 60, 100, 90}, {101, 50, 101, 60}, {100, 50, 150, 50}}},
+        {"a box between covers the first piece: the line stays where the first was, under it",
+         {{50, 0, 50, 40}, {-1, 0, 80, 30}, {50, 40, 50, 90}}, {{50, 0, 50, 90}, {-1, 0, 80, 30}}},
+        {"a box between lies under the later piece: the line goes where the later was, over it",
+         {{50, 0, 50, 40}, {-1, 60, 80, 90}, {50, 40, 50, 90}}, {{-1, 60, 80, 90}, {50, 0, 50, 90}}},
+        {"boxes between cross both: apart", {{50, 0, 50, 40}, {-1, 0, 80, 30}, {-1, 60, 80, 90}, {50, 40, 50, 90}},
+         {{50, 0, 50, 40}, {-1, 0, 80, 30}, {-1, 60, 80, 90}, {50, 40, 50, 90}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<CRTFObject*> shapes;
+        for (const auto& s : c.shapes)
+            shapes.push_back(s[0] < 0 ? static_cast<CRTFObject*>(new CRTFRectangle(0, s[1], s[2], s[3], 0, 0, 0, 1, 0))
+                                      : new CRTFLine(s[0], s[1], s[2], s[3], 10, 0));
+        JoinLineSegments(shapes);
+        std::vector<std::array<int, 4>> got;
+        for (CRTFObject* o : shapes) {
+            if (auto* r = dynamic_cast<CRTFRectangle*>(o))
+                got.push_back({-1, (int)r->m_top, (int)r->m_right, (int)r->m_bottom});
+            else if (auto* l = dynamic_cast<CRTFLine*>(o))
+                got.push_back({(int)l->m_x1, (int)std::min(l->m_y1, l->m_y2), (int)l->m_x2,
+                               (int)std::max(l->m_y1, l->m_y2)});
+            delete o;
+        }
+        std::vector<std::array<int, 4>> want;
+        for (const auto& s : c.joined)
+            want.push_back(s[0] < 0 ? s : std::array<int, 4>{s[0], std::min(s[1], s[3]), s[2], std::max(s[1], s[3])});
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST(RtfColumns, LayoutsTabSpecsAndEntries)
