@@ -111,6 +111,8 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized)
 {
     Default();
     m_bActive = state != WA_INACTIVE;
+    if (m_bActive)
+        BringPendingTextViewersForward();   // a report opened under a dialog that has closed
 }
 
 void CMainFrame::OnSysColorChange()

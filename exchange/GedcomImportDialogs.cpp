@@ -126,11 +126,11 @@ int ImportGedcomWithDialogs(const std::wstring& gedcomPath, GedcomImportStart st
         help = question.DoModal() == IDOK;
         if (question.m_bDontAsk) SetViewLinkHelpDlg();
     }
-    if (help) ShowLinkingHelp(owner);
-    else if (report && IsWindow(report)) {
+    if (report && IsWindow(report)) {
         SetWindowPos(report, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetActiveWindow(report);
     }
+    if (help) ShowLinkingHelp(owner);
     return result;
 }
 

@@ -93,15 +93,18 @@ int CGedcomProgressHost::Ask(UINT id, const std::wstring& text, UINT type)
     return ShowAppMessage(m_pDlg ? m_pDlg->m_hWnd : GetMessageBoxOwner(), text.c_str(), Str(caption), type);
 }
 
+// The owner is enabled again before the window goes, so that the system
+// hands the activation back to the owner and not to some other top-level
+// window (which would leave the program behind it).
 void CGedcomProgressHost::End()
 {
+    if (m_bOwnerDisabled && m_hOwner) ::EnableWindow(m_hOwner, TRUE);
+    m_bOwnerDisabled = 0;
     if (m_pDlg) {
         m_pDlg->DestroyWindow();
         delete m_pDlg;
         m_pDlg = nullptr;
     }
-    if (m_bOwnerDisabled && m_hOwner) ::EnableWindow(m_hOwner, TRUE);
-    m_bOwnerDisabled = 0;
 }
 
 void CGedcomProgressHost::Summary(int ok, long individuals, long families, int cut, int dropped)

@@ -41,6 +41,11 @@ CString NameKey(const wchar_t* text)
     return surname + L", " + given;
 }
 
+// The index position at a typed or given name text ("surname, given" or
+// "surname|given"): the entry at or after it, else the one before; 0 for an
+// empty index. The one lookup of the name field and of the opening.
+LONG RowAtNameText(const wchar_t* text) { return NameIndexSource::RowAtName(NameKey(text)); }
+
 } // namespace
 
 LRESULT CListLookupField::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -210,7 +215,7 @@ BOOL CIndividualListWnd::OnInitDialog()
     } else {
         pos = NameIndexSource::RowOf(m_nInitialRin);
         if (pos < 1 && !m_strNameText.IsEmpty()) {
-            pos = NameIndexSource::RowAtName(m_strNameText);
+            pos = RowAtNameText(m_strNameText);
             foundByName = pos >= 1;
         }
         if (pos < 1) pos = 1;
@@ -374,7 +379,7 @@ void CIndividualListWnd::Lookup(const wchar_t* text)
             pos = next >= 1 && next <= m_pager.High() ? next : K5_GetRIN(pos, kRinIndividual, kNavThisOrPrevious);
         }
     } else {
-        pos = NameIndexSource::RowAtName(NameKey(text));
+        pos = RowAtNameText(text);
         if (pos < 1) return;   // an empty index: nothing to select, the window stays
     }
     int line = m_pager.LineOf(pos);

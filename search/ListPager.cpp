@@ -40,7 +40,11 @@ LONG NameIndexSource::RecordAt(LONG pos) const
 LONG NameIndexSource::RowOf(LONG rin)
 {
     CPersonObject row;
-    return rin > 0 && K5_GetRecord(rin, kRinIndexOfIndividual, &row, 0, kNavExact) == 1 ? row.GetAlphaPosition() : 0;
+    // A deleted or unnamed individual has no entry of his own: the entry
+    // found must name him.
+    return rin > 0 && K5_GetRecord(rin, kRinIndexOfIndividual, &row, 0, kNavExact) == 1 && row.GetRecordNumber() == rin
+               ? row.GetAlphaPosition()
+               : 0;
 }
 
 LONG NameIndexSource::RowAtName(const wchar_t* key)

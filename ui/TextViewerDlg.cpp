@@ -25,8 +25,7 @@ IMPLEMENT_DYNAMIC(CTextViewerDlg, CKyvDialog)
 namespace {
 
 CTextViewerDlg* g_viewers[kTextViewerSlots] = {};   // keeps (1)
-const UINT_PTR kFrontTimer = 7;        // waits for the modal window of (5) to close
-const UINT kFrontTimerMs = 100;
+const UINT kMsgComeForward = WM_APP + 0x41;   // posted to a viewer: (5), come forward now if you may
 
 // The wait cursor for the time of one load or save.
 class WaitCursor {
@@ -70,7 +69,7 @@ bool CPrinterPageSink::StartDoc(const wchar_t* name)
 
 BEGIN_MESSAGE_MAP(CTextViewerDlg, CKyvDialog)
     ON_WM_SIZE()
-    ON_WM_TIMER()
+    ON_MESSAGE(kMsgComeForward, OnComeForward)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMsg)
     ON_COMMAND(ID_VIEWER_NEW, OnNew)
     ON_COMMAND(ID_VIEWER_OPEN, OnOpen)
@@ -585,20 +584,26 @@ void CGoToLineDlg::OnOK()
 // ---- the window table ---------------------------------------------------
 
 // Keeps (2).
-// Keeps (5): brought to the front once the modal window that was up at
-// its opening has closed.
-void CTextViewerDlg::OnTimer(UINT_PTR nIDEvent)
+// Keeps (5): comes forward only while the main window is the active,
+// enabled window, that is when no modal window of the program is up, and
+// only once.
+LRESULT CTextViewerDlg::OnComeForward(WPARAM, LPARAM)
 {
-    if (nIDEvent != kFrontTimer) {
-        CKyvDialog::OnTimer(nIDEvent);
-        return;
-    }
     CWnd* main = AfxGetMainWnd();
-    if (main && main->m_hWnd && !::IsWindowEnabled(main->m_hWnd))
-        return;
-    KillTimer(kFrontTimer);
+    if (!m_bFrontPending || !main || !main->m_hWnd || !::IsWindowEnabled(main->m_hWnd) ||
+        ::GetActiveWindow() != main->m_hWnd)
+        return 0;
+    m_bFrontPending = 0;
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetForegroundWindow(m_hWnd);
+    return 0;
+}
+
+void BringPendingTextViewersForward()
+{
+    for (CTextViewerDlg* pViewer : g_viewers)
+        if (pViewer && pViewer->m_bFrontPending && pViewer->m_hWnd && ::IsWindow(pViewer->m_hWnd))
+            ::PostMessageW(pViewer->m_hWnd, kMsgComeForward, 0, 0);
 }
 
 CTextViewerDlg* OpenTextViewer(const wchar_t* path)
@@ -633,7 +638,7 @@ CTextViewerDlg* OpenTextViewer(const wchar_t* path)
     pViewer->ShowWindow(SW_SHOW);
     CWnd* main = AfxGetMainWnd();
     if (main && main->m_hWnd && !::IsWindowEnabled(main->m_hWnd))
-        pViewer->SetTimer(kFrontTimer, kFrontTimerMs);   // (5)
+        pViewer->m_bFrontPending = 1;   // (5)
     return pViewer;
 }
 

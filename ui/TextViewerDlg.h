@@ -17,9 +17,10 @@
 //      deletes itself. Without a main frame it destroys its window and the
 //      next opening reclaims the slot (2);
 //  (5) a viewer opened while a modal window of the program is up (the
-//      main window disabled) comes to the front once the main window is
-//      enabled again, so that the window closing does not leave it behind
-//      the main window it hands the activation back to.
+//      main window disabled) comes to the front once, when the main
+//      window is active again with no modal window up, so that the window
+//      closing does not leave it behind the main window it hands the
+//      activation back to; it never comes in front of a later modal window.
 // Calls: ui/KyvDialog, ui/RichEditField, ui/TextFileCodec, ui/ScriptText,
 // ui/LabelCtrl (wrapping), ui/FontDescription, ui/FileDialogU,
 // ui/SelectionDialogs (find), ui/MessageBox, ui/AppServices.
@@ -75,6 +76,7 @@ public:
     TextFileEncoding m_nEncoding = kTextUtf16;   // (3)
     DWORD m_dwCreated;               // tick count at construction, ms
     int m_nSlot = -1;                // (1)
+    int m_bFrontPending = 0;         // (5): opened under a modal window, not yet brought forward
     HACCEL m_hAccel = nullptr;       // accelerator table 116 (shared, not destroyed)
     CFont m_displayFont;             // the field's font
     bool m_bFontCreated = false;
@@ -111,7 +113,7 @@ public:
 
 protected:
     void OnSize(UINT nType, int cx, int cy);
-    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnComeForward(WPARAM, LPARAM);
     void OnNew();
     void OnOpen();
     void OnSave();
@@ -165,6 +167,10 @@ CTextViewerDlg* GetTextViewer(int slot);
 LRESULT ReleaseTextViewer(CTextViewerDlg* pViewer);
 // Deletes every viewer and empties the table (program end, tests).
 void CloseAllTextViewers();
+// The main frame's part of (5), on its activation: every viewer opened
+// under a modal window is asked to come forward (it does so once the main
+// window is active and enabled, after the activation has settled).
+void BringPendingTextViewersForward();
 // Opens the file in a viewer; always 1.
 int ShowTextFile(const wchar_t* path);
 

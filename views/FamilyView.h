@@ -150,6 +150,17 @@ public:
         LONG ordinanceTab = 0;
     };
     ChildColumnEdges PlanChildColumns(HDC dc) const;
+    // What a person's box (0, 2, 3 or 4) shows of a present person, in
+    // client pixels, in the boxes' font on dc: the room of the text (left
+    // of the picture when one is drawn), the picture's area, and the name,
+    // birth and death lines fitted to the text's width. Empty lines when
+    // the box has no one.
+    struct PersonBoxText {
+        RECT text = {}, picture = {};
+        bool hasPicture = false;
+        CString lines[3];
+    };
+    PersonBoxText PlanPersonBox(HDC dc, int box) const;
     // The boxes' text font (null before the first paint).
     HFONT TextFont() const { return m_textFont.Get(); }
 

@@ -261,6 +261,29 @@ static void DrawMarkers(const CJXView2& view, HDC dc, const RECT& box, bool note
     }
 }
 
+CJXView2::PersonBoxText CJXView2::PlanPersonBox(HDC dc, int box) const
+{
+    PersonBoxText plan;
+    const RECT logical = FamilyBoxRect(box);
+    const RECT inner = ToDevice(RECT{logical.left + 4, logical.top + 3, logical.right - 4, logical.bottom - 3});
+    plan.text = inner;
+    const FamilyPerson* p = m_family.BoxPerson(box);
+    if (!p || !p->Present())
+        return plan;
+    if (Opt().m_nFamvwPhoto && Opt().m_nShowFamvwPhotos >= box && p->hasMedia) {
+        plan.picture = inner;
+        plan.picture.left = inner.right - (inner.right - inner.left) / 6;
+        plan.text.right = plan.picture.left - 2;
+        plan.hasPicture = true;
+    }
+    const int width = plan.text.right - plan.text.left;
+    const CIndividual& ind = *p->person;
+    plan.lines[0] = ind.FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width, CDcTextWidth(dc).Get());
+    plan.lines[1] = EventLine(ind.GetBirth(), ind.GetChristening(), dc, width);
+    plan.lines[2] = EventLine(ind.GetDeath(), ind.GetBurial(), dc, width);
+    return plan;
+}
+
 void CJXView2::DrawPersonBox(CDC* pDC, int box)
 {
     HDC dc = pDC->m_hDC;
@@ -282,25 +305,12 @@ void CJXView2::DrawPersonBox(CDC* pDC, int box)
             DrawFitted(dc, Str(IDS_UNKNOWN), line);
         return;
     }
-    RECT text = inner;
-    if (Opt().m_nFamvwPhoto && Opt().m_nShowFamvwPhotos >= box) {
-        RECT area = inner;
-        area.left = inner.right - (inner.right - inner.left) / 6;
-        if (p->hasMedia) {
-            text.right = area.left - 2;
-            DrawPicture(pDC, box, area);
-        }
-    }
-    const int width = text.right - text.left;
-    const CIndividual& ind = *p->person;
-    const CString lines[3] = {
-        ind.FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width, CDcTextWidth(dc).Get()),
-        EventLine(ind.GetBirth(), ind.GetChristening(), dc, width),
-        EventLine(ind.GetDeath(), ind.GetBurial(), dc, width),
-    };
+    const PersonBoxText plan = PlanPersonBox(dc, box);
+    if (plan.hasPicture)
+        DrawPicture(pDC, box, plan.picture);
     for (int i = 0; i < 3; ++i) {
-        const RECT r = {text.left, text.top + i * third, text.right, text.top + (i + 1) * third};
-        DrawFitted(dc, lines[i], r);
+        const RECT r = {plan.text.left, plan.text.top + i * third, plan.text.right, plan.text.top + (i + 1) * third};
+        DrawFitted(dc, plan.lines[i], r);
     }
     DrawMarkers(*this, dc, logical, p->hasNote, p->hasMedia, fg);
 }

@@ -14,7 +14,9 @@
 
 struct CModelSettings {
     int m_nTrim = 0;                 // non-zero: two-pass shortening of name parts (later given names as
-                                     // initials) and place levels that may show as initials or abbreviations
+                                     // initials)
+    int m_nPlaceAbbreviation = 1;    // non-zero: place levels may show as initials or abbreviations; zero:
+                                     // levels are only dropped or cut (never stored)
     int m_nFPos = 0;                 // 0..5: which place level is kept first
     int m_nAppendVal = 0;            // 0..3: number appended to names by the views
     int m_nCapSurname = 0;           // non-zero: surnames of fitted names in capitals

@@ -202,6 +202,32 @@ struct FitBudget {
     }
 };
 
+// The room the shortening left is not left empty: the first level, in the
+// style's order, that still shows as an initial or an abbreviation shows its
+// text cut to the room instead, when that shows at least three characters
+// more ("Gladsax, Kristianstads l, Sweden" rather than "Gladsax, KL, Sweden"
+// in a box with room to spare). Trailing blanks of the cut are dropped.
+void FillWithCutLevel(std::vector<CTextPart>& parts, const std::vector<int>& order, FitBudget& b)
+{
+    for (int i : order) {
+        CTextPart& p = parts[size_t(i)];
+        if (p.state != 1 && p.state != 2) continue;
+        const int shownLength = p.state == 2 ? p.abbrLength : 1;
+        const int shownWidth = p.state == 2 ? p.abbrWidth : p.initialWidth;
+        CTextPart cut = p;
+        cut.Truncate(shownLength + (b.charLimit - 1 - b.chars), b.measure, shownWidth + (b.pixelLimit - b.pixels));
+        while (cut.length > 0 && IsWhite(cut.text[cut.length - 1]))
+            cut.Truncate(cut.length - 1, b.measure, cut.width);
+        if (cut.length >= shownLength + 3) {
+            b.chars += cut.length - shownLength;
+            b.pixels += cut.width - shownWidth;
+            p = cut;
+            p.state = 3;
+        }
+        return;
+    }
+}
+
 } // namespace
 
 CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* separator,
@@ -248,11 +274,10 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
     b.pixels += main.width;
     const std::vector<int> order = OtherPartOrder(mode, n);
 
-    // The preferences' one shortening switch (Trim, on by default) also lets
-    // the levels other than the main one show as initials or abbreviations,
-    // so a narrow column keeps every level readable instead of cutting one
-    // level to a few letters and dropping the next.
-    if (ModelSettings().m_nTrim) {
+    // With place abbreviation (the default) the levels other than the main
+    // one may show as initials or abbreviations; without it they are shown
+    // whole as long as they fit and only the first that does not is cut.
+    if (ModelSettings().m_nPlaceAbbreviation) {
         bool fitted = true;
         for (int i : order) {
             CTextPart& p = parts[size_t(i)];
@@ -282,6 +307,7 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
                     }
                 }
             }
+            FillWithCutLevel(parts, order, b);
         }
     } else {
         for (int i : order) {

@@ -7,13 +7,20 @@
 // the one the Preferences then show.
 #include <gtest/gtest.h>
 
+#include <dlgs.h>
+#include <htmlhelp.h>
+
 #include "afx/MDIWnd.h"
 #include "app/FamilyFileDialogs.h"
 #include "app/ImportCommands.h"
+#include "app/MainFrame.h"
+#include "edit/EditIndividualDlg.h"
 #include "db/engine/K5.h"
 #include "exchange/GedcomImportLog.h"
 #include "lang/KyvRes.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
+#include "tests/edit/ScreenDriving.h"
 #include "tests/exchange/DialogWaits.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -35,6 +42,15 @@ const char kTwoGenerations[] =
     "0 TRLR\n";
 
 std::wstring g_newFile;
+
+// True when window `a` lies above window `b` among the top-level windows.
+bool Above(HWND a, HWND b)
+{
+    for (HWND h = ::GetWindow(b, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV))
+        if (h == a)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -100,4 +116,86 @@ TEST(ImportCommands, NamedFileWithoutAFamilyFileGoesIntoANewOne)
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 6);
     EXPECT_EQ(K5_GetChangeLogEnabled(), 1);
     EXPECT_EQ(testpaths::ReadFileBytes(log).size(), logged);
+}
+
+// File > Import on a file that has people, as the user runs it: the file
+// chosen, the options confirmed, the follow-up question answered either
+// way (OK opens the linking help). The report's viewer is then in front of
+// the main window, the active window unless the help took the activation,
+// and an edit screen opened afterwards stays in front of the viewer for as
+// long as it is up.
+TEST(ImportCommands, TheReportStaysInFrontOfTheMainWindowAndBehindALaterEditScreen)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(apptest::SampleFileName());
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    const std::wstring ged = dir.File(L"Παπαδόπουλος family.ged");
+    ASSERT_TRUE(testpaths::WriteFileBytes(ged, kTwoGenerations));
+    uitest::MessageBoxCapture boxes(IDOK);
+    uitest::HelpCapture help;
+    apptest::StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    HWND main = s.Frame()->m_hWnd;
+    for (UINT answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer == IDOK ? "help wanted" : "no help");
+        const LONG people = K5_GetActiveRecordCount(kKindIndividual);
+        auto linkingHelp = [&] {
+            size_t n = 0;
+            for (const auto& call : help.Calls())
+                if (call.command == HH_HELP_CONTEXT && call.data == (DWORD_PTR)IDH_IMPORT_LINKING) ++n;
+            return n;
+        };
+        const size_t helpCalls = linkingHelp();
+        bool asked = false;
+        screendriving::WhenDialogUp([&](HWND frame) {
+            if (!::GetDlgItem(frame, edt1) && !::GetDlgItem(frame, cmb13)) return false;
+            ::SendMessageW(frame, CDM_SETCONTROLTEXT, cmb13, (LPARAM)ged.c_str());
+            ::SendMessageW(frame, CDM_SETCONTROLTEXT, edt1, (LPARAM)ged.c_str());
+            ::PostMessageW(frame, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(frame, IDOK));
+            dialogwait::WhenUpAfterWork(IDC_IMPOPT_REUSE, [&](HWND options) {
+                ASSERT_NE(options, nullptr);
+                dialogwait::WhenUpAfterWork(IDC_IMPQ_DONT_ASK, [&](HWND question) {
+                    ASSERT_NE(question, nullptr);
+                    asked = true;
+                    ::PostMessageW(question, WM_COMMAND, answer, 0);
+                });
+                ::PostMessageW(options, WM_COMMAND, IDOK, 0);
+            });
+            return true;
+        });
+        s.Frame()->SendMessage(WM_COMMAND, ID_GEDCOM_IMPORT);
+        uitest::Pump(300);
+        ASSERT_EQ(K5_GetActiveRecordCount(kKindIndividual), people + 3);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(linkingHelp(), helpCalls + (answer == IDOK ? 1 : 0));
+        CTextViewerDlg* report = GetTextViewer(0);
+        ASSERT_NE(report, nullptr) << "the report opens in the text viewer";
+        HWND viewer = report->m_hWnd;
+        EXPECT_TRUE(::IsWindowVisible(viewer));
+        EXPECT_EQ(::GetActiveWindow(), viewer) << "the report is the window the user reads";
+        EXPECT_TRUE(Above(viewer, main)) << "the report is in front of the main window";
+
+        // The user goes back to the main window and opens an edit screen:
+        // the report stays behind it however long the screen is up.
+        ::SetForegroundWindow(main);
+        ::SetActiveWindow(main);
+        uitest::Pump(100);
+        bool screenUp = false, screenInFront = true;
+        screendriving::WhenDialogUp([&](HWND h) {
+            if (!dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h))) return false;
+            screenUp = true;
+            ::SetForegroundWindow(h);
+            screendriving::PumpUntil([&] {
+                if (!Above(h, viewer) || ::GetActiveWindow() != h) screenInFront = false;
+                return !screenInFront;
+            }, 800);
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+        s.Frame()->SendMessage(WM_COMMAND, ID_EDIT_INDIVIDUAL);
+        EXPECT_TRUE(screenUp);
+        EXPECT_TRUE(screenInFront) << "the report never comes in front of the edit screen";
+        CloseAllTextViewers();
+    }
 }

@@ -16,15 +16,15 @@ namespace {
 // Sets the place display settings for one test and puts them back.
 struct PlaceSettings {
     PlaceSettings(int mode, int abbreviate)
-        : m_mode(ModelSettings().m_nFPos), m_abbreviate(ModelSettings().m_nTrim)
+        : m_mode(ModelSettings().m_nFPos), m_abbreviate(ModelSettings().m_nPlaceAbbreviation)
     {
         ModelSettings().m_nFPos = mode;
-        ModelSettings().m_nTrim = abbreviate;
+        ModelSettings().m_nPlaceAbbreviation = abbreviate;
     }
     ~PlaceSettings()
     {
         ModelSettings().m_nFPos = m_mode;
-        ModelSettings().m_nTrim = m_abbreviate;
+        ModelSettings().m_nPlaceAbbreviation = m_abbreviate;
     }
     int m_mode, m_abbreviate;
 };
@@ -87,6 +87,10 @@ TEST(Place, FittingByCharacters)
         {5, 1, L"Tommarp, Kristianstad Län, Sweden", 22, L"Tommarp, KL, Sweden"},
         {5, 1, L"Tommarp, Kristianstad Län, Sweden", 14, L"T, KL, Sweden"},
         {5, 0, L"Tommarp, Kristianstad Län, Sweden", 22, L"Tommarp, Krist, Sweden"},
+        // Room left after the abbreviations goes to the first shortened
+        // level, cut, when that shows three characters more.
+        {5, 1, L"Gladsax, Kristianstads län, Sweden", 30, L"Gladsax, Kristianstad, Sweden"},
+        {5, 1, L"Gladsax, Kristianstads län, Sweden", 32, L"Gladsax, Kristianstads, Sweden"},   // no trailing blank
     };
     for (const Case& c : cases) {
         PlaceSettings settings(c.mode, c.abbreviate);

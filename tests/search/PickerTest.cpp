@@ -350,6 +350,50 @@ TEST(IndividualList, NameOrderLookupStaysOpenOnTheNearestEntry)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// A caller's name text finds the person when the person it gives is gone
+// (the record-number field of another dialog passes both): the page opens
+// at the entry the name text finds, that entry is taken as the chosen
+// person when the caller asks for it, else the line of the person given
+// stands at the end of the page. The lookup is the one the name field uses.
+TEST(IndividualList, NameTextFindsTheEntryAndTakesItOverWhenAsked)
+{
+    LanguageLibraryScope english;
+    PickerFamily f;
+    uitest::MessageBoxCapture boxes;
+    GetOptions().m_nSortDef = 1;
+    const LONG gone = f.Person(L"Élise /Dupont-Gone/", 'F');
+    ASSERT_EQ(K5_DeleteRecord(gone, kKindIndividual), 1);
+    const struct { const wchar_t* text; int take; LONG chosen; } cases[] = {
+        {L"Dupont, Élise", 1, f.elise},
+        {L"Dupont|Élise", 1, f.elise},
+        {L"Dupont, Élise", 0, 0},   // the last line: the person given is not on the page
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.take);
+        CIndividualListDlg call;
+        call.m_nStartRIN = gone;
+        call.m_strText2 = c.text;
+        call.m_nOptions[2] = c.take;
+        LONG current = 0;
+        const INT_PTR result = RunCall(call, [&](HWND h) {
+            CIndividualListWnd* w = PickerOf(h);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->m_nOrder, 1);
+            EXPECT_GE(w->m_pager.LineOf(NameIndexSource::RowOf(f.elise)), 0) << "her entry is on the page";
+            current = w->CurrentRecord();
+            if (!c.take)
+                EXPECT_EQ(w->m_nLine, (int)w->m_pager.Page().size() - 1);
+            ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(result, IDOK);
+        if (c.chosen) {
+            EXPECT_EQ(current, c.chosen);
+            EXPECT_EQ(call.m_nChosenRIN, c.chosen);
+        }
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 // The list is three pixels longer than its template (its scroll bar), a
 // name too long for its column ends in "..." before the birth column, and
 // the picture beside the order buttons is drawn in the button colours.

@@ -13,6 +13,7 @@
 #include "tests/dates/DateTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "text/ScriptText.h"
+#include "tests/support/WindowShot.h"
 #include "views/JXDoc.h"
 
 namespace famtest {
@@ -467,6 +468,51 @@ TEST_F(FamilyViewTest, ChildColumnsHoldTheirTexts)
             EXPECT_LT(cols.relationshipHeading + relWidth / 2, cols.ordinanceHeading - ordWidth / 2)
                 << "the headings stand apart";
         }
+        CloseFrame(m_pFrame);
+        m_pFrame = nullptr;
+        m_pView = nullptr;
+    }
+}
+
+// A place is shortened only when the box is full: whole where it fits; in
+// a box too narrow for it, its levels are kept whole from the one the style
+// keeps first and the first that does not fit is cut at the box's edge,
+// not turned into initials with room to spare.
+TEST_F(FamilyViewTest, PlaceIsShortenedOnlyWhenItsBoxIsFull)
+{
+    const wchar_t kPlace[] = L"Gladsax, Kristianstads län, Sweden";
+    const LONG anna = Person(L"Anna /Berg/", 'F', L"12 MAR 1850");
+    CIndividual ind;
+    ASSERT_EQ(K5_GetRecord(anna, kKindIndividual, &ind, 0, kNavExact), 1);
+    ind.GetBirth().GetPlace().SetText(kPlace);
+    ASSERT_EQ(K5_UpdateRecord(anna, kKindIndividual, &ind, 0), 1);
+    const std::wstring whole = std::wstring(L"12 MAR 1850 - ") + kPlace;
+    const struct { int width, height; bool fits; } cases[] = {{1250, 700, true}, {1000, 640, false}, {760, 600, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Open(anna, c.width, c.height);
+        m_pView->UpdateWindow();
+        HDC dc = ::GetDC(m_pView->m_hWnd);
+        ASSERT_NE(m_pView->TextFont(), nullptr);
+        const HGDIOBJ old = ::SelectObject(dc, m_pView->TextFont());
+        const CJXView2::PersonBoxText plan = m_pView->PlanPersonBox(dc, 0);
+        const std::wstring line = (const wchar_t*)plan.lines[1];
+        const LONG room = plan.text.right - plan.text.left;
+        const LONG used = GetTextExtentScriptString(dc, plan.lines[1]).cx;
+        const LONG wholeWidth = GetTextExtentScriptString(dc, whole.c_str()).cx;
+        ::SelectObject(dc, old);
+        ::ReleaseDC(m_pView->m_hWnd, dc);
+        EXPECT_EQ(wholeWidth <= room - 2, c.fits) << "the case's window is as meant";
+        EXPECT_LE(used, room);
+        if (c.fits) {
+            EXPECT_EQ(line, whole);
+        } else {
+            EXPECT_EQ(line.rfind(L"12 MAR 1850 - Gladsax, Krist", 0), 0u) << testing::PrintToString(line);
+            EXPECT_EQ(line.find(L"KL"), std::wstring::npos) << "no initials";
+            EXPECT_GT(used, room * 9 / 10) << "the box is full";
+        }
+        if (c.width == 1000)
+            windowshot::Screenshot(m_pFrame->m_hWnd, L"family-view-long-place.png");
         CloseFrame(m_pFrame);
         m_pFrame = nullptr;
         m_pView = nullptr;
