@@ -6,10 +6,13 @@
 // with its repaint. Aim for each, at 1,000,000 persons too: 100 ms.
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchSampler.h"
 #include "views/IndividualView.h"
 #include "views/ListColumns.h"
 
@@ -22,9 +25,16 @@ using benchapp::Seconds;
 template <class Step>
 void Time(const char* what, const char* aim, long persons, CIndividualView* list, Step step)
 {
+    std::string slug(what);
+    for (char& c : slug)
+        if (!isalnum((unsigned char)c))
+            c = '-';
     const benchfamily::WallCpu clock;
-    step();
-    list->UpdateWindow();
+    {
+        benchsampler::Profile profile(slug.c_str());
+        step();
+        list->UpdateWindow();
+    }
     benchsample::Row(what, persons, clock, aim);
     printf("  %d rows cached\n", list->GetCache().Count());
 }
@@ -42,11 +52,15 @@ int main(int argc, char** argv)
     QueryPerformanceFrequency(&f);
 
     benchfamily::WallCpu clock;
-    app.m_pMainWnd->SendMessage(WM_COMMAND, 32850);
-    Pump();
-    auto* list = dynamic_cast<CIndividualView*>(app.GetActiveView());
-    if (list)
-        list->UpdateWindow();
+    CIndividualView* list = nullptr;
+    {
+        benchsampler::Profile profile("switch");
+        app.m_pMainWnd->SendMessage(WM_COMMAND, 32850);
+        Pump();
+        list = dynamic_cast<CIndividualView*>(app.GetActiveView());
+        if (list)
+            list->UpdateWindow();
+    }
     if (!list || list->GetListCtrl().GetItemCount() != persons) {
         printf("the individual list did not come up with %ld rows\n", persons);
         return 3;
