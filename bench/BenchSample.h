@@ -9,7 +9,8 @@
 //  "app"     the program's sample family (SampleFamily.h) grown to that many
 //            persons, opening on the youngest generation;
 //  "engine"  the individuals and marriages of BenchFamily.h (two marriages
-//            for every five individuals).
+//            for every five individuals, more from about 1,000,000 on:
+//            MarriagesFor).
 // Delete the bench-samples folder after the sample's making changes.
 //
 // The figures a benchmark prints go through Row: the wall time, the

@@ -37,10 +37,10 @@ int wmain(int argc, wchar_t** argv)
         ok = K5_CreateFile(path.c_str()) == 1 && K5_OpenFileDefault(path.c_str()) == 1;
         if (ok) {
             const std::vector<LONG> people = benchfamily::AddIndividuals(persons);
-            benchfamily::AddMarriages(people, persons * 2 / 5);
+            benchfamily::AddMarriages(people, benchfamily::MarriagesFor(persons));
             K5_CloseFile(nullptr);
         }
-        printf("engine sample: %ld persons, %ld marriages", persons, persons * 2 / 5);
+        printf("engine sample: %ld persons, %ld marriages", persons, benchfamily::MarriagesFor(persons));
     }
     printf(" written in %.1f s, cpu %.1f s%s\n", clock.Wall(), clock.Cpu(), ok ? "" : " (FAILED)");
     InitDateLibrary(FALSE, 0, nullptr, nullptr);
