@@ -1,6 +1,6 @@
 // bench/BenchApp.h
 // The application started in a benchmark's own process: two copies of the
-// sample family file of a given size, a scratch profile whose start-up file
+// build folder's sample family file of a given size (bench/BenchSample.h), a scratch profile whose start-up file
 // is the first, message boxes answered No, and the file dialog answering
 // with the path a benchmark chooses.
 #ifndef KYV_BENCH_BENCHAPP_H
@@ -15,6 +15,7 @@
 #include "app/JXApp.h"
 #include "app/sample/SampleFamily.h"
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "db/engine/K5.h"
 #include "dates/DateLibrary.h"
 #include "tests/support/ScratchProfile.h"
@@ -60,22 +61,14 @@ inline void Pump()
     }
 }
 
-// Writes the sample family of that many persons to a and copies it to b;
-// prints what was written. False on failure.
+// Copies the build folder's sample family of that many persons (made once,
+// not counted) to a and b; prints what was copied. False on failure.
 inline bool WriteSampleFiles(const std::wstring& a, const std::wstring& b, int persons)
 {
-    InstallLanguageStringLoader();
-    benchfamily::StartDateLibrary();
-    SampleFamilyInfo info;
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t0);
-    const bool written = BuildSampleFamilyFile(a, persons, &info) && CopyFileW(a.c_str(), b.c_str(), FALSE);
-    QueryPerformanceCounter(&t1);
-    InitDateLibrary(FALSE, 0, nullptr, nullptr);
+    const benchfamily::WallCpu clock;
+    const bool written = benchsample::CopySample(L"app", persons, a) && benchsample::CopySample(L"app", persons, b);
     if (written)
-        printf("two sample files of %d persons, %d marriages (%.1f s to write)\n", info.persons, info.marriages,
-               Seconds(t0, t1, f));
+        printf("two copies of the sample file of %d persons (%.1f s to copy, not counted)\n", persons, clock.Wall());
     return written;
 }
 

@@ -235,6 +235,14 @@ inline LONG Marry(LONG husband, LONG wife, long i, int year)
     return m;
 }
 
+// The marriages a family of that many individuals takes: enough for every
+// individual from the 4,000th on to be somebody's child (AddMarriages), at
+// least 40% of the individuals, at most half.
+inline long MarriagesFor(long individuals)
+{
+    return std::min(individuals / 2, std::max(individuals * 4 / 10, (individuals - 4000) * 10 / 24 + 1));
+}
+
 // Marries the individuals two by two (in one batch) and links the children;
 // the number of children linked.
 inline long AddMarriages(const std::vector<LONG>& people, long count)

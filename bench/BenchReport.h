@@ -51,8 +51,7 @@ inline bool StartPrinterBench(Session& session)
 template <class Body>
 int PrinterBenchMain(int argc, char** argv, const wchar_t* stem, Body body)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
-    Session session(stem, persons);
+    Session session(stem, (int)benchsample::Persons(argc, argv));
     if (!StartPrinterBench(session))
         return 2;
     body();
@@ -178,6 +177,10 @@ inline int RunReport(const char* what, const std::function<std::unique_ptr<CPrin
                 done(*r);
     }
     benchfamily::KeepOutput(path, what, L".rtf");
+    const std::string collected = std::string(what) + ", collected";
+    const std::string aim = "< " + std::to_string((int)collectAim) + " s";
+    benchsample::RowOf(collected.c_str(), (long)K5_GetActiveRecordCount(kKindIndividual), collection, collectionCpu,
+                       aim.c_str());
     DeleteFileW(path.c_str());
     const PageSpread w = Spread(wall), c = Spread(cpu);
     printf("%s (least of %d runs)\n"

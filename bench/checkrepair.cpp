@@ -1,6 +1,6 @@
 // bench/checkrepair.cpp
-// Figures of check and repair on the benchmarks' family file (100,000
-// individuals, 40,000 marriages): a check only, a repair, a repair whose
+// Figures of check and repair on the benchmarks' engine sample (100,000
+// individuals and 40,000 marriages, or the size the argument gives): a check only, a repair, a repair whose
 // index rebuild is forced in memory and one forced on disk, and the
 // capitalisation of the same file after every name and place was written
 // in capitals. Each run reports to a sink that counts findings (the report
@@ -11,17 +11,13 @@
 #include <cstdio>
 
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "db/engine/CheckRepair.h"
 #include "dates/DateLibrary.h"
 #include "maint/Capitalise.h"
 #include "text/Unicode.h"
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 class CountingSink : public ICheckRepairSink {
 public:
@@ -36,16 +32,19 @@ public:
 };
 
 // One run on a fresh engine; its seconds.
-double TimedRun(const std::wstring& path, int repair, int forceIndex, int64_t* findings, int* result)
+double TimedRun(const std::wstring& path, int repair, int forceIndex, int64_t* findings, int* result,
+                double* cpu = nullptr)
 {
     CFamilyFile engine;
     engine.OpenForCheck(path, repair ? 0 : 1);
     CountingSink sink;
-    const auto t = std::chrono::steady_clock::now();
+    const benchfamily::WallCpu clock;
     CCheckRepair run(engine, path, repair, sink);
     run.ForceIndexRebuild(forceIndex);
     *result = run.Run();
-    const double s = Seconds(t);
+    const double s = clock.Wall();
+    if (cpu)
+        *cpu = clock.Cpu();
     *findings = run.Findings();
     engine.Close();
     return s;
@@ -72,20 +71,15 @@ private:
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const long persons = benchsample::Persons(argc, argv);
     benchfamily::StartDateLibrary();
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"bench_checkrepair.kyv";
-    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
-        std::printf("cannot create %ls\n", path.c_str());
+    if (!benchsample::OpenEngineSample(persons, path))
         return 1;
-    }
-    auto t0 = std::chrono::steady_clock::now();
-    const std::vector<LONG> people = benchfamily::AddIndividuals(100000);
-    benchfamily::AddMarriages(people, 40000);
-    std::printf("%-40s %8.2f s\n", "building the 100,000-person file", Seconds(t0));
     K5_CloseFile(nullptr);
 
     const struct {
@@ -101,7 +95,9 @@ int main()
     for (const auto& r : runs) {
         int64_t findings = 0;
         int result = 0;
-        const double s = TimedRun(path, r.repair, r.force, &findings, &result);
+        double cpu = 0;
+        const double s = TimedRun(path, r.repair, r.force, &findings, &result, &cpu);
+        benchsample::RowOf(r.name, persons, s, cpu, r.force ? nullptr : "< 60 s");
         if (r.force == 0 && r.repair) repairSeconds = s;
         std::printf("%-40s %8.2f s  result %d, %lld findings", r.name, s, result, (long long)findings);
         if (r.force) std::printf(" (the rebuild about %.2f s)", s - repairSeconds);
@@ -119,10 +115,11 @@ int main()
     FillWordSet(names, L"van\nde\nof");
     FillWordSet(places, L"of\nthe\nusa");
     CCapitaliser capitaliser(names, places);
-    const auto t = std::chrono::steady_clock::now();
+    const benchfamily::WallCpu clock;
     const RecaseResult result = RecaseStringAreas(engine, capitaliser, sink);
+    benchsample::Row("capitalisation of an all-capitals file", persons, clock);
     std::printf("%-40s %8.2f s  %lld strings, %lld changed (%lld written in capitals before)\n",
-                "capitalisation of an all-capitals file", Seconds(t), (long long)result.strings,
+                "capitalisation of an all-capitals file", clock.Wall(), (long long)result.strings,
                 (long long)result.changed, (long long)caps.changed);
     K5_CloseFile(nullptr);
     K5_SetEngine(previous);

@@ -64,7 +64,7 @@ long MakeLiving(LONG first, long count)
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const int persons = (int)benchsample::Persons(argc, argv);
     benchapp::Session session(L"kyv-bench-contacts", persons);
     if (!session.Start())
         return 2;

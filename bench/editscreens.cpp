@@ -61,7 +61,7 @@ template <class Open> void TimeScreen(const char* what, int count, Open open)
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const int persons = (int)benchsample::Persons(argc, argv);
     const int rounds = argc > 2 ? atoi(argv[2]) : 20;
     benchapp::Session session(L"kyv-bench-edit", persons);
     CJXApp& app = session.app;

@@ -420,9 +420,7 @@ bool RunK5(long count, std::vector<Row>& rows)
     CTimer t;
     const std::vector<LONG> people = benchfamily::AddIndividuals(count);
     Note(rows, "K5_ create individual (+note, citations)", count, t);
-    // Every individual from the 4,000th on is somebody's child: enough
-    // marriages for them, at least 40% of the individuals, at most half.
-    const long marriages = std::min(count / 2, std::max(count * 4 / 10, (count - 4000) * 10 / 24 + 1));
+    const long marriages = benchfamily::MarriagesFor(count);
     CTimer tm;
     benchfamily::AddMarriages(people, marriages);
     Note(rows, "K5_ marriages with children", marriages, tm);

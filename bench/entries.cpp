@@ -33,7 +33,7 @@ using benchapp::Seconds;
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const int persons = (int)benchsample::Persons(argc, argv);
     benchapp::Session session(L"kyv-bench-entries", persons);
     if (!session.Start())
         return 2;

@@ -55,7 +55,7 @@ void CALLBACK CloseModal(HWND, UINT, UINT_PTR, DWORD)
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const long persons = benchsample::Persons(argc, argv);
     const int moves = argc > 2 ? atoi(argv[2]) : 1000;
     benchapp::Session session(L"kyv-bench-family", persons);
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Options", L"UseDescList", 0);
@@ -69,6 +69,7 @@ int main(int argc, char** argv)
 
     // Open: the file dialog answers with B; the new child paints its family.
     benchapp::ChosenPath() = b;
+    benchfamily::WallCpu clock;
     QueryPerformanceCounter(&t0);
     frame->SendMessage(WM_COMMAND, ID_FAMILY_FILE_OPEN);
     Pump();
@@ -80,16 +81,18 @@ int main(int argc, char** argv)
         printf("the family view did not come up\n");
         return 3;
     }
-    printf("Open command to the first family painted: %.3f s (aim < 0.5 s)\n", Seconds(t0, t1, f));
+    benchsample::RowOf("Open command to the first family painted", persons, Seconds(t0, t1, f), clock.Cpu(), "< 0.5 s");
 
     // Random moves, each repainted at once.
     g_frame = frame->GetSafeHwnd();
     const UINT_PTR watchdog = SetTimer(nullptr, 0, 2000, CloseModal);
     std::mt19937 random(20261215);
     int done = 0;
-    double total = 0, worst = 0;
+    double total = 0, worst = 0, worstCpu = 0;
+    clock.Reset();
     for (int i = 0; i < moves; ++i) {
         const int kind = (int)(random() % 5);
+        const double moveCpu = benchfamily::ProcessSeconds();
         QueryPerformanceCounter(&t0);
         switch (kind) {
         case 0: view->SendMessage(WM_KEYDOWN, 'F', 0); break;
@@ -111,6 +114,7 @@ int main(int argc, char** argv)
         const double s = Seconds(t0, t1, f);
         total += s;
         worst = s > worst ? s : worst;
+        worstCpu = std::max(worstCpu, benchfamily::ProcessSeconds() - moveCpu);
         ++done;
         // A walk that ends where nobody goes on starts again from a random person.
         if (!view->m_family.m_primary.Present() || (i % 50) == 49)
@@ -119,6 +123,8 @@ int main(int argc, char** argv)
     KillTimer(nullptr, watchdog);
     printf("%d random moves with repaint: mean %.1f ms, worst %.1f ms (aim < 30 ms mean)\n", done,
            1000.0 * total / done, 1000.0 * worst);
+    benchsample::RowOf("family-view move, mean", persons, total / done, clock.Cpu() / done, "< 30 ms");
+    benchsample::RowOf("family-view move, worst (its own cpu)", persons, worst, worstCpu, "< 100 ms");
     if (g_closed)
         printf("%d modal windows opened by moves were closed by the bench\n", g_closed);
 
@@ -131,8 +137,9 @@ int main(int argc, char** argv)
         active->UpdateWindow();
     QueryPerformanceCounter(&t1);
     const double cpu = benchfamily::ProcessSeconds() - cpu0;
-    printf("family to pedigree view switch: %.1f ms, cpu %.1f ms (aim < 100 ms)%s\n", 1000.0 * Seconds(t0, t1, f),
-           1000.0 * cpu, app.m_nViewType == 1 ? "" : " (the view type did not change)");
+    benchsample::RowOf("family to pedigree view switch", persons, Seconds(t0, t1, f), cpu, "< 100 ms");
+    if (app.m_nViewType != 1)
+        printf("(the view type did not change)\n");
 
     session.End();
     return 0;

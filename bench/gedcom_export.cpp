@@ -1,6 +1,6 @@
 // bench/gedcom_export.cpp
-// Figures of the GEDCOM export on the benchmarks' family file of 100,000
-// individuals (each with two names, four events with places, two
+// Figures of the GEDCOM export on the benchmarks' engine sample of 100,000
+// individuals, or the size the argument gives (each with two names, four events with places, two
 // ordinances with temples, a note of two tagged sections and two
 // citations) and 40,000 marriages with 2.4 children each, built as
 // bench/k5.cpp builds it: one whole-file export in GEDCOM 5.5 per character
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "bench/BenchSampler.h"
 #include "db/engine/K5.h"
 #include "exchange/GedcomExporter.h"
@@ -29,25 +30,17 @@ using benchfamily::Seconds;
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const long kIndividuals = 100000;
-    const long kMarriages = 40000;
+    const long persons = benchsample::Persons(argc, argv);
     benchfamily::StartDateLibrary();
     GetOptions().m_nShowORV = 1;
 
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"bench_gedcom.kyv";
-    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
-        std::printf("cannot create %ls\n", path.c_str());
+    if (!benchsample::OpenEngineSample(persons, path))
         return 1;
-    }
-    auto t = std::chrono::steady_clock::now();
-    const std::vector<LONG> people = benchfamily::AddIndividuals(kIndividuals);
-    benchfamily::AddMarriages(people, kMarriages);
-    std::printf("family file built (%ld individuals, %ld marriages) in %.1f s\n", kIndividuals, kMarriages,
-                Seconds(t));
 
     struct Run { int charset, version; const char* name; };
     const Run runs[] = {{0, 1, "UTF-8 5.5"}, {1, 1, "UNICODE 5.5"}, {2, 1, "ANSEL 5.5"}, {3, 1, "ANSI 5.5"},
@@ -71,6 +64,7 @@ int main()
         std::printf("%-12s %s %7.2f s, cpu %6.2f s (aim < 5 s)  %7.1f MB  %6.2f MB/s  %8.0f individuals/s  %ld families\n",
                     r.name, ok ? "ok    " : "FAILED", s, cpu, mb, s > 0 ? mb / s : 0.0, s > 0 ? exporter.m_nIndividualsWritten / s : 0.0,
                     exporter.m_nFamiliesWritten);
+        benchsample::RowOf((std::string("GEDCOM export, ") + r.name).c_str(), persons, s, cpu, "< 10 s");
         benchfamily::KeepOutput(out, std::string("export ") + r.name);
         DeleteFileW(out.c_str());
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "bench/BenchSampler.h"
 #include "db/engine/K5.h"
 #include "exchange/GedcomCharset.h"
@@ -255,7 +256,7 @@ int ExportRow(const std::wstring& kyv, const std::wstring& out, const char* name
                 "working set, %.0f MB committed\n",
                 name, written ? "ok    " : "FAILED", e, ecpu, outMb, e > 0 ? outMb / e : 0.0,
                 e > 0 ? exporter.m_nIndividualsWritten / e : 0.0, peak.workingSet, peak.committed);
-    std::fflush(stdout);
+    benchsample::RowOf("GEDCOM export", (long)exporter.m_nIndividualsWritten, e, ecpu, "< 10 s");
     return written;
 }
 
@@ -289,7 +290,7 @@ int RunSize(long people, bool exportOnly)
                 "working set, %.0f MB committed\n",
                 name.c_str(), ok ? "ok    " : "FAILED", s, cpu, mb, s > 0 ? mb / s : 0.0, s > 0 ? people / s : 0.0,
                 peak.workingSet, peak.committed);
-    std::fflush(stdout);
+    benchsample::RowOf("GEDCOM import", people, s, cpu, "< 20 s");
     if (ok) ok = ExportRow(kyv, out, name.c_str());
     K5_CloseFile(kyv.c_str());
     DeleteFileW(out.c_str());

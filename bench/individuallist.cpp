@@ -2,14 +2,17 @@
 // The individual list on a family file of 100,000 persons in the
 // application (started in this process on a scratch profile): the switch
 // from the family view to the list until its first page is painted, Ctrl+End,
-// a change of the sort column, and one type-ahead key, each with its
-// repaint. Aims under Wine: 0.5 s, 0.2 s, 0.3 s, 50 ms.
+// a page down, a change of the sort column, and one type-ahead key, each
+// with its repaint. Aim for each, at 1,000,000 persons too: 100 ms.
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchSampler.h"
 #include "views/IndividualView.h"
 #include "views/ListColumns.h"
 
@@ -20,23 +23,27 @@ using benchapp::Seconds;
 
 // Runs the step, repaints the list and prints the time it took.
 template <class Step>
-void Time(const char* what, const char* aim, CIndividualView* list, Step step)
+void Time(const char* what, const char* aim, long persons, CIndividualView* list, Step step)
 {
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t0);
-    step();
-    list->UpdateWindow();
-    QueryPerformanceCounter(&t1);
-    printf("%s: %.1f ms (aim %s), %d rows cached\n", what, 1000.0 * Seconds(t0, t1, f), aim,
-           list->GetCache().Count());
+    std::string slug(what);
+    for (char& c : slug)
+        if (!isalnum((unsigned char)c))
+            c = '-';
+    const benchfamily::WallCpu clock;
+    {
+        benchsampler::Profile profile(slug.c_str());
+        step();
+        list->UpdateWindow();
+    }
+    benchsample::Row(what, persons, clock, aim);
+    printf("  %d rows cached\n", list->GetCache().Count());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const long persons = benchsample::Persons(argc, argv);
     benchapp::Session session(L"kyv-bench-list", persons);
     CJXApp& app = session.app;
     if (!session.Start())
@@ -44,21 +51,24 @@ int main(int argc, char** argv)
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
 
-    QueryPerformanceCounter(&t0);
-    app.m_pMainWnd->SendMessage(WM_COMMAND, 32850);
-    Pump();
-    auto* list = dynamic_cast<CIndividualView*>(app.GetActiveView());
-    if (list)
-        list->UpdateWindow();
-    QueryPerformanceCounter(&t1);
+    benchfamily::WallCpu clock;
+    CIndividualView* list = nullptr;
+    {
+        benchsampler::Profile profile("switch");
+        app.m_pMainWnd->SendMessage(WM_COMMAND, 32850);
+        Pump();
+        list = dynamic_cast<CIndividualView*>(app.GetActiveView());
+        if (list)
+            list->UpdateWindow();
+    }
     if (!list || list->GetListCtrl().GetItemCount() != persons) {
-        printf("the individual list did not come up with %d rows\n", persons);
+        printf("the individual list did not come up with %ld rows\n", persons);
         return 3;
     }
-    printf("switch to the list, first page painted: %.1f ms (aim < 500 ms), %d rows\n",
-           1000.0 * Seconds(t0, t1, f), list->GetListCtrl().GetItemCount());
+    benchsample::Row("switch to the list, first page painted", persons, clock, "< 100 ms");
 
-    Time("Ctrl+End", "< 200 ms", list, [&] {
+    Time("a page down", "< 100 ms", persons, list, [&] { list->SendMessage(WM_KEYDOWN, VK_NEXT, 0); });
+    Time("Ctrl+End", "< 100 ms", persons, list, [&] {
         BYTE keys[256] = {};
         GetKeyboardState(keys);
         keys[VK_CONTROL] = 0x80;
@@ -74,13 +84,13 @@ int main(int argc, char** argv)
         if (list->m_header.GetColumnAttribute(c)->IsFullnameAttribute())
             nameColumn = c;
     }
-    Time("sort by record number", "< 300 ms", list, [&] { list->SortByColumn(idColumn); });
-    Time("sort by name again", "< 300 ms", list, [&] { list->SortByColumn(nameColumn); });
-    Time("one type-ahead key", "< 50 ms", list, [&] { list->SendMessage(WM_CHAR, L'M', 0); });
-    Time("a second type-ahead key", "< 50 ms", list, [&] { list->SendMessage(WM_CHAR, L'a', 0); });
+    Time("sort by record number", "< 100 ms", persons, list, [&] { list->SortByColumn(idColumn); });
+    Time("sort by name again", "< 100 ms", persons, list, [&] { list->SortByColumn(nameColumn); });
+    Time("one type-ahead key", "< 100 ms", persons, list, [&] { list->SendMessage(WM_CHAR, L'M', 0); });
+    Time("a second type-ahead key", "< 100 ms", persons, list, [&] { list->SendMessage(WM_CHAR, L'a', 0); });
 
-    Time("repaint of the same page", "-", list, [&] { list->Invalidate(TRUE); });
-    Time("type-ahead search alone", "-", list, [&] { list->GetOrderField()->FindRowOfText(L"Mar"); });
+    Time("repaint of the same page", nullptr, persons, list, [&] { list->Invalidate(TRUE); });
+    Time("type-ahead search alone", nullptr, persons, list, [&] { list->GetOrderField()->FindRowOfText(L"Mar"); });
     // Where a fresh page's time goes: making the row objects, their cell
     // texts, and drawing them.
     {

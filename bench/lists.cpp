@@ -48,15 +48,16 @@ CustomReportSortKey Key(int32_t id, int ascending)
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const long persons = benchsample::Persons(argc, argv);
     benchapp::Session session(L"kyv-bench-lists", persons);
     if (!session.Start())
         return 2;
     benchfamily::WallCpu t0;
     const int32_t L = 60;   // lines a page
     auto report = [&](const char* what, int result, const char* unit, const char* aim) {
-        printf("%-48s %8d %-7s %8.3f s, cpu %8.3f s%s\n", what, result, unit, t0.Wall(), t0.Cpu(), aim);
-        fflush(stdout);
+        const double wall = t0.Wall(), cpu = t0.Cpu();
+        printf("%-48s %8d %s\n", what, result, unit);
+        benchsample::RowOf(what, persons, wall, cpu, *aim ? aim : nullptr);
     };
     const int32_t highestRin = K5_GetMaxRIN(kKindIndividual), highestMrin = K5_GetMaxRIN(kKindMarriage);
     printf("%ld individuals, %ld marriages\n", (long)K5_GetActiveRecordCount(kKindIndividual),
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     fflush(stdout);
 
     t0.Reset();
-    report("individuals by name", CollectAlphaList(L"", L"", L), "records", " (aim < 2 s)");
+    report("individuals by name", CollectAlphaList(L"", L"", L), "records", "< 2 s");
     t0.Reset();
     report("individuals by record number", CollectSortedRinList(1, highestRin, L), "records", "");
     t0.Reset();
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     {
         benchsampler::Profile profile("endofline");
         t0.Reset();
-        report("end of line, every individual", CollectEndOfLineList(0, 0, L), "records", " (aim < 5 s)");
+        report("end of line, every individual", CollectEndOfLineList(0, 0, L), "records", "< 5 s");
     }
     t0.Reset();
     report("end of line, ancestors of the last individual", CollectEndOfLineList(1, highestRin, L), "records", "");
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
         benchsampler::Profile profile("ordinances");
         t0.Reset();
         report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(L, filter, L"", L""), "pages",
-               " (aim < 5 s)");
+               "< 5 s");
     }
     t0.Reset();
     report("incomplete sealings (deceased)", CollectIncompleteSealingsList(L, filter, 1, 0), "pages", "");
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
         ProblemSettings problems;
         t0.Reset();
         report("possible problems, every individual", CollectPossibleProblemsList(1, highestRin, problems, L), "pages",
-               " (aim < 30 s)");
+               "< 30 s");
         FreeListCollection();
     }
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
     {
         benchsampler::Profile profile("custom");
         t0.Reset();
-        report("custom report, three sort keys", CollectCustomReport(everybody, layout, L), "pages", " (aim < 10 s)");
+        report("custom report, three sort keys", CollectCustomReport(everybody, layout, L), "pages", "< 10 s");
     }
     // A digest of the sorted rows: a change of speed must leave it as it is.
     uint64_t digest = 1469598103934665603ull;
@@ -137,13 +138,13 @@ int main(int argc, char** argv)
     lines.columnsPerPage = 3;
     lines.linesPerColumn = 60;
     t0.Reset();
-    report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", " (aim < 3 s)");
+    report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", "< 3 s");
     FreeCalendarCollection();
 
     DuplicateMatchSettings dup;
     dup.matchType = 1;
     t0.Reset();
-    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", " (aim < 30 s)");
+    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "< 30 s");
     FreeListCollection();
     session.End();
     return 0;

@@ -1,15 +1,16 @@
 // bench/merge.cpp
-// Duplicates and merge on the 100,000-person family of bench/k5.cpp with
-// 2% planted duplicates (copies of every 50th individual): the scan's
+// Duplicates and merge on the benchmarks' engine sample (100,000 persons,
+// or the size the argument gives) with 2% planted duplicates (copies of every 50th individual): the scan's
 // build for match types 0 and 1; a walk of every proposal forwards pair by
 // pair, as ComparePair walks them (type 1; for type 0 the first 2,000
 // proposals, since this family's 224 Soundex keys make runs of about 450
-// alike persons, each compared with every later one; argument "all": every
-// proposal); every proposal as the dialog's Next takes them, each run
+// alike persons, each compared with every later one; argument "all" after
+// the size: every proposal); every proposal as the dialog's Next takes them, each run
 // judged once, with the slowest single proposal; and one merge with its
 // commit. Beside the wall clock the processor seconds of the process: the
 // steadier figure on a shared machine.
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "maint/DuplicateScan.h"
 #include "maint/MergePair.h"
 
@@ -80,18 +81,14 @@ struct StepClock : IMergeHooks {
 
 int main(int argc, char** argv)
 {
-    const bool walkAll = argc > 1 && std::string(argv[1]) == "all";
-    const long kIndividuals = 100000, kPlanted = 2000;
+    const bool walkAll = std::string(argv[argc - 1]) == "all";
+    const long kIndividuals = benchsample::Persons(argc, argv), kPlanted = kIndividuals / 50;
     benchfamily::StartDateLibrary();
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"bench_merge.kyv";
-    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
-        std::printf("cannot create %ls\n", path.c_str());
+    if (!benchsample::OpenEngineSample(kIndividuals, path))
         return 1;
-    }
-    std::vector<LONG> people = benchfamily::AddIndividuals(kIndividuals);
-    benchfamily::AddMarriages(people, 40000);
     LONG sources[2];
     benchfamily::AddSources(sources);
     K5_BeginBatch();
@@ -105,23 +102,29 @@ int main(int argc, char** argv)
     for (int type : {0, 1}) {
         Clock build;
         const bool built = scan.BuildIndex(quiet, type);
+        benchsample::Row(type ? "duplicates scan build, match type 1" : "duplicates scan build, match type 0",
+                         kIndividuals, build, "< 60 s");
         std::printf("scan build, match type %d: %8.2f s, cpu %6.2f s (%d records%s)\n", type, build.Wall(), build.Cpu(),
                     scan.RecordCount(), built ? "" : ", FAILED");
         Clock walk;
         const bool capped = type == 0 && !walkAll;
         const long proposals = WalkProposals(scan, type, capped ? 2000 : 1L << 30);
+        benchsample::Row(type ? "duplicates pair by pair, match type 1" : "duplicates pair by pair, match type 0",
+                         kIndividuals, walk);
         std::printf("pair by pair, match type %d: %8.2f s, cpu %6.2f s (%ld proposals%s)\n", type, walk.Wall(),
                     walk.Cpu(), proposals, capped ? ", the first 2,000" : "");
         Clock next;
         double slowest = 0;
         const long taken = NextProposals(scan, type, slowest);
+        benchsample::Row(type ? "duplicates by Next, match type 1" : "duplicates by Next, match type 0", kIndividuals,
+                         next);
         std::printf("Next, match type %d:         %8.2f s, cpu %6.2f s (%ld proposals, %.3f ms each, slowest %.1f ms)\n",
                     type, next.Wall(), next.Cpu(), taken, taken ? next.Wall() * 1000 / taken : 0.0, slowest * 1000);
     }
 
     // One merge of a planted pair, committed; the time to each step's start
     // shows where a slow merge spends it.
-    const LONG kept = people[50], removed = planted[1];  // individual 50 and its copy
+    const LONG kept = 51, removed = planted[1];  // individual 50 (record number 51) and its copy
     StepClock hooks;
     MergeSelection sel;
     const MergeResult r = MergePair(kept, removed, sel, MergeOptions(), hooks, &scan);

@@ -31,7 +31,7 @@ void Activate(CMDIFrameWnd* frame, CJXDoc* doc)
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const long persons = benchsample::Persons(argc, argv);
     benchapp::Session session(L"kyv-bench-open", persons);
     CJXApp& app = session.app;
     if (!session.Start())
@@ -43,19 +43,23 @@ int main(int argc, char** argv)
     CJXDoc* docA = app.m_pCurrentDoc;
 
     benchapp::ChosenPath() = b;
+    benchfamily::WallCpu clock;
     QueryPerformanceCounter(&t0);
     frame->SendMessage(WM_COMMAND, ID_FAMILY_FILE_OPEN);
     Pump();
     QueryPerformanceCounter(&t1);
+    const double openCpu = clock.Cpu();
     CJXDoc* docB = app.m_pCurrentDoc;
     const bool opened = docB && docB != docA && docB->m_strFamilyFile == b;
     printf("Open road (close A, open B, bind its document, new child): %.3f s%s (aim < 0.3 s)\n",
            Seconds(t0, t1, f), opened ? "" : " (FAILED)");
     if (!opened)
         return 3;
+    benchsample::RowOf("Open road", persons, Seconds(t0, t1, f), openCpu, "< 0.5 s");
 
     const int switches = 10;
     double best = 1e9, total = 0;
+    clock.Reset();
     for (int i = 0; i < switches; ++i) {
         CJXDoc* to = i % 2 ? docB : docA;
         QueryPerformanceCounter(&t0);
@@ -67,6 +71,8 @@ int main(int argc, char** argv)
         best = s < best ? s : best;
         total += s;
     }
+    benchsample::RowOf("switch between two files' children, mean", persons, total / switches, clock.Cpu() / switches,
+                       "< 0.5 s");
     printf("switch between the children of two files: best %.3f s, mean %.3f s over %d (aim < 0.5 s)\n", best,
            total / switches, switches);
     session.End();

@@ -16,6 +16,7 @@
 #include "afx/WinApp.h"
 #include "app/sample/SampleFamily.h"
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
 #include "tests/support/LanguageLibraryScope.h"
@@ -53,18 +54,15 @@ LONG AddPerson(const wchar_t* name, char sex)
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const int persons = (int)benchsample::Persons(argc, argv);
     const int moves = argc > 2 ? atoi(argv[2]) : 200;
     LanguageLibraryScope language;
     benchfamily::StartDateLibrary();
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring path = std::wstring(temp) + L"kyv-bench-pedigree.kyv";
-    SampleFamilyInfo info;
-    if (!BuildSampleFamilyFile(path, persons, &info)) {
-        printf("the sample file could not be written\n");
+    if (!benchsample::CopySample(L"app", persons, path))
         return 2;
-    }
     CWinApp app(L"Pedigree Bench");
     CFamilyFile engine;
     K5_SetEngine(&engine);
@@ -73,6 +71,7 @@ int main(int argc, char** argv)
         printf("the sample file could not be opened\n");
         return 3;
     }
+    const LONG opening = K5_GetHeaderDword730();   // the youngest generation
     // A person with three marriages and twelve children for the family list.
     const LONG many = AddPerson(L"Kōzō /Tanaka/", 'M');
     for (int m = 0; m < 3; ++m) {
@@ -96,7 +95,8 @@ int main(int argc, char** argv)
     options.m_nSelectOpt = 2;
     options.m_nInfoTimeOut = 0;
     SetOptionsRecord(&options);
-    printf("%d persons, %d marriages\n", info.persons, info.marriages);
+    printf("%ld persons, %ld marriages\n", (long)K5_GetActiveRecordCount(kKindIndividual),
+           (long)K5_GetActiveRecordCount(kKindMarriage));
 
     CJXDoc* doc = new CJXDoc;
     CFrameWnd* frame = new CFrameWnd;
@@ -132,8 +132,8 @@ int main(int argc, char** argv)
     }
     printf("all 31 boxes loaded and painted: %.2f ms on average, %.2f ms at most (%d loads; aim < 50 ms)\n",
            fullTotal / fullLoads, fullWorst, fullLoads);
-    std::vector<LONG> roots = {tree[0], tree[1], tree[2], info.root};
-    for (LONG r = 5000; (int)roots.size() < moves && r < info.persons; r += 397)
+    std::vector<LONG> roots = {tree[0], tree[1], tree[2], opening};
+    for (LONG r = 5000; (int)roots.size() < moves && r < persons; r += 397)
         roots.push_back(r);
     double total = 0, worst = 0;
     int shown = 0;
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     }
 
     // The info box shown and filled (full form) for the boxes of one chart.
-    view->SendMessage(kMsgPedSetPending, 0, info.root);
+    view->SendMessage(kMsgPedSetPending, 0, opening);
     view->SendMessage(kMsgPedLoad, 4, 2);
     total = worst = 0;
     int infos = 0;

@@ -41,7 +41,7 @@ HDC PrinterContext()
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const int persons = (int)benchsample::Persons(argc, argv);
     benchapp::Session session(L"kyv-bench-register", persons);
     if (!session.Start())
         return 2;

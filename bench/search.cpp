@@ -1,6 +1,7 @@
 // bench/search.cpp
-// Figures for finding and selecting people on the family file of
-// bench/k5.cpp (100,000 individuals, 40,000 marriages): the person picker's
+// Figures for finding and selecting people on the benchmarks' engine
+// sample (100,000 individuals and 40,000 marriages, or the size the
+// argument gives): the person picker's
 // page work with its 16 lines loaded (the first page, End, a name lookup,
 // paging down in name order, paging in result-only mode over a 1% result),
 // a three-condition custom filter over all individuals into a selection, and
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
@@ -41,21 +43,16 @@ void LoadPage(const CListPager& pager)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const long persons = benchsample::Persons(argc, argv);
     benchfamily::StartDateLibrary();
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"bench_search.kyv";
-    DeleteFileW(path.c_str());
-    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
-        std::printf("cannot create %ls\n", path.c_str());
+    if (!benchsample::OpenEngineSample(persons, path))
         return 1;
-    }
     auto t = std::chrono::steady_clock::now();
-    std::vector<LONG> people = benchfamily::AddIndividuals(100000);
-    benchfamily::AddMarriages(people, 40000);
-    std::printf("%-44s %8.2f s\n", "build the family file", Seconds(t));
 
     RecordNumberSource rins(kRinIndividual);
     NameIndexSource names;
@@ -132,7 +129,9 @@ int main()
     born->SetDate1(d);
     CSearchFilter selection;
     t = std::chrono::steady_clock::now();
+    benchfamily::WallCpu clock;
     CFilterEvaluator::Run(selection, list, nullptr);
+    benchsample::Row("custom filter of three conditions over everyone", persons, clock, "< 5 s");
     std::printf("%-44s %8.2f s  (%d found)\n", "three-condition filter over all", Seconds(t),
                 selection.GetCount(CSearchFilter::kFilterSet));
 
@@ -150,7 +149,7 @@ int main()
     kin.m_nUseSet1 = 1;
     t = std::chrono::steady_clock::now();
     CRelativeMarking run(kin, host, highest);
-    run.Run(4, people[people.size() / 2], 1);
+    run.Run(4, persons / 2, 1);
     std::printf("%-44s %8.4f s  (%d marked)\n", "marking all kin of one person", Seconds(t),
                 kin.GetCount(CSearchFilter::kMarkedSet));
 

@@ -11,6 +11,7 @@
 
 #include "app/sample/SampleFamily.h"
 #include "bench/BenchFamily.h"
+#include "bench/BenchSample.h"
 #include "dates/DateLibrary.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -25,7 +26,7 @@ double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER f) { return doubl
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const int persons = (int)benchsample::Persons(argc, argv);
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
 
@@ -41,13 +42,8 @@ int main(int argc, char** argv)
     const std::wstring path = std::wstring(temp) + L"kyv-bench-startup.kyv";
     InstallLanguageStringLoader();
     benchfamily::StartDateLibrary();
-    QueryPerformanceCounter(&t0);
-    SampleFamilyInfo info;
-    bool built = BuildSampleFamilyFile(path, persons, &info);
-    QueryPerformanceCounter(&t1);
+    const bool built = benchsample::CopySample(L"app", persons, path);
     InitDateLibrary(FALSE, 0, nullptr, nullptr);
-    printf("sample file: %d persons, %d marriages written in %.2f s%s\n", info.persons, info.marriages,
-           Seconds(t0, t1, f), built ? "" : " (FAILED)");
     if (!built)
         return 1;
 

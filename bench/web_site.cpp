@@ -71,7 +71,7 @@ SiteRun WriteTimedSite(WebPageType pageType, LONG start, const std::wstring& fol
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const long persons = benchsample::Persons(argc, argv);
     benchapp::Session session(L"kyv-bench-web", persons);
     if (!session.Start())
         return 2;
@@ -95,7 +95,8 @@ int main(int argc, char** argv)
                "(aim < 15 s)\n",
                gedcom ? " with the GEDCOM download" : "", run.ok ? "written" : "FAILED", run.personPages, run.pages,
                run.wall, run.cpu, run.wall > 0 ? run.pages / run.wall : 0.0);
-        fflush(stdout);
+        benchsample::RowOf(gedcom ? "descendants' site with the GEDCOM download" : "descendants' site", persons,
+                           run.wall, run.cpu, "< 15 s");
     }
     // The ancestors' site of the last person of a pedigree of 20
     // generations (complete for 12), with the download.
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
         printf("ancestors' site of a pedigree of %ld persons with the GEDCOM download: %s, %d person pages, %d pages "
                "in all, %.3f s, cpu %.3f s (aim < 15 s)\n",
                people, run.ok ? "written" : "FAILED", run.personPages, run.pages, run.wall, run.cpu);
-        fflush(stdout);
+        benchsample::RowOf("ancestors' site with the GEDCOM download", persons, run.wall, run.cpu, "< 15 s");
     }
     // Where the time goes: the run's phases one by one, with the download.
     {

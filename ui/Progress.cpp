@@ -215,25 +215,42 @@ void CProgressWindow::HideCancel() { ::ShowWindow(::GetDlgItem(m_hWnd, IDCANCEL)
 void CProgressRunDisplay::Begin(UINT captionId)
 {
     End();
-    m_window = new CProgressWindow(captionId);
+    m_bRunning = true;
+    m_nCaptionId = captionId;
+    m_nStatusId = 0;
+    m_dwBegunAt = ::GetTickCount();
+}
+
+bool CProgressRunDisplay::Shown()
+{
+    if (m_window)
+        return true;
+    if (!m_bRunning || ::GetTickCount() - m_dwBegunAt < kShowAfterMs)
+        return false;
+    m_window = new CProgressWindow(m_nCaptionId);
     if (!m_window->Create(nullptr)) {   // no window: the run goes on unwatched
         delete m_window;
         m_window = nullptr;
-        return;
+        m_bRunning = false;
+        return false;
     }
     if (!m_bWithCancel)
         m_window->HideCancel();
-    // The template is not visible by itself: shown over its owner at once,
-    // so a long run is seen from its start.
+    m_window->SetRange(m_nLow, m_nHigh);
+    if (m_nStatusId)
+        m_window->SetStatusId(m_nStatusId);
+    // The template is not visible by itself: shown over its owner.
     CenterWindowOnParent(m_window->m_hWnd);
     m_window->ShowWindow(SW_SHOW);
     m_window->UpdateWindow();
+    return true;
 }
 
 void CProgressRunDisplay::End()
 {
     delete m_window;   // closes the window (CProgressWindow's destructor)
     m_window = nullptr;
+    m_bRunning = false;
 }
 
 void CProgressRunDisplay::SetRange(int low, int high)
@@ -247,7 +264,7 @@ void CProgressRunDisplay::SetRange(int low, int high)
 
 void CProgressRunDisplay::SetPosition(int pos)
 {
-    if (!m_window)
+    if (!Shown())
         return;
     const long long step = std::max<long long>(1, ((long long)m_nHigh - m_nLow) / 200);
     const DWORD now = ::GetTickCount();
@@ -260,10 +277,14 @@ void CProgressRunDisplay::SetPosition(int pos)
 
 void CProgressRunDisplay::SetStatusId(UINT id)
 {
-    if (m_window) m_window->SetStatusId(id);
+    m_nStatusId = id;
+    if (m_window)
+        m_window->SetStatusId(id);
+    else
+        Shown();   // with the status just noted
 }
 
-int CProgressRunDisplay::IsCancelled() { return m_window ? m_window->PollCancel() : 0; }
+int CProgressRunDisplay::IsCancelled() { return Shown() ? m_window->PollCancel() : 0; }
 
 // ---- CPrintProgressDlg --------------------------------------------------
 

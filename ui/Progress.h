@@ -92,9 +92,14 @@ protected:
     void OnCancel() override { m_bCancel = 1; }
 };
 
-// A progress display whose window exists only during a run: Begin creates a
-// CProgressWindow with the caption (without Cancel when asked) and End
-// closes it. The storage engine's order rebuilds report to one of these.
+// A progress display whose window exists only during a run that lasts:
+// Begin notes the caption and the time, and the first report of the run
+// (position, status or a poll for Cancel) after kShowAfterMs creates a
+// CProgressWindow with the caption (without Cancel when asked), the range
+// and the status so far; End closes it. A run shorter than that shows no
+// window at all: making, showing and closing one costs more than many a
+// rebuild of a large file's orders. The storage engine's order rebuilds
+// report to one of these.
 // A position reaches the window when the bar would move by a visible step
 // (a 200th of the range) or a tenth of a second has passed since the last,
 // and always at the range's end: a rebuild of a million entries reports ten
@@ -114,9 +119,18 @@ public:
     int IsCancelled() override;
     CProgressWindow* Window() const { return m_window; }
 
+    static constexpr DWORD kShowAfterMs = 2000;
+
 private:
+    // The window, made when the run has lasted kShowAfterMs; false while
+    // there is none.
+    bool Shown();
+
     bool m_bWithCancel;
     CProgressWindow* m_window = nullptr;   // owned during a run
+    bool m_bRunning = false;               // between Begin and End, until a window fails
+    UINT m_nCaptionId = 0, m_nStatusId = 0;
+    DWORD m_dwBegunAt = 0;                 // tick count at Begin
     int m_nLow = 0, m_nHigh = 100;
     int m_nShown = 0;                      // the position the window last got
     DWORD m_dwShownAt = 0;                 // and when (tick count)

@@ -639,6 +639,17 @@ void CIndividualView::OnChar(UINT nChar, UINT, UINT)
 void CIndividualView::OnKeyDown(UINT nChar, UINT, UINT)
 {
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    // A plain movement key selects its row here: the list control's own
+    // handling clears the selection by walking every row, a second in a
+    // list of a million. Shift (extending the selection) and Ctrl (moving
+    // the focus alone) keep the control's handling.
+    if (!ctrl && ::GetKeyState(VK_SHIFT) >= 0) {
+        const int row = RowForMoveKey(nChar);
+        if (row >= 0) {
+            SelectItem(row, TRUE);
+            return;
+        }
+    }
     switch (nChar) {
     case VK_BACK: TypeAheadBackspace(); return;
     case VK_RETURN: EditSelected(); return;

@@ -2,6 +2,8 @@
 // See KyvListView.h.
 #include "views/KyvListView.h"
 
+#include <algorithm>
+
 #include "edit/UIObject.h"
 
 namespace {
@@ -154,6 +156,29 @@ void CVirtualListView::OnOdCacheHint(NMHDR* pNMHDR, LRESULT* pResult)
     auto* hint = reinterpret_cast<NMLVCACHEHINT*>(pNMHDR);
     m_cache.Hint(hint->iFrom, hint->iTo, [this](int r) { return CreateItemObject(r); });
     *pResult = 0;
+}
+
+int CVirtualListView::RowForMoveKey(UINT key)
+{
+    CListCtrl& list = GetListCtrl();
+    const int count = list.GetItemCount();
+    if (count < 1)
+        return -1;
+    const int focus = std::max(list.GetNextItem(-1, LVNI_FOCUSED), 0);
+    const int top = list.GetTopIndex();
+    const int page = std::max(list.GetCountPerPage(), 1);
+    const int bottom = std::min(top + page - 1, count - 1);
+    int row = -1;
+    switch (key) {
+    case VK_UP: row = focus - 1; break;
+    case VK_DOWN: row = focus + 1; break;
+    case VK_HOME: row = 0; break;
+    case VK_END: row = count - 1; break;
+    case VK_NEXT: row = focus < bottom ? bottom : focus + page - 1; break;
+    case VK_PRIOR: row = focus > top ? top : focus - page + 1; break;
+    default: return -1;
+    }
+    return std::min(std::max(row, 0), count - 1);
 }
 
 int CVirtualListView::SelectItem(int row, BOOL clearOthers)

@@ -107,6 +107,11 @@ public:
     // Selects the row (alone when clearOthers), scrolls it into view and
     // focuses it; 1.
     int SelectItem(int row, BOOL clearOthers);
+    // The row a plain movement key (Up, Down, Page Up, Page Down, Home, End)
+    // makes current, from the focused row and the rows in view; -1 for any
+    // other key or an empty list. Page Down goes to the last row in view,
+    // or from there a page further; Page Up the same upwards.
+    int RowForMoveKey(UINT key);
     // Deletes every row object; the next requests make them again.
     void ResetCache() { m_cache.Reset(); }
     const CRowCache& GetCache() const { return m_cache; }

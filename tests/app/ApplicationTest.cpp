@@ -24,6 +24,7 @@
 #include "db/engine/FamilyFile.h"
 #include "app/AppServicesInstall.h"
 #include "base/Progress.h"
+#include "ui/Progress.h"
 #include "db/model/RecordKinds.h"
 #include "edit/DittoList.h"
 #include "lang/KyvRes.h"
@@ -557,8 +558,9 @@ TEST(Application, AVersionTwoFileOnTheCommandLineIsRefused)
 }
 
 // Start-up gives the engine the window of its order rebuilds: in a large
-// file a rebuild of the alphabetical order shows it with the rebuild's
-// caption and status, without Cancel, while it runs.
+// file a rebuild of the alphabetical order that lasts shows it with the
+// rebuild's caption and status, without Cancel, while it runs; a quick one
+// shows nothing.
 TEST(Application, OrderRebuildsOfALargeFileShowTheirWindow)
 {
     testpaths::ScratchProfile profile;
@@ -572,12 +574,23 @@ TEST(Application, OrderRebuildsOfALargeFileShowTheirWindow)
     display->SetRange(0, 100001);
     display->SetStatusId(IDS_ALPHA_INDEX_READING);
     display->SetPosition(50000);
-    HWND shown = nullptr;
-    for (HWND h : uitest::ThreadDialogs())
-        if (apptest::WindowTitle(h) == LoadStringText(IDS_ALPHA_INDEX_CAPTION)) shown = h;
+    auto window = [] {
+        HWND shown = nullptr;
+        for (HWND h : uitest::ThreadDialogs())
+            if (apptest::WindowTitle(h) == LoadStringText(IDS_ALPHA_INDEX_CAPTION)) shown = h;
+        return shown;
+    };
+    EXPECT_EQ(window(), nullptr) << "no window in the first seconds of a run";
+    ::Sleep(CProgressRunDisplay::kShowAfterMs + 100);
+    EXPECT_EQ(window(), nullptr) << "nor while the run reports nothing";
+    display->SetPosition(60000);
+    HWND shown = window();
     ASSERT_NE(shown, nullptr) << "the rebuild's window";
+    EXPECT_EQ(apptest::WindowTitle(::GetDlgItem(shown, IDC_PROGRESS_TEXT)), LoadStringText(IDS_ALPHA_INDEX_READING))
+        << "the status given before the window came";
     EXPECT_TRUE(::IsWindowVisible(shown));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(shown, IDCANCEL))) << "a rebuild has no Cancel";
+    uitest::Pump(20);   // the window was made just now: its frame is drawn by messages
     windowshot::Screenshot(shown, L"order-rebuild-progress.png");
     // Positions come every hundred entries; the window takes them as its bar
     // can show them, and always the last.

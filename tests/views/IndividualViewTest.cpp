@@ -337,6 +337,51 @@ TEST_F(ListViewTest, KeysGoToTheLastRowAndTheRememberedPerson)
     EXPECT_EQ(m_writer.calls[0], "individual 3621");
 }
 
+// The movement keys without Shift select one row, whatever was selected
+// before: Page Down to the last row in view, then a page further; Page Up
+// back the same way; Up, Down, Home and End. Shift+Down still extends the
+// selection through the control.
+TEST_F(ListViewTest, MovementKeysSelectOneRowByThePage)
+{
+    for (int i = 0; i < 80; ++i)
+        m_people.push_back(Person((L"Name" + std::to_wstring(100 + i) + L" /Page/").c_str(), 'M'));
+    OpenList(m_people[0]);
+    ASSERT_EQ(Count(), 80);
+    m_pList->SelectItem(0, TRUE);
+    CListCtrl& list = m_pList->GetListCtrl();
+    const int page = list.GetCountPerPage();
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page, 40) << "the window shows less than half the rows";
+    auto key = [&](UINT vk) {
+        m_pList->SendMessage(WM_KEYDOWN, vk, 0);
+        EXPECT_EQ(m_pList->GetSelectedCount(), 1u) << "key " << vk;
+        return list.GetNextItem(-1, LVNI_FOCUSED);
+    };
+    ASSERT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 0);
+    SelectRows({0, 5, 7});
+    EXPECT_EQ(key(VK_NEXT), page - 1) << "the last row in view";
+    EXPECT_EQ(Selected(), m_pList->GetRecordOfRow(page - 1));
+    EXPECT_EQ(key(VK_NEXT), 2 * page - 2) << "a page further";
+    EXPECT_EQ(key(VK_PRIOR), list.GetTopIndex()) << "the first row in view";
+    const int top = list.GetTopIndex();
+    EXPECT_EQ(key(VK_PRIOR), std::max(top - page + 1, 0));
+    EXPECT_EQ(key(VK_DOWN), std::max(top - page + 1, 0) + 1);
+    EXPECT_EQ(key(VK_UP), std::max(top - page + 1, 0));
+    EXPECT_EQ(key(VK_END), 79);
+    EXPECT_EQ(key(VK_NEXT), 79) << "no row past the last";
+    EXPECT_EQ(key(VK_HOME), 0);
+    EXPECT_EQ(key(VK_UP), 0) << "no row before the first";
+
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    m_pList->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(m_pList->GetSelectedCount(), 2u) << "Shift+Down extends the selection";
+}
+
 TEST_F(ListViewTest, DeletingOneMakesTheNeighbourCurrentAndSeveralDeletesExactlyThose)
 {
     SixPeople();
