@@ -26,16 +26,45 @@ void SentenceInserts::AfterSentence(const CString& givenForm)
     (*this)[1] = LibraryString(IDS_ENTRY_HE);
     (*this)[2] = LibraryString(IDS_ENTRY_SHE);
     (*this)[7] = givenForm;
+    known = true;
 }
 
 void SentenceInserts::Subject(const CString& text)
 {
     (*this)[1] = (*this)[2] = (*this)[7] = text;
+    known = false;
+}
+
+CString OmitKnownSubject(const CString& text, const SentenceInserts& inserts)
+{
+    if (!inserts.known || GetLanguageUI() != L"JA")
+        return text;
+    CString out;
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const bool subject = text[i] == L'%' && i + 2 < n &&
+                             (text[i + 1] == L'1' || text[i + 1] == L'2' || text[i + 1] == L'7');
+        if (!subject) {
+            out += text[i];
+            continue;
+        }
+        const wchar_t particle = text[i + 2];
+        if (particle == L'\x306F' || particle == L'\x304C' || particle == L'\x306E') {   // は が の
+            i += 2;
+            if (i + 1 < n && text[i + 1] == L'\x3001') ++i;   // 、
+        } else if (particle == L'\x3068') {   // と
+            out += L"%7";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 CString FillTemplate(const CString& text, const SentenceInserts& inserts, int mode)
 {
-    CString t = text;
+    CString t = OmitKnownSubject(text, inserts);
     if (mode != kEntryReport)
         EscapeHtml(t, false);   // keeps (2): the template before the inserts
     return SubstituteSentencePlaceholders(t, inserts.v);   // keeps (1)

@@ -27,7 +27,18 @@ struct SentenceInserts {
     // %1 "he", %2 "she", %7 the given-name form: after a sentence.
     void AfterSentence(const CString& givenForm);
     void Subject(const CString& text);   // %1, %2 and %7
+    // The subject inserts stand for a person a sentence before already
+    // named: set by AfterSentence (and by a builder that puts "he" or
+    // "she" in itself), cleared by Subject.
+    bool known = false;
 };
+
+// A template whose subject is already known, in a language that leaves
+// such a subject out (Japanese): the subject insert is dropped with its
+// topic, subject or possessive particle (%1は, %2が, %7の and a "、" after
+// them); before と ("and") the given-name form %7 stands in for the
+// pronoun. Any other template or language is returned as it is.
+CString OmitKnownSubject(const CString& text, const SentenceInserts& inserts);
 
 // A string of the language library, read once per program run.
 const CString& LibraryString(unsigned id);

@@ -705,6 +705,7 @@ void BuildOtherEventsText(CPersonObject& person, RecordKind kind, std::wstring& 
                 ins[1] = LibraryString(IDS_ENTRY_HE);
             if (sex == 'F')
                 ins[2] = LibraryString(IDS_ENTRY_SHE);
+            ins.known = true;
         }
         ins.ClearFact();
         int flags = 0;

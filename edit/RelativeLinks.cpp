@@ -14,6 +14,7 @@
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
+#include "ui/RichEditFaces.h"
 #include "ui/DcTextWidth.h"
 
 namespace {
@@ -68,8 +69,8 @@ HFONT SetNameListFont(CWnd& list, CFont& font, bool italic)
     HFONT current = (HFONT)list.SendMessage(WM_GETFONT);
     if (!current || !::GetObjectW(current, sizeof(lf), &lf))
         ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    const CString face = GetDefaultFontFace();
-    wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    const std::wstring face = FaceWithFallback((const wchar_t*)GetDefaultFontFace());
+    wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     lf.lfItalic = italic ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;
     if (!font.CreateFontIndirect(&lf))

@@ -60,7 +60,8 @@ CString RelativeDisplayName(LONG rin);
 
 // Gives a list of names the program's primary face at the list's own
 // height (the dialog font may be a bitmap face that cannot fall back to
-// other scripts); `italic` asks for the italic form. The font is kept in
+// other scripts), or the linked face dialogs use when the primary face has
+// no fallback faces (FaceWithFallback); `italic` asks for the italic form. The font is kept in
 // `font`; null when it could not be made.
 HFONT SetNameListFont(CWnd& list, CFont& font, bool italic = false);
 

@@ -308,3 +308,34 @@ int CompareTextNullable(const wchar_t* a, const wchar_t* b)
         if (!*a) return 0;
     }
 }
+
+namespace {
+
+// Han (with 々 and the compatibility and extension blocks), kana and
+// Hangul; surrogate halves count as Han (the supplementary ideographs).
+bool IsEastAsianNameLetter(wchar_t c)
+{
+    return (c >= 0x3040 && c <= 0x30FF) || c == 0x3005 || (c >= 0x3130 && c <= 0x318F) || (c >= 0x31F0 && c <= 0x31FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF66 && c <= 0xFF9F) ||
+           (c >= 0x1100 && c <= 0x11FF);
+}
+
+bool IsEastAsianNamePart(const CString& part)
+{
+    bool any = false;
+    for (int i = 0; i < part.GetLength(); ++i) {
+        const wchar_t c = part[i];
+        if (UniIsBlank(c)) continue;
+        if (!IsEastAsianNameLetter(c)) return false;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+bool IsFamilyNameFirst(const CString& given, const CString& surname)
+{
+    return IsEastAsianNamePart(given) && IsEastAsianNamePart(surname);
+}

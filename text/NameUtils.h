@@ -34,6 +34,13 @@ void SplitGedcomName(const CString& name, CString& given1, CString& given2, CStr
 // suffix each after a blank when present.
 CString FormatNameSurnameFirst(const CString& name);
 
+// True when the surname and the given names are both present and written
+// only in Han, kana or Hangul (blanks aside): such names are shown the way
+// those languages write them, the family name first, a blank, then the
+// given names ("山田 花子"). A name with a Latin, Greek or Cyrillic part
+// keeps the given names first.
+bool IsFamilyNameFirst(const CString& given, const CString& surname);
+
 // 1 when the text has the form of a CVN: four digits-or-consonants (the
 // first not 0), a hyphen, two more; characters after the seventh are ignored.
 int IsValidCvn(const wchar_t* text);

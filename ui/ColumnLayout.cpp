@@ -23,7 +23,7 @@ std::vector<ColumnPlacement> LayoutColumns(const std::wstring& text, int itemWid
     std::vector<ColumnPlacement> out;
     if (text.empty()) return out;
     if (text.find(L'\t') == std::wstring::npos || (settings.stops.empty() && !settings.hasTabWidth)) {
-        out.push_back({text, kColumnLeft, kTextInset});
+        out.push_back({text, kColumnLeft, kTextInset, itemWidth});   // keeps (4)
         return out;
     }
     std::vector<std::wstring> columns = SplitAtTabs(text);
@@ -60,6 +60,19 @@ std::vector<ColumnPlacement> LayoutColumns(const std::wstring& text, int itemWid
             else if (o % w != 0) o += w - o % w;
         }
         if (t == 0 && align == kColumnLeft) o += kTextInset;
+    }
+    // Keeps (4): each left-aligned column ends before the next drawn one
+    // when that begins inside it.
+    for (size_t i = 0; i < out.size(); ++i) {
+        ColumnPlacement& col = out[i];
+        if (col.align != kColumnLeft) continue;
+        col.right = itemWidth;
+        if (i + 1 == out.size()) continue;
+        const ColumnPlacement& next = out[i + 1];
+        int nextLeft = next.x;
+        if (next.align == kColumnRight) nextLeft -= measure(next.text);
+        else if (next.align == kColumnCenter) nextLeft -= measure(next.text) / 2;
+        if (nextLeft - kColumnGap > col.x && nextLeft - kColumnGap < itemWidth) col.right = nextLeft - kColumnGap;
     }
     return out;
 }

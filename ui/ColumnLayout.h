@@ -5,15 +5,19 @@
 //
 // All positions are pixels from the item rectangle's left edge. A column
 // is drawn in one of three ways:
-//   TA_LEFT    text drawn in the rectangle from x to the item's right edge
-//              (the rectangle is first filled with the background colour);
+//   TA_LEFT    text drawn in the rectangle from x to `right` (the
+//              rectangle is first filled with the background colour); a
+//              text wider than that ends in "..." that fits;
 //   TA_RIGHT   text ends at x, clipped to the item's left edge;
 //   TA_CENTER  text centred on x.
 // Invariants:
 //  (1) a text without TAB, or a control with neither tab stops nor a tab
 //      width, is one left-aligned column at 3 pixels;
 //  (2) an empty column is not drawn and does not move the next one;
-//  (3) tab stops are taken in pixels, already converted by the caller.
+//  (3) tab stops are taken in pixels, already converted by the caller;
+//  (4) a left-aligned column ends a gap before the next column when that
+//      begins inside it, else at the item's right edge: no text is cut
+//      mid-letter by the next column or the edge.
 // Calls: nothing.
 #ifndef KYV_UI_COLUMNLAYOUT_H
 #define KYV_UI_COLUMNLAYOUT_H
@@ -29,7 +33,11 @@ struct ColumnPlacement {
     std::wstring text;   // the column's text
     int align;           // kColumnLeft, kColumnRight or kColumnCenter
     int x;               // see the file comment; pixels from the item's left edge
+    int right = 0;       // TA_LEFT only: where the text must end, by (4); pixels
 };
+
+// Pixels kept free between a cut left-aligned column and the next one.
+constexpr int kColumnGap = 4;
 
 struct ColumnSettings {
     std::vector<int> stops;    // explicit tab stops in pixels, ascending

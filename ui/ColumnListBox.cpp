@@ -11,9 +11,6 @@
 
 namespace {
 
-// Pixels kept free between a cut text and the column after it.
-constexpr int kColumnGap = 4;
-
 // Dialog units to pixels: through the dialog holding the control, else
 // with a quarter of the horizontal dialog base unit, times 0.75.
 int DialogUnitsToPixels(HWND hwndCtl, int units)
@@ -106,19 +103,10 @@ void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring&
             ::SetTextAlign(dc, TA_LEFT);
             RECT rc = {x, item.top, item.right, item.bottom};
             ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);   // fill with the background
-            // A text that would run under the next column ends with "..."
-            // a little before that column begins.
-            UINT flags = 0;
-            if (i + 1 < columns.size()) {
-                const ColumnPlacement& next = columns[i + 1];
-                int nextLeft = item.left + next.x;
-                if (next.align == kColumnRight) nextLeft -= measure(next.text);
-                else if (next.align == kColumnCenter) nextLeft -= measure(next.text) / 2;
-                if (nextLeft - kColumnGap > x && nextLeft - kColumnGap < rc.right) {
-                    rc.right = nextLeft - kColumnGap;
-                    flags = kScriptEllipsis;
-                }
-            }
+            // A text that would run under the next column or past the
+            // item's edge ends with "..." (ColumnLayout.h (4)).
+            rc.right = item.left + col.right;
+            const UINT flags = kScriptEllipsis;
             DrawTextInRectScript(dc, CString(col.text.c_str()), rc, flags);
         }
     }

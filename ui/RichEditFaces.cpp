@@ -120,6 +120,17 @@ std::vector<std::wstring> LinkedFaces(const std::wstring& face)
     return faces;
 }
 
+std::wstring FaceWithFallback(const std::wstring& face)
+{
+    if (!SystemLinks(face).empty()) return face;
+    NONCLIENTMETRICSW ncm = {};
+    ncm.cbSize = sizeof ncm;
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0) &&
+        !SystemLinks(ncm.lfMessageFont.lfFaceName).empty())
+        return ncm.lfMessageFont.lfFaceName;
+    return face;
+}
+
 void BindRichEditFaces(HWND edit)
 {
     if (!::IsWindow(edit)) return;

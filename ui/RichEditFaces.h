@@ -46,6 +46,13 @@ std::vector<FaceRun> PlanFaceRuns(const std::wstring& text, const std::vector<st
 // the face itself.
 std::vector<std::wstring> LinkedFaces(const std::wstring& face);
 
+// The face a list of names in many scripts is drawn in: the face itself
+// when the system links fallback faces to it, else the message font's face
+// when that has links (the face dialogs and their lists draw in), else the
+// face itself. Plain GDI output takes characters a face lacks only from
+// its linked faces, so a face without links draws Hangul or kanji as boxes.
+std::wstring FaceWithFallback(const std::wstring& face);
+
 // Gives the runs of the field's text that its face lacks the linked face
 // that has them, by (1) to (4). Nothing happens for a window that is not
 // a rich-edit field or a face without links.

@@ -159,12 +159,19 @@ CString CIndividual::FormatDisplayName(int numberOption, int charLimit, int pixe
     SplitPrimaryName(p);
     std::vector<CTextPart> parts;
     PreparePart(parts, GetTitle(), kCodeTitle, measure);
-    PreparePart(parts, p[0], kCodeGiven1, measure);
-    PreparePart(parts, p[1], kCodeGiven2, measure);
-    PreparePart(parts, p[2], kCodeGiven3, measure);
-    PreparePart(parts, p[6], kCodeSuffix1, measure);
-    PreparePart(parts, p[7], kCodeSuffix1 + 1, measure);
-    PreparePart(parts, p[8], kCodeSuffix1 + 2, measure);
+    if (IsFamilyNameFirst(p[3], p[4])) {   // all given names, surname
+        // The given names follow the family name; they are fitted in the
+        // same order as before it.
+        int code = kCodeSuffix1;
+        for (int k : {0, 1, 2, 6, 7, 8}) PreparePart(parts, p[k], code++, measure);
+    } else {
+        PreparePart(parts, p[0], kCodeGiven1, measure);
+        PreparePart(parts, p[1], kCodeGiven2, measure);
+        PreparePart(parts, p[2], kCodeGiven3, measure);
+        PreparePart(parts, p[6], kCodeSuffix1, measure);
+        PreparePart(parts, p[7], kCodeSuffix1 + 1, measure);
+        PreparePart(parts, p[8], kCodeSuffix1 + 2, measure);
+    }
     FitNameParts(parts, surname.GetLength(), width, available, pixelRoom, measure);
 
     CString out;
@@ -248,8 +255,10 @@ CString CIndividual::GetNameAndNumber(int numberOption, int capitals) const
     CString given, suffix;
     GivenAndSuffix(given, suffix);
     const CString title = GetTitle();
+    const bool familyFirst = IsFamilyNameFirst(given, surname);
+    const CString* const parts[4] = {&title, familyFirst ? &surname : &given, familyFirst ? &given : &surname, &suffix};
     CString out;
-    for (const CString* part : std::initializer_list<const CString*>{&title, &given, &surname, &suffix}) {
+    for (const CString* part : parts) {
         if (part->IsEmpty()) continue;
         if (!out.IsEmpty()) out += L' ';
         out += *part;

@@ -119,6 +119,39 @@ TEST(EntryText, KoreanSentencesPutTheParticleThatFitsTheName)
     SetLanguageUI(before.c_str());
 }
 
+// Japanese names the person once: the later sentences leave the known
+// subject out (no 彼/彼女 and no dangling は), and a couple's sentence names
+// her by her given name. The name is shown family name first.
+TEST(EntryText, JapaneseSentencesNameThePersonOnce)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    LanguageLibraryScope japanese(L"JA");
+    ASSERT_TRUE(japanese.Loaded());
+    const std::wstring before = GetLanguageUI();
+    SetLanguageUI(L"JA");
+    for (const char sex : {'F', 'M', 'U'}) {
+        SCOPED_TRACE(sex);
+        const LONG p = f.Person(L"\u82B1\u5B50 /\u5C71\u7530/", sex);   // 花子 /山田/
+        f.Edit(p, [&](CIndividual& i) {
+            i.GetBirth().GetPlace().SetText(L"\u6771\u4EAC");               // 東京
+            i.GetChristening().GetPlace().SetText(L"\u4EAC\u90FD");         // 京都
+            i.GetDeath().GetPlace().SetText(L"\u5927\u962A");               // 大阪
+            i.GetBurial().GetPlace().SetText(L"\u5948\u826F");              // 奈良
+        });
+        const std::wstring text = Text(p, EntryTextOptions());
+        EXPECT_EQ(text.rfind(L"<B>\u5C71\u7530 \u82B1\u5B50</B>\u306F", 0), 0u) << "named first, family name first: "
+                                                                              << testing::PrintToString(text);
+        EXPECT_EQ(text.find(L"\u5F7C"), std::wstring::npos) << "no 彼 or 彼女: " << testing::PrintToString(text);
+        EXPECT_EQ(text.find(L"\u82B1\u5B50", 20), std::wstring::npos) << "the name once: " << testing::PrintToString(text);
+        for (const wchar_t* place : {L"\u4EAC\u90FD", L"\u5927\u962A", L"\u5948\u826F"})
+            EXPECT_NE(text.find(std::wstring(L"\u3002 ") + place), std::wstring::npos)
+                << "a later sentence begins with its fact: " << testing::PrintToString(text);
+        EXPECT_EQ(text.find(L"\u3002 \u306F"), std::wstring::npos) << "no particle without its subject";
+    }
+    SetLanguageUI(before.c_str());
+}
+
 TEST(EntryText, DeathStatusesAndTheCauseOfDeath)
 {
     EntryFamily f;

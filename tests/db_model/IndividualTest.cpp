@@ -289,6 +289,33 @@ TEST(DisplayName, FittedToCharacterLimits)
     ModelSettings().m_nCapSurname = savedCaps;
 }
 
+// Names written wholly in Han, kana or Hangul put the family name first,
+// as those languages write names; a name with a Latin part keeps the
+// usual order; the fitting still keeps the surname.
+TEST(DisplayName, EastAsianNamesPutTheFamilyNameFirst)
+{
+    const struct {
+        const wchar_t* name;
+        int limit;
+        const wchar_t* shown;   // FormatDisplayName, no number
+        const wchar_t* plain;   // GetNameAndNumber
+    } cases[] = {
+        {L"\u82B1\u5B50 /\u5C71\u7530/", 60, L"\u5C71\u7530 \u82B1\u5B50", L"\u5C71\u7530 \u82B1\u5B50"},   // 花子 /山田/
+        {L"\uBBFC\uC900 /\uAE40/", 60, L"\uAE40 \uBBFC\uC900", L"\uAE40 \uBBFC\uC900"},                   // 민준 /김/
+        {L"\u79C0\u82F1 /\u738B/", 60, L"\u738B \u79C0\u82F1", L"\u738B \u79C0\u82F1"},                   // 秀英 /王/
+        {L"\u82B1\u5B50 /\u5C71\u7530/", 3, L"\u5C71\u7530", L"\u5C71\u7530 \u82B1\u5B50"},             // no room: the surname
+        {L"\u4FCA /Lef\u00E8vre/", 60, L"\u4FCA Lef\u00E8vre", L"\u4FCA Lef\u00E8vre"},                     // 俊 /Lefèvre/
+        {L"Jean /\u5C71\u7530/", 60, L"Jean \u5C71\u7530", L"Jean \u5C71\u7530"},
+        {L"John Henry /Smith/ Jr", 60, L"John Henry Smith Jr", L"John Henry Smith Jr"},
+    };
+    for (const auto& c : cases) {
+        CIndividual ind;
+        ind.SetNameText(c.name, kNamePrimary, 1);
+        EXPECT_STREQ(ind.FormatDisplayName(0, c.limit, 0, nullptr), c.shown) << c.limit;
+        EXPECT_STREQ(ind.GetNameAndNumber(0, 0), c.plain);
+    }
+}
+
 TEST(DisplayName, FittedToPixelWidths)
 {
     const modeltest::CProportionalWidth widths;

@@ -12,6 +12,7 @@
 #include "tests/edit/ScreenDriving.h"
 
 #include <functional>
+#include <vector>
 
 #include "db/model/FamilyLink.h"
 #include "db/model/Marriage.h"
@@ -292,6 +293,29 @@ struct KoreanFamily {
     }
 };
 
+// The pixels a font draws for one character on a white square.
+std::vector<COLORREF> GlyphPixels(HFONT font, wchar_t c)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 48, 48);
+    ::ReleaseDC(nullptr, screen);
+    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    RECT r = {0, 0, 48, 48};
+    ::SetBkColor(dc, RGB(255, 255, 255));
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::ExtTextOutW(dc, 4, 4, ETO_OPAQUE, &r, &c, 1, nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) pixels.push_back(::GetPixel(dc, x, y));
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return pixels;
+}
+
 int ComboLetterIndex(CComboBox& combo, char letter)
 {
     for (int i = 0; i < combo.GetCount(); ++i)
@@ -326,6 +350,10 @@ TEST(ParentLinks, BirthAndAdoptiveFamiliesOfMinjun)
         CString temple;
         dlg.m_temple.GetWindowText(temple);
         EXPECT_EQ(temple, CString(L"SEOUL")) << "the birth family's sealing is shown";
+        // The list's font draws the parents' Hangul names, not the
+        // missing-character box a private-use character gets.
+        const HFONT listFont = (HFONT)dlg.m_list.SendMessage(WM_GETFONT);
+        EXPECT_NE(GlyphPixels(listFont, L'\uAE40'), GlyphPixels(listFont, L'\uE000')) << "김 drawn as a box";
         screendriving::Screenshot(dlg.m_hWnd, L"parent-links.png");
         // The adoptive family: a second 'b' warns and is kept.
         dlg.m_list.SetCurSel(1);

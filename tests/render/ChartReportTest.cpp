@@ -789,8 +789,8 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
     RtfOpens opens;
 
     const std::vector<std::wstring> ancestors = {
-        L"\u4FCA Lef\u00E8vre", L"\u592A\u90CE Lef\u00E8vre", L"\u79C0\u82F1 \u738B", L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre",
-        L"\u82B1\u5B50 \u5C71\u7530", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre",
+        L"\u4FCA Lef\u00E8vre", L"\u592A\u90CE Lef\u00E8vre", L"\u738B \u79C0\u82F1", L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre",
+        L"\u5C71\u7530 \u82B1\u5B50", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre",
         L"\u0391\u03B9\u03BA\u03B1\u03C4\u03B5\u03C1\u03AF\u03BD\u03B7 \u03A0\u03B1\u03C0\u03B1\u03B4\u03BF\u03C0\u03BF\u03CD\u03BB\u03BF\u03C5",
         L"Jean-Baptiste Lef\u00E8vre", L"\u00C9lodie Fran\u00E7oise Marchand",
         // The line's third forefather, reached twice (through his son and
@@ -799,7 +799,7 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
     const std::vector<std::wstring> descendants = {
         L"Jean-Baptiste Lef\u00E8vre", L"\u041D\u0430\u0442\u0430\u043B\u044C\u044F \u0421\u0435\u0440\u0433\u0435\u0435\u0432\u043D\u0430 \u0418\u0432\u0430\u043D\u043E\u0432\u0430",
         L"\u041F\u0451\u0442\u0440 \u0424\u0451\u0434\u043E\u0440\u043E\u0432\u0438\u0447 \u041B\u0435\u0444\u0435\u0432\u0440",
-        L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre", L"\uBBFC\uC900 \uAE40", L"\uC9C0\uBBFC \uAE40",
+        L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre", L"\uAE40 \uBBFC\uC900", L"\uAE40 \uC9C0\uBBFC",
         L"\u7F8E\u73B2 Lef\u00E8vre", L"Chlo\u00E9 Dupr\u00E9"};
     struct Chart {
         int tab;

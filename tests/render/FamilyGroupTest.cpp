@@ -411,7 +411,7 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     ASSERT_GE(printed.pages.size(), 1u);
     const std::wstring page = Joined(printed.pages[0]);
     for (const wchar_t* name : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2 Lef\x00E8vre",
-                                L"\x82B1\x5B50 \x5C71\x7530", L"H\x00E9l\x00E8ne Lef\x00E8vre",
+                                L"\x5C71\x7530 \x82B1\x5B50", L"H\x00E9l\x00E8ne Lef\x00E8vre",
                                 // the family file's submitter in the frame of the family's first page
                                 L"H\x00E9l\x00E8ne Lef\x00E8vre-Kim", L"helene@example.org", L"69004 Lyon"})
         EXPECT_NE(page.find(name), std::wstring::npos) << U8(name) << " in\n" << U8(page);

@@ -512,7 +512,7 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     const std::wstring page = Joined(printed.pages[0]);
     for (const wchar_t* name : {L"Jean-Baptiste Lef\u00E8vre", L"Marchand",
                                 L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre",
-                                L"\u82B1\u5B50 \u5C71\u7530", L"\u4FCA Lef\u00E8vre"})
+                                L"\u5C71\u7530 \u82B1\u5B50", L"\u4FCA Lef\u00E8vre"})
         EXPECT_NE(page.find(name), std::wstring::npos) << U8(name) << " in\n" << U8(page);
 
     TextLog previewed;

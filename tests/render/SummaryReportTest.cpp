@@ -136,7 +136,7 @@ void ExpectEachOnce(const TextLog& log, const LongPerson& d)
         EXPECT_EQ(CountExact(log, L"deed number " + std::to_wstring(k)), 1) << "event row " << k;
     for (int n = 1; n <= d.citations; ++n)
         EXPECT_EQ(CountExact(log, std::to_wstring(n) + L". "), 1) << "source " << n;
-    for (const wchar_t* t : {L"Anna Marchand", L"\u82B1\u5B50 \u5C71\u7530", L"Pierre Lef\u00E8vre", L"Door 4",
+    for (const wchar_t* t : {L"Anna Marchand", L"\u5C71\u7530 \u82B1\u5B50", L"Pierre Lef\u00E8vre", L"Door 4",
                              L"Hall 2", L"Floor 3", L"12 rue des Coches"})
         EXPECT_EQ(CountHaving(log, t), 1) << U8(t);
     for (int k = 0; k < 4; ++k)

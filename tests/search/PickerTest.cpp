@@ -437,6 +437,34 @@ TEST(IndividualList, LongerListAndLongNamesCutBeforeTheBirthColumn)
     });
 }
 
+// A birth written with 元年, the first year of an era (大正元年 is 1912),
+// gives the person's line its year (b.1912) and the detail panel its
+// date in its era.
+TEST(IndividualList, AnEraFirstYearDateKeepsItsYear)
+{
+    LanguageLibraryScope english;
+    PickerFamily f;
+    uitest::MessageBoxCapture boxes;
+    CIndividual ichiro;
+    ASSERT_EQ(K5_GetRecord(f.ichiro, kKindIndividual, &ichiro, 0, kNavExact), 1);
+    ichiro.GetBirth().GetDate().SetText(L"\u5927\u6B63\u5143\u5E7410\u670810\u65E5");   // 大正元年10月10日
+    ASSERT_EQ(K5_UpdateRecord(f.ichiro, kKindIndividual, &ichiro, 0), 1);
+    GetOptions().m_nSortDef = 0;
+    CIndividualListDlg call;
+    call.m_nStartRIN = f.ichiro;
+    RunCall(call, [&](HWND h) {
+        CIndividualListWnd* w = PickerOf(h);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->CurrentRecord(), f.ichiro);
+        const std::wstring line = Line(w->m_list, w->m_nLine);
+        EXPECT_EQ(line.substr(line.rfind(L'\t') + 1), L"b.1912");
+        const std::wstring birth = (const wchar_t*)Text(h, IDC_INDLIST_BIRTH_DATE);
+        EXPECT_EQ(birth.rfind(L"\u5927\u6B63", 0), 0u) << "the era date, in its era: " << testing::PrintToString(birth);
+        ::SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST(IndividualList, EmptyRangeEndsWithCancel)
 {
     LanguageLibraryScope english;
@@ -463,8 +491,8 @@ TEST(MarriageList, PagesTwentyOneLinesLookupAndOk)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->m_list.GetCount(), 21);
         EXPECT_EQ(w->CurrentRecord(), f.mar2);
-        EXPECT_EQ(Line(w->m_list, w->m_nLine), L"     2\t一郎 山田\tAnna Müller\t12 May 1954 (divorced)");
-        EXPECT_EQ(Line(w->m_list, 3), L"     4\t太郎 山田\t \t ") << "no wife, no date: blanks";
+        EXPECT_EQ(Line(w->m_list, w->m_nLine), L"     2\t山田 一郎\tAnna Müller\t12 May 1954 (divorced)");
+        EXPECT_EQ(Line(w->m_list, 3), L"     4\t山田 太郎\t \t ") << "no wife, no date: blanks";
         EXPECT_STREQ(Text(h, IDC_MARLIST_LOOKUP), L"2");
         Screenshot(h, L"marriage-list.png");
         // Page Down moves 20 lines: the caret stays on its line at the end.

@@ -99,15 +99,15 @@ TEST(RelationshipDlg, SecondCousinsInEnglish)
         Click(h, IDC_REL_CALCULATE);
         const std::vector<std::wstring> results = Lines(dlg.m_results);
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0], L"太郎 山田 & 花子 鈴木\t2C");
+        EXPECT_EQ(results[0], L"山田 太郎 & 鈴木 花子\t2C");
         EXPECT_EQ(Lines(dlg.m_paths[0]), (std::vector<std::wstring>{L"Mateo Yamada\tb.1984", L"Lukas Yamada\tb.1955",
-                                                               L"一郎 山田\tb.1928", L"太郎 山田 & 花子 鈴木"}));
+                                                               L"山田 一郎\tb.1928", L"山田 太郎 & 鈴木 花子"}));
         EXPECT_EQ(Lines(dlg.m_paths[1]), (std::vector<std::wstring>{L"Ζωή Παππᾶ\tb.1986", L"Élise Dupont\tb.1958",
-                                                               L"美咲 山田\tb.1931", L"太郎 山田 & 花子 鈴木"}));
+                                                               L"山田 美咲\tb.1931", L"山田 太郎 & 鈴木 花子"}));
         CString sentence;
         dlg.m_description.GetText(sentence);
-        EXPECT_STREQ(sentence, L"Mateo Yamada and Ζωή Παππᾶ are 2nd cousins.  Their common ancestors are 太郎 山田 and "
-                               L"花子 鈴木.");
+        EXPECT_STREQ(sentence, L"Mateo Yamada and Ζωή Παππᾶ are 2nd cousins.  Their common ancestors are 山田 太郎 and "
+                               L"鈴木 花子.");
         Screenshot(h, L"relationship-calculator.png");
 
         // A parent and child: one side's path holds only the person.
@@ -195,10 +195,10 @@ TEST(RelationshipDlg, JapaneseInterfaceShowsNamesAndAJapaneseSentence)
             dlg.SetPerson(1, f.elise);   // the record-number dialog has no Japanese template
             Click(h, IDC_REL_CALCULATE);
             ASSERT_EQ(dlg.m_results.GetCount(), 1);
-            EXPECT_EQ(Lines(dlg.m_results)[0], L"太郎 山田 & 花子 鈴木\t") << "no English words";
+            EXPECT_EQ(Lines(dlg.m_results)[0], L"山田 太郎 & 鈴木 花子\t") << "no English words";
             CString sentence;
             dlg.m_description.GetText(sentence);
-            EXPECT_STREQ(sentence, L"Lukas Yamada と Élise Dupont は 第1 いとこ同士.  共通の祖先は 太郎 山田 と 花子 鈴木.");
+            EXPECT_STREQ(sentence, L"Lukas Yamada と Élise Dupont は 第1 いとこ同士.  共通の祖先は 山田 太郎 と 鈴木 花子.");
             Screenshot(h, L"relationship-calculator-ja.png");
         });
     }

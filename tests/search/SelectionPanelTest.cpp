@@ -288,7 +288,7 @@ TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
 
     CString line;
     ASSERT_TRUE(CRelativePickerDlg::FormatLine(f.p, 2, &sel, false, line));
-    EXPECT_EQ(std::wstring(line).substr(0, 15), L"\x00BB\t     2\t花子 鈴木\t") << "mark, MRIN, spouse";
+    EXPECT_EQ(std::wstring(line).substr(0, 15), L"\x00BB\t     2\t鈴木 花子\t") << "mark, MRIN, spouse";
     EXPECT_NE(std::wstring(line).find(L"\tNot ready\t"), std::wstring::npos) << "nobody here may be sealed yet";
     ASSERT_TRUE(CRelativePickerDlg::FormatLine(f.p, alone, &sel, false, line));
     EXPECT_EQ(std::wstring(line).substr(0, 11), L" \t     4\t \t") << "no spouse: a blank mark and name";
@@ -300,7 +300,7 @@ TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
     CRelativePickerDlg dlg(nullptr, f.p, &sel, false);
     RunDialog(dlg, [&] {
         ASSERT_EQ(dlg.m_list.GetCount(), 3);
-        EXPECT_STREQ(Text(dlg.m_hWnd, IDC_RELPICK_NAME), L"太郎 山田");
+        EXPECT_STREQ(Text(dlg.m_hWnd, IDC_RELPICK_NAME), L"山田 太郎");
         Click(dlg.m_hWnd, IDC_RELPICK_EDIT);
         CString first;
         dlg.m_list.GetText(0, first);
@@ -339,7 +339,7 @@ TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
         auto* w = static_cast<CMarriageListWnd*>(CWnd::FromHandlePermanent(h));
         ASSERT_TRUE(Enabled(h, IDC_MARLIST_EDIT));
         Click(h, IDC_MARLIST_EDIT);
-        EXPECT_EQ(Line(w->m_list, w->m_pager.LineOf(3)), L"     3\t太郎 山田\tÉlise Dupont\t3 Mar 1950");
+        EXPECT_EQ(Line(w->m_list, w->m_pager.LineOf(3)), L"     3\t山田 太郎\tÉlise Dupont\t3 Mar 1950");
         searchbind::g_editMarriage = DeleteMarriage;
         Click(h, IDC_MARLIST_EDIT);
         EXPECT_EQ(w->m_pager.LineOf(3), -1) << "the deleted marriage's line is gone";

@@ -65,6 +65,30 @@ TEST(ColumnLayout, PlacesColumns)
         EXPECT_EQ(Describe(LayoutColumns(c.text, 200, c.settings, Measure)), c.expected) << c.why;
 }
 
+// Where a left-aligned column must end (with "..." when wider): a gap
+// before the next column when that begins inside the item, else at the
+// item's edge, the last column and one before an empty column included.
+TEST(ColumnLayout, LeftColumnsEndBeforeTheNextOrAtTheEdge)
+{
+    const int L = kColumnLeft, R = kColumnRight;
+    struct Case { const char* why; std::wstring text; ColumnSettings settings; std::vector<int> rights; };
+    const Case cases[] = {
+        {"before the next left column", L"1\tAnna\tb.1850", Stops({20, 120}), {23 - kColumnGap, 120 - kColumnGap, 200}},
+        {"the last column, no event after it: the item's edge", L"1\tAnna Maria Josepha", Stops({20, 120}),
+         {23 - kColumnGap, 200}},
+        {"an empty event column: the item's edge", L"1\tAnna\t", Stops({20, 120}), {23 - kColumnGap, 200}},
+        {"one column without TAB: the item's edge", L"Anna Maria", Stops({20}), {200}},
+        {"no stops: the whole text to the item's edge", L"1\tAnna", ColumnSettings(), {200}},
+        {"a next column beyond the edge: the edge", L"Anna\tb.1850", Stops({250}), {200, 200}},
+        {"before where a right-aligned column's text begins", L"Anna\t1850", Stops({100}, {L, R}), {103 - 40 - kColumnGap, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> rights;
+        for (const ColumnPlacement& col : LayoutColumns(c.text, 200, c.settings, Measure)) rights.push_back(col.right);
+        EXPECT_EQ(rights, c.rights) << c.why;
+    }
+}
+
 TEST(ColumnLayout, TabStopsMustAscend)
 {
     struct Case { std::vector<int> stops; std::vector<int> aligns; bool ok; const char* why; };

@@ -10,6 +10,7 @@
 #include "lang/KyvRes.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
+#include "text/ScriptText.h"
 #include "ui/AppServices.h"
 #include "ui/KyvDialog.h"
 #include "ui/LabelCtrl.h"
@@ -161,8 +162,10 @@ TEST(MessageBoxDialog, LongTextIsCappedShortTextShrinks)
 }
 
 // The Japanese library's box draws its label in the font the dialog gave it
-// in the code page's character set, wrapped at blanks: a message of three
-// lines and more, wrapped and broken, must fit the label whole.
+// in the code page's character set, wrapped at blanks and between kana and
+// kanji: a message of three lines and more, wrapped and broken, must fit the
+// label whole, and a long sentence after a path wraps between its
+// characters (never before 。 or after 「) instead of running past the edge.
 TEST(MessageBoxDialog, JapaneseLinesFitTheLabel)
 {
     LanguageLibraryScope lang(L"JA");
@@ -178,6 +181,14 @@ TEST(MessageBoxDialog, JapaneseLinesFitTheLabel)
         L"\u5BB6\u7CFB\u30D5\u30A1\u30A4\u30EB C:\\Users\\Family\\Documents\\Genealogy\\"
         L"Yamada and Suzuki families of Kyoto\\yamada-suzuki.kyv \u3092\u958B\u3051\u307E\u305B\u3093\u3002",
         L"\u5C71\u7530\u592A\u90CE\n\u5C71\u7530\u82B1\u5B50\n\u3092\u958B\u3051\u307E\u305B\u3093",
+        // ファイル C:\...\yamada.kyv は別のプログラムが使っているため「読み取り専用」で開きました。
+        // 変更を保存するには、そのプログラムを終了してから、もう一度このファイルを開いてください。
+        L"\u30D5\u30A1\u30A4\u30EB C:\\Users\\Family\\Documents\\yamada.kyv\u306F\u5225\u306E\u30D7\u30ED"
+        L"\u30B0\u30E9\u30E0\u304C\u4F7F\u3063\u3066\u3044\u308B\u305F\u3081\u300C\u8AAD\u307F\u53D6\u308A"
+        L"\u5C02\u7528\u300D\u3067\u958B\u304D\u307E\u3057\u305F\u3002\u5909\u66F4\u3092\u4FDD\u5B58\u3059"
+        L"\u308B\u306B\u306F\u3001\u305D\u306E\u30D7\u30ED\u30B0\u30E9\u30E0\u3092\u7D42\u4E86\u3057\u3066"
+        L"\u304B\u3089\u3001\u3082\u3046\u4E00\u5EA6\u3053\u306E\u30D5\u30A1\u30A4\u30EB\u3092\u958B\u3044"
+        L"\u3066\u304F\u3060\u3055\u3044\u3002",
     };
     for (const wchar_t* text : texts) {
         RunBox(MB_OK | MB_ICONEXCLAMATION, text, [&](HWND box) {
@@ -191,12 +202,25 @@ TEST(MessageBoxDialog, JapaneseLinesFitTheLabel)
             std::vector<LabelLine> lines;
             int lineHeight = 0, mnemonic = -1;
             LayOutLabelText(dc, shown, client.right, true, &lines, &lineHeight, &mnemonic);
+            for (const LabelLine& line : lines) {
+                const std::wstring piece = shown.substr(line.start, line.length);
+                SIZE size{};
+                GetTextExtentScript(dc, piece.c_str(), (int)piece.size(), &size);
+                EXPECT_LE(size.cx, client.right) << "a line runs past the label's edge";
+                if (!piece.empty()) {
+                    EXPECT_EQ(std::wstring(L"\u3001\u3002\u300D").find(piece.front()), std::wstring::npos)
+                        << "a line begins with a closing mark";
+                    EXPECT_NE(piece.back(), L'\u300C') << "a line ends with an opening mark";
+                }
+            }
             SelectObject(dc, old);
             ReleaseDC(label, dc);
             EXPECT_GE(lines.size(), 3u);
             EXPECT_LE(lineHeight * (int)lines.size(), client.bottom) << "the last line is cut";
             if (text == texts[0])
                 windowshot::Screenshot(box, L"message-box-ja.png");
+            if (text == texts[2])
+                windowshot::Screenshot(box, L"message-box-ja-long.png");
         }, IDOK);
     }
     SetDialogCharset(DEFAULT_CHARSET);
