@@ -36,7 +36,10 @@ is checked is what the program loads. For each library of lang/<code>/:
   (6) no text (string, menu item, dialog caption or control text, text
       file) is left word for word in English, unless each of its words is on
       the allow list of loan words and proper names (lang/loanwords.txt for
-      every language, lang/<code>/loanwords.txt for one).
+      every language, lang/<code>/loanwords.txt for one); the date words
+      (months, qualifiers, statuses in every word form) are held against the
+      English words built into the date library (dates/DateLibrary.cpp),
+      as English has no string table of its own for them.
 A library declared whole (--whole) fails on any finding. Any other library
 fails on (2)-(5) for what it holds, and for (1) and (6) its counts are only
 reported: it falls back to English until it is complete.
@@ -392,6 +395,50 @@ def english_pairs(lib, en):
             yield 'text file %s' % t, en.texts[t], text
 
 
+# The English date words are built into the date library rather than held
+# in the English string tables: (table name in DateLibrary.cpp, first id,
+# id step between word forms, number of word forms).
+ENGLISH_DATE_TABLES = [('kEnglishMonths', 'IDS_DATE_MONTH_FULL', 0, 1),
+                       ('kEnglishMonths', 'IDS_DATE_MONTH_SHORT', 0, 1),
+                       ('kEnglishQualifiers', 'IDS_DATE_QUALIFIER', 100, 4),
+                       ('kEnglishStatuses', 'IDS_DATE_STATUS', 100, 4)]
+C_TABLE = r'const wchar_t\* const %s\[[^\]]*\] = \{(.*?)\};'
+C_STRING = re.compile(r'L"((?:[^"\\]|\\.)*)"')
+
+
+def english_date_words(source, ids):
+    """{string id: English word list ("ABOUT;ABT;...")} of the date words of
+    every word form, read from the date library's source."""
+    out = {}
+    if not os.path.exists(source):
+        return out
+    with open(source, encoding='utf-8') as f:
+        text = f.read()
+    for table, first, step, forms in ENGLISH_DATE_TABLES:
+        m = re.search(C_TABLE % table, text, re.S)
+        if not m or first not in ids:
+            continue
+        for n, word in enumerate(C_STRING.findall(m.group(1))):
+            if word:
+                for f in range(forms):
+                    out[ids[first] + step * f + n] = word
+    return out
+
+
+def english_date_words_left(lib, date_words, allowed):
+    """(6) for the date words: a word of the library shown as the English
+    one (its first alternative, as the program writes it, against every
+    English alternative, whatever the case)."""
+    out = []
+    for i, english in sorted(date_words.items()):
+        text = lib.strings.get(i, '')
+        shown = text.split(';')[0].strip()
+        if shown and shown.upper() in [w.strip().upper() for w in english.split(';')] \
+                and any(w not in allowed for w in words(shown)):
+            out.append('date word %d left in English: "%s"' % (i, text))
+    return out
+
+
 WS_VISIBLE = 0x10000000
 
 
@@ -406,9 +453,10 @@ def text_overflows(lib):
     return out
 
 
-def check(code, lib, en, allowed, ids=None):
+def check(code, lib, en, allowed, ids=None, date_words=None):
     """(faults, missing per kind, English-left findings) of one library;
-    ids: the resource ids by name (for the run-time menus)."""
+    ids: the resource ids by name (for the run-time menus); date_words: the
+    English date words by string id (english_date_words)."""
     faults = []
     missing = {}
     for kind, _ in KINDS:
@@ -465,6 +513,8 @@ def check(code, lib, en, allowed, ids=None):
         if text == etext and where not in seen and any(w not in allowed for w in words(text)):
             seen.add(where)
             english.append('%s left in English: "%s"' % (where, text.replace('\r\n', ' ')[:100]))
+    if lib is not en:
+        english += english_date_words_left(lib, date_words or {}, allowed)
     return faults, missing, english
 
 
@@ -494,10 +544,11 @@ def main(argv):
     en = libs['EN']
     shared = read_allow_list(os.path.join(lang, 'loanwords.txt'))
     ids = resource_ids(lang)
+    date_words = english_date_words(os.path.join(lang, '..', 'dates', 'DateLibrary.cpp'), ids)
     failed = False
     for code in codes:
         allowed = shared | read_allow_list(os.path.join(lang, code.lower(), 'loanwords.txt'))
-        faults, missing, english = check(code, libs[code], en, allowed, ids)
+        faults, missing, english = check(code, libs[code], en, allowed, ids, date_words)
         total = sum(len(v) for v in missing.values())
         counts = ', '.join('%s %d' % (k, len(v)) for k, v in missing.items() if v)
         status = 'reference' if code == 'EN' else 'whole' if code in whole else 'falls back to English'

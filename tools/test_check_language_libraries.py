@@ -27,7 +27,9 @@ def library(code):
 def faults_of(code, lib):
     allowed = clc.read_allow_list(os.path.join(LANG, 'loanwords.txt')) | \
         clc.read_allow_list(os.path.join(LANG, code.lower(), 'loanwords.txt'))
-    faults, _, english = clc.check(code, lib, library('EN'), allowed, clc.resource_ids(LANG))
+    ids = clc.resource_ids(LANG)
+    date_words = clc.english_date_words(os.path.join(LANG, '..', 'dates', 'DateLibrary.cpp'), ids)
+    faults, _, english = clc.check(code, lib, library('EN'), allowed, ids, date_words)
     return faults + english
 
 
@@ -125,6 +127,21 @@ class PlantedFaults(unittest.TestCase):
         ids_en = clc.resource_ids(LANG)['IDS_ORDINANCE_EXPORT_ITEM']
         faults = self.planted('PT', plant)
         self.assertTrue(any('left in English' in f for f in faults), faults)
+
+    def test_a_date_word_left_in_english(self):
+        # English has no string table for its date words (they are built
+        # into the date library): the Japanese status word for work done
+        # before 1970 was once the English code, and a word form other than
+        # the first, in another case, is caught as well.
+        ids = clc.resource_ids(LANG)
+        cases = [('JA', ids['IDS_DATE_STATUS'] + 13, 'PRE-1970', 'PRE-1970'),
+                 ('FR', ids['IDS_DATE_STATUS'] + 100 + 7, 'Deceased;décédé', 'Deceased'),
+                 ('KO', ids['IDS_DATE_QUALIFIER'] + 1, 'abt;약', 'abt')]
+        for code, i, text, shown in cases:
+            def plant(lib):
+                lib.strings[i] = text
+            faults = self.planted(code, plant)
+            self.assertTrue(any('date word %d left in English' % i in f and shown in f for f in faults), (code, faults))
 
     def test_a_text_longer_than_its_control(self):
         # A one-line label whose translation runs past its box (the German

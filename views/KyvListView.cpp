@@ -14,7 +14,7 @@ const int kClearAllAbove = 256;   // selected rows SelectItem clears one by one
 
 int ListRowHeight(int fontHeight, int textHeight)
 {
-    const int height = fontHeight < 0 ? -fontHeight + 6 : textHeight + 6;
+    const int height = fontHeight < 0 ? std::max(-fontHeight + 6, textHeight) : textHeight + 6;
     return height > 0 ? height : 12;
 }
 
@@ -103,16 +103,13 @@ LRESULT CKyvListView::OnMeasureItem(WPARAM, LPARAM lParam)
         font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
     LOGFONTW lf = {};
     ::GetObjectW(font, sizeof lf, &lf);
-    int textHeight = 0;
-    if (lf.lfHeight >= 0) {
-        HDC dc = ::GetDC(m_hWnd);
-        HGDIOBJ old = ::SelectObject(dc, font);
-        TEXTMETRICW tm = {};
-        ::GetTextMetricsW(dc, &tm);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(m_hWnd, dc);
-        textHeight = tm.tmHeight;
-    }
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    TEXTMETRICW tm = {};
+    ::GetTextMetricsW(dc, &tm);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    const int textHeight = tm.tmHeight;
     mis->itemHeight = (UINT)ListRowHeight(lf.lfHeight, textHeight);
     return TRUE;
 }

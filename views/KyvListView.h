@@ -10,8 +10,10 @@
 // index (CreateItemObject), kept in a row cache that follows the control's
 // cache hints (RowCache.h).
 // Row height: a font of character height c (negative logical height) gives
-// rows of c + 6 pixels; any other font the text-metric height + 6; a
-// result of 0 or less gives 12.
+// rows of c + 6 pixels, and never fewer than the font's whole cell (its
+// text-metric height, where the accents of capitals sit), so a face with a
+// large internal leading keeps "Á" whole; any other font the text-metric
+// height + 6; a result of 0 or less gives 12.
 // Invariants:
 //  (1) the view owns its print object and its row objects;
 //  (2) row objects are made only for rows the control asks about;

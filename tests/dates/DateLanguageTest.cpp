@@ -143,6 +143,25 @@ TEST(DateLanguage, WordFormsByGenderAndWordForm)
     }
 }
 
+// The ordinance status for work done before 1970 is a word of each
+// language: typed, it reads as that status (not as a date "before 1970"),
+// and it is shown back as typed.
+TEST(DateLanguage, Before1970StatusInEveryLanguage)
+{
+    const struct { const wchar_t* code; WORD lang; const wchar_t* word; } langs[] = {
+        {L"DE", 0x07, L"vor 1970"},
+        {L"JA", 0x11, L"1970\u5E74\u4EE5\u524D"},
+        {L"ZH", 0x04, L"1970\u5E74\u4EE5\u524D"},
+        {L"KO", 0x12, L"1970\uB144 \uC774\uC804"},
+    };
+    for (const auto& l : langs) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(l.code)));
+        DateLibraryScope lib(l.code, l.lang);
+        const LangCase c[] = {{l.word, 0, 0, 0, 0, 13, kDefault, l.word}};
+        RunCases(c, 1);
+    }
+}
+
 TEST(DateLanguage, MonthWordsOfEveryLanguage)
 {
     const struct { const wchar_t* code; WORD lang; const wchar_t* march; bool typed; } langs[] = {

@@ -91,6 +91,7 @@ TEST(ListRowHeight, FollowsTheFont)
     } cases[] = {
         {-16, 19, 22, "character height 16 gives 22-pixel rows"},
         {-1, 2, 7, "the smallest character height"},
+        {-40, 47, 47, "a face whose cell is taller than character height + 6 keeps its accents"},
         {16, 16, 22, "a cell height takes the text metrics, not 16 - 6"},
         {6, 6, 12, "a cell height of 6 is not a row of 0"},
         {0, -6, 12, "nothing measurable gives 12"},

@@ -4,8 +4,12 @@
 // others.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "lang/KyvRes.h"
+#include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "text/ScriptText.h"
 #include "views/ViewTabs.h"
 
 namespace {
@@ -93,6 +97,71 @@ TEST(ViewTabs, SelectedTabStandsAbove)
     ::SelectObject(dc, old);
     ::DeleteObject(bmp);
     ::DeleteDC(dc);
+}
+
+// Pixel rows of a bitmap area holding anything but its background.
+int InkRows(HDC dc, const RECT& area, COLORREF background)
+{
+    int rows = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (::GetPixel(dc, x, y) != background) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// An accent on a capital ("Árbol", "Árvore") sits in the top rows of the
+// font's cell: the tab shows the caption as tall as the font draws it
+// anywhere else, the accent not cut down to a dot by the tab's top.
+TEST(ViewTabs, AccentsOnCapitalsAreDrawnWhole)
+{
+    for (const wchar_t* code : {L"ES", L"PT"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(code)));
+        HMODULE lib = ::LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon" + code + L".dll").c_str(), nullptr,
+                                       LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(lib, nullptr);
+        AfxSetResourceHandle((HINSTANCE)lib);
+        wchar_t caption[64] = L"";
+        ::LoadStringW(lib, IDS_TAB_PEDIGREE, caption, 64);
+        ASSERT_TRUE(caption[0] == L'\u00C1') << "the caption starts with an accented capital";
+
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        const int width = 7 + 3 * ViewTabWidth() + 10;
+        HBITMAP bmp = ::CreateCompatibleBitmap(screen, width, 80);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ oldBitmap = ::SelectObject(dc, bmp);
+        // The pedigree tab, not selected, inside its outline.
+        const RECT strip = {0, 0, width, 30};
+        DrawViewTabStrip(dc, strip, 0);
+        const RECT tab = ViewTabRect(1);
+        const RECT inside = {tab.left + 3, tab.top + 2, tab.right - 3, tab.bottom};
+        const COLORREF background = ::GetPixel(dc, inside.left, inside.bottom - 1);
+        const int inTab = InkRows(dc, inside, background);
+        // The same caption in the same font, drawn with room all round.
+        const RECT free = {0, 35, width, 80};
+        HBRUSH fill = ::CreateSolidBrush(background);
+        ::FillRect(dc, &free, fill);
+        ::DeleteObject(fill);
+        HFONT font = CreateViewTabFont();
+        HGDIOBJ oldFont = ::SelectObject(dc, font);
+        ::SetBkMode(dc, TRANSPARENT);
+        DrawTextInRectScript(dc, caption, free, kScriptCenter | kScriptVCenter | kScriptNoClip);
+        const int alone = InkRows(dc, free, background);
+        EXPECT_GT(alone, 0);
+        EXPECT_EQ(inTab, alone) << "rows of \"" << testing::PrintToString(std::wstring(caption)) << "\"";
+        ::SelectObject(dc, oldFont);
+        ::DeleteObject(font);
+        ::SelectObject(dc, oldBitmap);
+        ::DeleteObject(bmp);
+        ::DeleteDC(dc);
+        ::FreeLibrary(lib);
+    }
+    uitest::UseEnglishLibrary();
 }
 
 } // namespace
