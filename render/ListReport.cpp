@@ -3,6 +3,7 @@
 // list base (the page skeleton), the cells and the person columns the lists
 // share (see ListReports.h; keeps (2)-(5)).
 #include "render/ListReports.h"
+#include "render/TextFitRule.h"
 
 #include "collect/ListCollect.h"
 #include "db/engine/K5.h"
@@ -596,11 +597,6 @@ CString CListReport::DeathText(const CIndividual& person)
     return DateText(DatedOf(person.GetDeath(), person.GetBurial()));
 }
 
-CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
-{
-    return FitTextWithEllipsis(pDC, DeathText(person), width);
-}
-
 const ITextWidth* CListReport::NameWidths(CDC* pDC)
 {
     const HDC dc = AttribDC(pDC);
@@ -609,7 +605,7 @@ const ITextWidth* CListReport::NameWidths(CDC* pDC)
 
 CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)
 {
-    return person.FormatNameSurnameFirst(80, std::max(0, width), NameWidths(pDC));
+    return fitrule::FitName(pDC, person, 0, width, true);
 }
 
 CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
@@ -617,7 +613,20 @@ CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
     CIndividual person;
     if (!LoadListIndividual(rin, person))
         return CString();
-    return person.FormatDisplayName(GetOptions().m_nAppendVal, 80, std::max(0, width), NameWidths(pDC));
+    return fitrule::FitName(pDC, person, GetOptions().m_nAppendVal, width);
+}
+
+void CListReport::DateCell(CDC* pDC, int column, int right, int room, int y, const CString& date)
+{
+    if (date.IsEmpty())
+        return;
+    const int width = CellWidth(pDC, date);
+    if (width <= room)
+        OutputColumnText(column, pDC, right - width, y, date);
+    else if (!IsRtfMode())
+        fitrule::OutputDate(*this, pDC, right, y, date, std::max(0, room), true);
+    else
+        RightCell(pDC, column, right, y, FitTextWithEllipsis(pDC, date, std::max(0, room)));
 }
 
 namespace {
@@ -751,27 +760,13 @@ void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const ListPerso
     CString name = cells.name;
     if (width < cells.nameWhole) {
         CIndividual person;
-        if (LoadListIndividual(cells.rin, person)) {
-            CDcTextWidth measure(AttribDC(pDC));
-            name = nameForm == 1 ? person.FormatDisplayName(0, 80, std::max(0, width), measure.Get())
-                                 : person.FormatNameSurnameFirst(80, std::max(0, width), measure.Get());
-        }
+        if (LoadListIndividual(cells.rin, person))
+            name = fitrule::FitName(pDC, person, 0, width, nameForm != 1);
     }
     Cell(pDC, 1, X1, y, name);
-    if (!birth.IsEmpty()) {
-        const int room = Rb - cols.Left(kPerBorn) - 120;
-        if (cells.birthWidth <= room)
-            OutputColumnText(2, pDC, Rb - cells.birthWidth, y, birth);
-        else
-            RightCell(pDC, 2, Rb, y, FitTextWithEllipsis(pDC, birth, room));
-    }
-    if (!cells.death.IsEmpty()) {
-        const int room = cols.Width(kPerDied) - 10;
-        if (cells.deathWidth <= room)
-            OutputColumnText(3, pDC, Rc - cells.deathWidth, y, cells.death);
-        else
-            RightCell(pDC, 3, Rc, y, FitTextWithEllipsis(pDC, cells.death, room));
-    }
+    DateCell(pDC, 2, Rb, Rb - cols.Left(kPerBorn) - 120, y, birth);
+    // The death date keeps its gap from the birth date on its left.
+    DateCell(pDC, 3, Rc, cols.Width(kPerDied) - kPersonGap, y, cells.death);
     if (cells.relLabel) {
         CString family;
         family.Format(L"%ld", (long)cells.relFamily);

@@ -289,14 +289,16 @@ protected:
     // The birth (else christening) date text, the death (else burial) text.
     static CString BirthText(const CIndividual& person, bool* hasYear = nullptr);
     static CString DeathText(const CIndividual& person);
-    // The death text as its column shows it: cut to the width with "..."
-    // after the part kept (the room for "..." taken first), so that a cut
-    // date never reads as another date; a text that fits stays whole.
-    CString DeathCell(CDC* pDC, const CIndividual& person, int width);
-    // The surname-first or display name fitted to a width on the context,
-    // its parts measured in the selected font through the page's widths.
+    // The surname-first or display name fitted to a width on the context in
+    // the selected font: whole where it fits, else cut with "..." (never
+    // to initials, render/TextFitRule.h).
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);
+    // A date cell right-aligned at right with room for it: whole when it
+    // fits; on the page, wider than its room, drawn whole in the row font
+    // stepped down (a date is never shortened); in an RTF file, whose cell
+    // is its tab column, cut with "..." to the room.
+    void DateCell(CDC* pDC, int column, int right, int room, int y, const CString& date);
     const ITextWidth* NameWidths(CDC* pDC);
     // A person row of the duplicates and sorted lists: its number, then
     // name, birth, death and the related person (columns 1 to 6) from the

@@ -128,15 +128,17 @@ def read_expected(path):
 
 def row_numbers(pdf):
     """The numbers that begin the rows of list pages: page by page, top
-    down, the first word of each line (words on one baseline) when it is a
-    number; the page's last line, the footer with the date, is left out."""
+    down, the first word of each line (words on one baseline: their boxes'
+    feet within 3 points, as a date drawn in a smaller font on its row has
+    a shallower foot) when it is a number; the page's last line, the footer
+    with the date, is left out."""
     bbox = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     numbers = []
     word = re.compile(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>')
     for page in bbox.split("<page ")[1:]:
         lines = {}
-        for x, y, text in word.findall(page):
-            key = round(float(y))
+        for x, y, text in sorted(word.findall(page), key=lambda w: -float(w[1])):
+            key = next((k for k in lines if k - float(y) <= 3), float(y))
             lines.setdefault(key, []).append((float(x), html.unescape(text)))
         for y in sorted(lines)[:-1]:
             first = min(lines[y])[1]
