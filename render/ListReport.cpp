@@ -281,6 +281,7 @@ void CListReport::CreateFonts() { m_rowFont.Reset(ListFont(GetFontListIndex()));
 
 int CListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
 {
+    m_listColumnsDC = nullptr;   // a new collection: its columns are planned again
     const int pages = PrepareCollection(pPrinterDC, height) ? Collect() : 0;
     if (pages <= 0) {
         FreeCollection();
@@ -685,8 +686,20 @@ ListPersonCells CListReport::PlannedPerson(CDC* pDC, const ListPageGeometry& g, 
 void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId,
                                     ListPageGeometry& g)
 {
+    g.people.clear();
+    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t rin = ReadListRinRecord(k);
+        if (rin <= 0)
+            break;
+        g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
+    }
+    if (m_listColumnsDC && m_listColumnsDC == AttribDC(pDC)) {
+        g.cols = m_listColumns;
+        return;
+    }
     const int R = g.R, Rc = R - 2650, Rn = R - 5050;
     CListColumnPlan& cols = g.cols;
+    cols = CListColumnPlan();
     PlanNumberColumn(pDC, g, false);
     cols.Add(g.X1, Rn, L'l', true);
     cols.Add(Rn, R - 3850, L'r');
@@ -699,13 +712,13 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     HoldPersonHeadings(pDC, g, kPerName, 500, 700);
     cols.Hold(kPerFamily, TextWidthIn(pDC, head, Str(IDS_RECNUM_MRIN)) + kPersonGap);
     cols.HoldAtLeast(kPerRelated, TextWidthIn(pDC, head, Str(relatedId ? relatedId : IDS_LSTR_RELATED)));
-    g.people.clear();
-    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+    // Every row of the list, so that the columns stand where they stand on
+    // every page.
+    for (int32_t k = 0;; ++k) {
         const int32_t rin = ReadListRinRecord(k);
         if (rin <= 0)
             break;
-        g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
-        const ListPersonCells& c = g.people.back();
+        const ListPersonCells c = MeasurePerson(pDC, rin, nameForm, g.cvn);
         if (!c.loaded)
             continue;
         cols.Hold(0, c.numberWidth);
@@ -727,6 +740,8 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
         }
     }
     cols.Fit();
+    m_listColumns = cols;
+    m_listColumnsDC = AttribDC(pDC);
 }
 
 void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId)

@@ -311,7 +311,9 @@ protected:
     // The cells of a person row measured in the row font.
     ListPersonCells MeasurePerson(CDC* pDC, int32_t rin, int nameForm, bool cvn);
     // Plans the columns of the duplicates and sorted lists in g.cols from
-    // the individuals of the range, and keeps their rows in g.people.
+    // the individuals of the whole list, measured once a run on the first
+    // page drawn (on the same context), so that every page has its columns
+    // in the same places; keeps the rows of the range in g.people.
     void PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId, ListPageGeometry& g);
     // The seven column headings of the duplicates and sorted lists.
     void PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId);
@@ -342,6 +344,10 @@ protected:
     int m_lineHeight = 162;
     int m_linesPerPage = 1;
     scoped::Font m_rowFont;
+    // The person lists' columns as planned over the whole list, and the
+    // context they were measured on (null: not planned since the collection).
+    CListColumnPlan m_listColumns;
+    HDC m_listColumnsDC = nullptr;
     // The widths measured on the page being drawn, by context and font;
     // forgotten when the next page begins (its context may be another).
     std::map<std::pair<HDC, HFONT>, std::unique_ptr<CPageTextWidths>> m_pageWidths;
