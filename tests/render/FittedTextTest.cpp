@@ -2,12 +2,13 @@
 // Long names, era dates, date ranges and places of three levels in the
 // reports that fit texts into fixed room, run in the started program on the
 // printer's pages: the ancestry and descendancy charts with full dates and
-// places, the pedigree chart with its index, both books with their indexes
-// and the calendar. Each report must print every person's name whole at
-// least once (the calendar's cells, which do not wrap, may cut the given
-// names with "...") and never shortened to initials, every date it prints whole (an era date
-// with its month and day, a range with "bet"), and a place with its levels
-// as written (never a level cut to its initial).
+// places, the family group records, the pedigree chart with its index and
+// its submitter's telephone, both books with their indexes and the
+// calendar. Each report must print every person's name whole at least once
+// (the calendar's cells, which do not wrap, may cut the given names with
+// "...") and never shortened to initials, every date it prints whole (an
+// era date with its month and day, a range with "bet"), and a place with
+// its levels as written (never a level cut to its initial).
 #include <gtest/gtest.h>
 
 #include "base/CoreServices.h"
