@@ -7,6 +7,7 @@
 #include "render/ReportFonts.h"
 
 #include "dates/DateServices.h"
+#include "render/TextFitRule.h"
 #include "collect/Footnotes.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -350,8 +351,7 @@ void CFamilyGroupReport::RenderEventRow(CDC* pDC, const CKyvEvent* event, const 
     CString date, place;
     if (event) {
         date = event->FormatDate();
-        CDcTextWidth measure(AttribDC(pDC));
-        place = FormatPlaceFitted(event, 81, L", ", measure.Get(), std::max(0, t - 80 - m_placeX - 300));
+        place = fitrule::FitPlace(pDC, *event, std::max(0, t - 80 - m_placeX - 300));
     }
     const bool hasDate = date.GetLength() > 1, hasPlace = place.GetLength() > 4;
     Marks dateMarks, placeMarks, general;
@@ -405,55 +405,24 @@ void CFamilyGroupReport::RenderEventRow(CDC* pDC, const CKyvEvent* event, const 
     const int w = dateMarks.empty() ? 0 : dateMarksWidth;
     const int dateWidth = GetStringExtent(pDC, date).cx;
     const int end = m_placeX - gap - w;
-    // A date too wide for its cell loses its gap to the place rule and is
-    // shortened to the cell, so it never overprints caption and rule.
-    CString shown = date;
+    // A date too wide for its cell loses its gap to the place rule, and is
+    // then drawn whole in the data font stepped down to its room, so it
+    // never overprints caption and rule. A date in ideographs (an era date
+    // in words), taller than Latin letters, would run into the caption
+    // above it: its room begins after the caption wherever it fits there at
+    // half its size; Latin letters stay below the caption's line. Only a
+    // date phrase too long even at half size is cut with "...".
     int dateEnd = end;
-    if (m_valueX + dateWidth > end) {
+    if (m_valueX + dateWidth > end)
         dateEnd = m_placeX - w - 10;
-        if (event && m_valueX + 40 + dateWidth > dateEnd) {
-            CDcTextWidth measure(AttribDC(pDC));
-            shown = event->FormatDateFitted(std::max(0, dateEnd - m_valueX - 40), measure.Get());
-        }
-        // A date with no shorter form (an era date in words) is cut at a
-        // character with an ellipsis: it never reaches into the next cell.
-        shown = FitTextWithEllipsis(pDC, shown, std::max(0, dateEnd - m_valueX - 40));
-    }
-    if (!shown.IsEmpty()) {
-        // A long date in ideographs (an era date in words) reaches left
-        // under the caption, and its characters, taller than Latin letters,
-        // run into it: it is drawn smaller, so that it starts after the
-        // caption, down to two thirds of its size; what still does not fit
-        // then is cut with an ellipsis. Latin letters stay below the
-        // caption's line and keep their size.
+    if (!date.IsEmpty()) {
         const int captionEnd = m_valueX + 40 + captionWidth + 40;
-        int shownWidth = GetStringExtent(pDC, shown).cx;
-        const bool tall = std::any_of(shown.GetString(), shown.GetString() + shown.GetLength(),
+        const bool tall = std::any_of(date.GetString(), date.GetString() + date.GetLength(),
                                       [](wchar_t c) { return c >= 0x2E80; });
-        scoped::Font smaller;
-        if (tall && dateEnd - shownWidth < captionEnd && shownWidth > 0) {
-            LOGFONTW lf = {};
-            ::GetObjectW(m_fData.Get(), sizeof lf, &lf);
-            const int room = std::max(0, dateEnd - captionEnd);
-            const int full = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-            // Widths do not shrink quite in proportion (glyphs are fitted to
-            // whole device pixels): from the proportional size, a step
-            // smaller until the date fits.
-            int height = std::max(full * 2 / 3, (int)((int64_t)full * room / shownWidth));
-            for (;;) {
-                lf.lfHeight = -height;
-                ::SelectObject(dc, m_fData.Get());   // the font made before is not in use when replaced
-                smaller.Reset(::CreateFontIndirectW(&lf));
-                ::SelectObject(dc, smaller.Get());
-                shownWidth = GetStringExtent(pDC, shown).cx;
-                if (shownWidth <= room || height <= full * 2 / 3)
-                    break;
-                height = std::max(full * 2 / 3, height - std::max(1, full / 32));
-            }
-            shown = FitTextWithEllipsis(pDC, shown, room);
-            shownWidth = GetStringExtent(pDC, shown).cx;
-        }
-        OutputText(pDC, dateEnd - shownWidth, TopOfBaseline(pDC, baseline), shown);
+        int room = dateEnd - m_valueX - 40;
+        if (tall && (dateEnd - captionEnd) * 2 >= dateWidth)
+            room = dateEnd - captionEnd;
+        fitrule::OutputDate(*this, pDC, dateEnd, TopOfBaseline(pDC, baseline), date, std::max(0, room), true);
         ::SelectObject(dc, m_fData.Get());
     }
     DrawMarks(pDC, m_placeX - gap - w, baseline + m_line / 5, dateMarks, false);

@@ -3,6 +3,7 @@
 // list base (the page skeleton), the cells and the person columns the lists
 // share (see ListReports.h; keeps (2)-(5)).
 #include "render/ListReports.h"
+#include "render/TextFitRule.h"
 
 #include "collect/ListCollect.h"
 #include "db/engine/K5.h"
@@ -280,6 +281,7 @@ void CListReport::CreateFonts() { m_rowFont.Reset(ListFont(GetFontListIndex()));
 
 int CListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
 {
+    m_listColumnsDC = nullptr;   // a new collection: its columns are planned again
     const int pages = PrepareCollection(pPrinterDC, height) ? Collect() : 0;
     if (pages <= 0) {
         FreeCollection();
@@ -596,11 +598,6 @@ CString CListReport::DeathText(const CIndividual& person)
     return DateText(DatedOf(person.GetDeath(), person.GetBurial()));
 }
 
-CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
-{
-    return FitTextWithEllipsis(pDC, DeathText(person), width);
-}
-
 const ITextWidth* CListReport::NameWidths(CDC* pDC)
 {
     const HDC dc = AttribDC(pDC);
@@ -609,7 +606,7 @@ const ITextWidth* CListReport::NameWidths(CDC* pDC)
 
 CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)
 {
-    return person.FormatNameSurnameFirst(80, std::max(0, width), NameWidths(pDC));
+    return fitrule::FitName(pDC, person, 0, width, true);
 }
 
 CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
@@ -617,7 +614,20 @@ CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
     CIndividual person;
     if (!LoadListIndividual(rin, person))
         return CString();
-    return person.FormatDisplayName(GetOptions().m_nAppendVal, 80, std::max(0, width), NameWidths(pDC));
+    return fitrule::FitName(pDC, person, GetOptions().m_nAppendVal, width);
+}
+
+void CListReport::DateCell(CDC* pDC, int column, int right, int room, int y, const CString& date)
+{
+    if (date.IsEmpty())
+        return;
+    const int width = CellWidth(pDC, date);
+    if (width <= room)
+        OutputColumnText(column, pDC, right - width, y, date);
+    else if (!IsRtfMode())
+        fitrule::OutputDate(*this, pDC, right, y, date, std::max(0, room), true);
+    else
+        RightCell(pDC, column, right, y, FitTextWithEllipsis(pDC, date, std::max(0, room)));
 }
 
 namespace {
@@ -676,8 +686,20 @@ ListPersonCells CListReport::PlannedPerson(CDC* pDC, const ListPageGeometry& g, 
 void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId,
                                     ListPageGeometry& g)
 {
+    g.people.clear();
+    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t rin = ReadListRinRecord(k);
+        if (rin <= 0)
+            break;
+        g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
+    }
+    if (m_listColumnsDC && m_listColumnsDC == AttribDC(pDC)) {
+        g.cols = m_listColumns;
+        return;
+    }
     const int R = g.R, Rc = R - 2650, Rn = R - 5050;
     CListColumnPlan& cols = g.cols;
+    cols = CListColumnPlan();
     PlanNumberColumn(pDC, g, false);
     cols.Add(g.X1, Rn, L'l', true);
     cols.Add(Rn, R - 3850, L'r');
@@ -690,13 +712,13 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     HoldPersonHeadings(pDC, g, kPerName, 500, 700);
     cols.Hold(kPerFamily, TextWidthIn(pDC, head, Str(IDS_RECNUM_MRIN)) + kPersonGap);
     cols.HoldAtLeast(kPerRelated, TextWidthIn(pDC, head, Str(relatedId ? relatedId : IDS_LSTR_RELATED)));
-    g.people.clear();
-    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+    // Every row of the list, so that the columns stand where they stand on
+    // every page.
+    for (int32_t k = 0;; ++k) {
         const int32_t rin = ReadListRinRecord(k);
         if (rin <= 0)
             break;
-        g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
-        const ListPersonCells& c = g.people.back();
+        const ListPersonCells c = MeasurePerson(pDC, rin, nameForm, g.cvn);
         if (!c.loaded)
             continue;
         cols.Hold(0, c.numberWidth);
@@ -718,6 +740,8 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
         }
     }
     cols.Fit();
+    m_listColumns = cols;
+    m_listColumnsDC = AttribDC(pDC);
 }
 
 void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId)
@@ -751,27 +775,13 @@ void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const ListPerso
     CString name = cells.name;
     if (width < cells.nameWhole) {
         CIndividual person;
-        if (LoadListIndividual(cells.rin, person)) {
-            CDcTextWidth measure(AttribDC(pDC));
-            name = nameForm == 1 ? person.FormatDisplayName(0, 80, std::max(0, width), measure.Get())
-                                 : person.FormatNameSurnameFirst(80, std::max(0, width), measure.Get());
-        }
+        if (LoadListIndividual(cells.rin, person))
+            name = fitrule::FitName(pDC, person, 0, width, nameForm != 1);
     }
     Cell(pDC, 1, X1, y, name);
-    if (!birth.IsEmpty()) {
-        const int room = Rb - cols.Left(kPerBorn) - 120;
-        if (cells.birthWidth <= room)
-            OutputColumnText(2, pDC, Rb - cells.birthWidth, y, birth);
-        else
-            RightCell(pDC, 2, Rb, y, FitTextWithEllipsis(pDC, birth, room));
-    }
-    if (!cells.death.IsEmpty()) {
-        const int room = cols.Width(kPerDied) - 10;
-        if (cells.deathWidth <= room)
-            OutputColumnText(3, pDC, Rc - cells.deathWidth, y, cells.death);
-        else
-            RightCell(pDC, 3, Rc, y, FitTextWithEllipsis(pDC, cells.death, room));
-    }
+    DateCell(pDC, 2, Rb, Rb - cols.Left(kPerBorn) - 120, y, birth);
+    // The death date keeps its gap from the birth date on its left.
+    DateCell(pDC, 3, Rc, cols.Width(kPerDied) - kPersonGap, y, cells.death);
     if (cells.relLabel) {
         CString family;
         family.Format(L"%ld", (long)cells.relFamily);

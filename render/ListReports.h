@@ -289,14 +289,16 @@ protected:
     // The birth (else christening) date text, the death (else burial) text.
     static CString BirthText(const CIndividual& person, bool* hasYear = nullptr);
     static CString DeathText(const CIndividual& person);
-    // The death text as its column shows it: cut to the width with "..."
-    // after the part kept (the room for "..." taken first), so that a cut
-    // date never reads as another date; a text that fits stays whole.
-    CString DeathCell(CDC* pDC, const CIndividual& person, int width);
-    // The surname-first or display name fitted to a width on the context,
-    // its parts measured in the selected font through the page's widths.
+    // The surname-first or display name fitted to a width on the context in
+    // the selected font: whole where it fits, else cut with "..." (never
+    // to initials, render/TextFitRule.h).
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);
+    // A date cell right-aligned at right with room for it: whole when it
+    // fits; on the page, wider than its room, drawn whole in the row font
+    // stepped down (a date is never shortened); in an RTF file, whose cell
+    // is its tab column, cut with "..." to the room.
+    void DateCell(CDC* pDC, int column, int right, int room, int y, const CString& date);
     const ITextWidth* NameWidths(CDC* pDC);
     // A person row of the duplicates and sorted lists: its number, then
     // name, birth, death and the related person (columns 1 to 6) from the
@@ -309,7 +311,9 @@ protected:
     // The cells of a person row measured in the row font.
     ListPersonCells MeasurePerson(CDC* pDC, int32_t rin, int nameForm, bool cvn);
     // Plans the columns of the duplicates and sorted lists in g.cols from
-    // the individuals of the range, and keeps their rows in g.people.
+    // the individuals of the whole list, measured once a run on the first
+    // page drawn (on the same context), so that every page has its columns
+    // in the same places; keeps the rows of the range in g.people.
     void PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId, ListPageGeometry& g);
     // The seven column headings of the duplicates and sorted lists.
     void PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId);
@@ -340,6 +344,10 @@ protected:
     int m_lineHeight = 162;
     int m_linesPerPage = 1;
     scoped::Font m_rowFont;
+    // The person lists' columns as planned over the whole list, and the
+    // context they were measured on (null: not planned since the collection).
+    CListColumnPlan m_listColumns;
+    HDC m_listColumnsDC = nullptr;
     // The widths measured on the page being drawn, by context and font;
     // forgotten when the next page begins (its context may be another).
     std::map<std::pair<HDC, HFONT>, std::unique_ptr<CPageTextWidths>> m_pageWidths;

@@ -479,12 +479,17 @@ void CPedigreeChartReport::RenderSubmitterBlock(CDC* pDC, int bw, int split)
         if (!text.IsEmpty())
             OutputWrappedTextStr(pDC, L.leftX + 40, L.bottomY + kRows[i], full, text);
     }
-    // The phone follows its label in the foot's left cell and is cut with
-    // an ellipsis where it would run into the date's cell.
+    // The phone stands on the line below its label in the foot's left cell,
+    // after the label's width where it fits there, else from the cell's
+    // left edge; it is never cut: where the cell is still too narrow it is
+    // drawn whole in the font stepped down, clear of the date's cell.
     const CString phone = GetFileSubmitterText(6).c_str();
     if (!phone.IsEmpty()) {
-        const int x = L.leftX + 40 + Width(pDC, Str(IDS_PED_SUBMIT_PHONE) + L" ");
-        OutputText(pDC, x, L.bottomY + 170, FitTextWithEllipsis(pDC, phone, L.leftX + split - 20 - x));
+        const int right = L.leftX + split - 20;
+        int x = L.leftX + 40 + Width(pDC, Str(IDS_PED_SUBMIT_PHONE) + L" ");
+        if (x + Width(pDC, phone) > right)
+            x = L.leftX + 40;
+        fitrule::OutputWhole(*this, pDC, x, L.bottomY + 170, phone, std::max(0, right - x));
     }
 }
 

@@ -129,12 +129,9 @@ void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPage
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
         Cell(pDC, 1, X1, y, SurnameFirst(pDC, person, cols.Right(kUnlName) + 100 - X1));
-        const CString birth = BirthText(person);
-        if (!birth.IsEmpty())
-            RightCell(pDC, 2, cols.Right(kUnlBorn), y, FitCell(pDC, birth, cols.Width(kUnlBorn) - 100));
-        const CString death = DeathCell(pDC, person, cols.Width(kUnlDied) - 10);
-        if (!death.IsEmpty())
-            RightCell(pDC, 3, cols.Right(kUnlDied), y, death);
+        DateCell(pDC, 2, cols.Right(kUnlBorn), cols.Width(kUnlBorn) - 100, y, BirthText(person));
+        // The death date keeps 0.1 inch from the birth date on its left.
+        DateCell(pDC, 3, cols.Right(kUnlDied), cols.Width(kUnlDied) - 100, y, DeathText(person));
     });
 }
 

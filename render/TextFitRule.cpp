@@ -181,6 +181,12 @@ int OutputWhole(CReport& report, CDC* pDC, int x, int y, const CString& text, in
     return OutputStepped(report, pDC, x, y, text, width, endAtX, 50, nullptr);
 }
 
+int OutputDate(CReport& report, CDC* pDC, int x, int y, const CString& date, int width, bool endAtX)
+{
+    return OutputStepped(report, pDC, x, y, date, width, endAtX, 50,
+                         [&](int room) { return FitTextWithEllipsis(pDC, date, room); });
+}
+
 int OutputName(CReport& report, CDC* pDC, int x, int y, const CIndividual& ind, int numberOption,
                const CString& after, int width)
 {

@@ -72,6 +72,10 @@ int OutputPlace(CReport& report, CDC* pDC, int x, int y, const CKyvEvent& event,
 // its height at the least) (keeps (2)); the width drawn. endAtX: the text
 // ends at x instead of beginning there.
 int OutputWhole(CReport& report, CDC* pDC, int x, int y, const CString& text, int width, bool endAtX = false);
+// Draws an event's date as OutputWhole does; only a date phrase of many
+// words still wider than width at half the font's height is cut there with
+// "...", so that it never runs over the caption or rule beside it.
+int OutputDate(CReport& report, CDC* pDC, int x, int y, const CString& date, int width, bool endAtX = false);
 
 } // namespace fitrule
 

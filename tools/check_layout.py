@@ -324,12 +324,38 @@ def initial_forms(value):
     return forms
 
 
+def surname_first(value):
+    """A name's surname-first form as lists and indexes print it ("Smith,
+    Astrid Sofia" for "Astrid Sofia Smith"); None for a date or a place."""
+    words = value.split()
+    if ", " in value or len(words) < 2 or any(c.isdigit() for c in value):
+        return None
+    return words[-1] + ", " + " ".join(words[:-1])
+
+
+def shown_whole_or_marked(line, form, least):
+    """Whether the line shows the form whole, or its beginning (at least
+    least characters) followed by "..." or "\u2026"."""
+    if form in line:
+        return True
+    for k in range(len(form) - 1, least - 1, -1):
+        at = line.find(form[:k])
+        if at >= 0 and line[at + k:].lstrip().startswith(MARKS):
+            return True
+    return False
+
+
 def cut_values(page, values):
     """Values of the family file printed cut without a mark (see the
-    module's comment)."""
+    module's comment). A name counts in its surname-first form too."""
     for line in text_lines(page):
         for value in values:
             if value in line:
+                continue
+            reversed_name = surname_first(value)
+            # A surname-first name cut at its end with the mark (the given
+            # names give way first, then the surname's end).
+            if reversed_name and shown_whole_or_marked(line, reversed_name, 4):
                 continue
             for form in initial_forms(value):
                 at = line.find(form)

@@ -463,7 +463,7 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     ExpectedTexts expect;
     expect.key = L"fgr";
     expect.job = LoadStringText(IDS_FAMILY_GROUP_RECORD);
-    expect.older = 1;
+    expect.older = -1;   // the blank form and other tests' records print later in the run
     expect.artefact = L"report-fgr";
     // The word processor opens the RTF file on as many pages as were printed.
     expect.pages = (int)printed.pages.size();
@@ -480,6 +480,7 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     blankExpect.key = L"fgr-blank";
     blankExpect.job = LoadStringText(IDS_FAMILY_GROUP_RECORD);
     blankExpect.artefact = L"report-fgr-blank";
+    blankExpect.older = -1;   // other tests' records print later in the run
     blankExpect.pages = 3;
     blankExpect.pdfTexts = {LoadStringText(IDS_FAMILY_GROUP_PROGRESS), LoadStringText(IDS_FGR_CHILD_BLANK), LoadStringText(IDS_FGR_BLANK_SOURCES)};
     WriteExpectedTexts(blankExpect);

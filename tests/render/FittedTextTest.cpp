@@ -2,16 +2,18 @@
 // Long names, era dates, date ranges and places of three levels in the
 // reports that fit texts into fixed room, run in the started program on the
 // printer's pages: the ancestry and descendancy charts with full dates and
-// places, the pedigree chart with its index, both books with their indexes
-// and the calendar. Each report must print every person's name whole at
-// least once (the calendar's cells, which do not wrap, may cut the given
-// names with "...") and never shortened to initials, every date it prints whole (an era date
-// with its month and day, a range with "bet"), and a place with its levels
-// as written (never a level cut to its initial).
+// places, the family group records, the pedigree chart with its index and
+// its submitter's telephone, both books with their indexes and the
+// calendar. Each report must print every person's name whole at least once
+// (the calendar's cells, which do not wrap, may cut the given names with
+// "...") and never shortened to initials, every date it prints whole (an
+// era date with its month and day, a range with "bet"), and a place with
+// its levels as written (never a level cut to its initial).
 #include <gtest/gtest.h>
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
@@ -19,6 +21,7 @@
 #include "render/AhnentafelBookReport.h"
 #include "render/CalendarReport.h"
 #include "render/ChartReports.h"
+#include "render/FamilyGroupReport.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
 #include "reports/framework/ReportSettings.h"
@@ -150,7 +153,7 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
     const LONG maria = add(L"Maria Elisabeth", L"Ericsdotter", 'F', L"ABT 1775", L"Aakirkeby, Bornholm, Denmark",
                            L"3 FEB 1850");
     const LONG johan = add(L"Johan Kristoffer", L"Anderson", 'M', L"14 JUN 1905", L"Nexø, Bornholm, Denmark", nullptr);
-    f.Couple(karl, maria, {astrid});
+    const LONG parents = f.Couple(karl, maria, {astrid});
     const LONG wed = f.Couple(johan, astrid, {});
     CMarriage m;
     ASSERT_EQ(K5_GetRecord(wed, kKindMarriage, &m, 0, kNavExact), 1);
@@ -165,6 +168,14 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
         WriteReportInt(s, L"StdBirthPl", 1);
         WriteReportInt(s, L"StdDeathPl", 1);
     }
+    // The pedigree chart's submitter block, with a telephone longer than
+    // the room after its label.
+    const std::wstring phone = L"+33 (0)1 42 68 53 00 poste 4417";
+    SubmitterData submitter;
+    submitter.texts[0] = L"Margarethe Sørensen";
+    submitter.texts[6] = phone;
+    ASSERT_EQ(K5_UpdateRecord(1, kKindSubmitter, RecordRef(&submitter)), 1);
+    WriteReportInt(L"PedRpt", L"IncludeSubmit", 1);
     WriteReportInt(L"BkRpt", L"Index", 1);
     WriteReportInt(L"CalendarRpt", L"Year", 2024);
     WriteReportInt(L"CalendarRpt", L"Month", 2);
@@ -177,6 +188,16 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
         bool places;                  // prints "Rønne, Bornholm, Denmark"
         bool mayCut;                  // may cut given names with "..." before the surname
         std::function<std::wstring()> run;
+    };
+    auto familyGroup = [](LONG mrin) {
+        return [mrin] {
+            FamilyGroupReportParams params;
+            params.mrin = mrin;
+            TextLog log;
+            CRecording<CFamilyGroupReport> report(&log, params);
+            EXPECT_GE(DrawPages(report, log), 1);
+            return AllText(log);
+        };
     };
     auto chart = [](bool desc, LONG rin) {
         return [desc, rin] {
@@ -195,6 +216,8 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
     };
     const Case cases[] = {
         {L"ancestry chart", {astrid, karl, maria}, true, true, false, chart(false, astrid)},
+        {L"family group record of the parents", {karl, maria, astrid}, true, true, false, familyGroup(parents)},
+        {L"family group record of the wedding", {johan, astrid}, true, true, false, familyGroup(wed)},
         {L"descendancy chart", {karl, maria, astrid, johan}, true, true, false, chart(true, karl)},
         {L"pedigree chart and index", {astrid, karl, maria}, true, true, false,
          [&] {
@@ -204,7 +227,9 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
              TextLog log;
              CRecording<CPedigreeChartReport> report(&log, params);
              EXPECT_GE(DrawPages(report, log), 2);
-             return AllText(log);
+             const std::wstring all = AllText(log);
+             EXPECT_NE(all.find(L"\n" + phone + L"\n"), std::wstring::npos) << "the telephone whole";
+             return all;
          }},
         {L"Ahnentafel book", {astrid, karl, maria}, false, false, false,
          [&] {
@@ -265,7 +290,8 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
         EXPECT_EQ(all.find(L"Rønne, B,"), std::wstring::npos) << "a level cut to its initial";
     }
 
-    // The ancestry chart and the pedigree chart with its index printed on
+    // The ancestry chart, the family group record of the wedding and the
+    // pedigree chart with its index printed on
     // the PDF printer through the program's view: the layout check reads
     // the pages back and finds any of these values printed cut short.
     const ProgramView pv = ActiveProgramView();
@@ -273,7 +299,7 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
     std::wstring values;
     for (const Who& p : people)
         values += L"value: " + p.given + L" " + p.surname + L"\nvalue: " + p.birth + L"\n";
-    values += L"value: Rønne, Bornholm, Denmark\nvalue: Hasle, Bornholm, Denmark\n";
+    values += L"value: Rønne, Bornholm, Denmark\nvalue: Hasle, Bornholm, Denmark\nvalue: " + phone + L"\n";
     struct Printed {
         const wchar_t* key;
         UINT job;
@@ -282,6 +308,12 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
     const Printed printed[] = {
         {L"report-fitted-ancestry", IDS_ANCESTRY_CHART,
          [&](TextLog* log) { return new CRecording<CAncestryChartReport>(log, ChartReportParams{(int32_t)astrid, 999, 1}); }},
+        {L"report-fitted-family-group", IDS_FAMILY_GROUP_RECORD,
+         [&](TextLog* log) {
+             FamilyGroupReportParams params;
+             params.mrin = wed;
+             return new CRecording<CFamilyGroupReport>(log, params);
+         }},
         {L"report-fitted-pedigree", IDS_PEDIGREE_CHART,
          [&](TextLog* log) {
              PedigreeReportParams params;

@@ -353,12 +353,15 @@ TEST(ListReports, ColumnsMeasuredFromTheirTextShareThePage)
 // who died before they were born.
 struct OnceFamily {
     std::vector<LONG> singles, couples;
+    std::wstring values;   // the singles' names and birth dates, as "value:" lines of the layout check
     void Build(CollectFamily& f)
     {
         static const wchar_t* const kSurnames[] = {L"Abadie", L"Bonnet", L"Chevalier", L"Dumas", L"Etienne",
                                                    L"Fournier", L"Gauthier", L"Hubert", L"Imbert", L"Joly",
                                                    L"Klein", L"Lambert", L"Marchal", L"Noel", L"Olivier",
                                                    L"Perrin", L"Quentin", L"Renaud", L"Schmitt", L"Tessier"};
+        for (int i = 0; i < 20; ++i)
+            values += L"value: Jeanne " + std::wstring(kSurnames[i]) + L"\nvalue: 3 Mar " + std::to_wstring(1850 + i) + L"\n";
         for (int i = 0; i < 20; ++i)
             for (int twice = 0; twice < 2; ++twice) {
                 const std::wstring name = L"Jeanne /" + std::wstring(kSurnames[i]) + L"/";
@@ -492,8 +495,15 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
                            LoadStringText(IDS_REPORT_FORM_NOTE)};   // printed at each page's foot
         expect.pdfTexts.insert(expect.pdfTexts.end(), k.whole.begin(), k.whole.end());
         WriteExpectedTexts(expect);
+        // The layout check finds a name cut to initials or a date cut short.
+        // The lists of people keep their birth and death columns in the same
+        // places on every page: the years end at two places.
+        const std::wstring key = k.key;
+        const bool lifeDates = key == L"once-duplicates" || key == L"once-unlinked" || key == L"once-rin-list" ||
+                               key == L"once-alpha-list" || key == L"once-eol-list";
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L"") +
-                                  (k.apart.empty() ? L"" : L"apart: " + k.apart + L"\n"));
+                                  (k.apart.empty() ? L"" : L"apart: " + k.apart + L"\n") + family.values +
+                                  (lifeDates ? L"steady: 2\n" : L""));
     }
     SetRtfOpenHook(oldHook);
     WriteReportText(L"Font", L"ListBody", bodyFont.c_str());

@@ -9,7 +9,7 @@ sheets printed, when some were left out), "once: <name>",
 "repeat: <marker>", "bbox: <word> <x> <y>", "apart: <word><TAB><word>", "whole: <word>" and "bold: <word>"; for the
 lists "records: <n> <n> ..." (the collector's record numbers in order),
 "collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
-<cell>..." (a row's cells in order)):
+<cell>..." (a row's cells in order), "steady: <n>"):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
            the PDF is kept as <artefact>.pdf (for tools/check_layout.py)
@@ -30,6 +30,8 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            (drawn twice, a stroke's width apart; pdfminer);
            with "records", the numbers that begin the lines of the pages
            (pdftotext -bbox) must be those records, each once and in order;
+           with "steady: <n>", the years the rows print end at no more
+           than n places over all pages (columns that keep their places);
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
            output) must hold every rtf text, and each "row" with its
            cells in order;
@@ -115,7 +117,7 @@ def not_once(text, expect):
 
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
-              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": [],
+              "steady": "", "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": [],
               "bold": [], "aligned": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -129,21 +131,43 @@ def read_expected(path):
 
 def row_numbers(pdf):
     """The numbers that begin the rows of list pages: page by page, top
-    down, the first word of each line (words on one baseline) when it is a
-    number; the page's last line, the footer with the date, is left out."""
+    down, the first word of each line (words on one baseline: their boxes'
+    feet within 3 points, as a date drawn in a smaller font on its row has
+    a shallower foot) when it is a number; the page's last line, the footer
+    with the date, is left out."""
     bbox = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     numbers = []
     word = re.compile(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>')
     for page in bbox.split("<page ")[1:]:
         lines = {}
-        for x, y, text in word.findall(page):
-            key = round(float(y))
+        for x, y, text in sorted(word.findall(page), key=lambda w: -float(w[1])):
+            key = next((k for k in lines if k - float(y) <= 3), float(y))
             lines.setdefault(key, []).append((float(x), html.unescape(text)))
         for y in sorted(lines)[:-1]:
             first = min(lines[y])[1]
             if first.isdigit():
                 numbers.append(int(first))
     return numbers
+
+
+def unsteady_columns(pdf, expect):
+    """With "steady: <n>": the years the rows print (words of four digits;
+    the footer line with today's date left out) end at no more than n
+    places over all the pages, to the point: the date columns stand where
+    they stand on every page."""
+    if not expect["steady"]:
+        return []
+    bbox = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    word = re.compile(r'<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">(\d{4})</word>')
+    places = set()
+    for page in bbox.split("<page ")[1:]:
+        years = word.findall(page)
+        foot = max((float(y) for _, y, _ in years), default=0)
+        places.update(round(float(x)) for x, y, _ in years if float(y) < foot - 3)
+    if len(places) <= int(expect["steady"]):
+        return []
+    return ["the years end at %d places over the pages (%s), the columns at %s" %
+            (len(places), sorted(places), expect["steady"])]
 
 
 def wrong_records(pdf, expect):
@@ -389,6 +413,7 @@ def printed(build, check, key, expect):
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
+                + unsteady_columns(pdf, expect)
                 + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]) +
                 cut_words(pdf, expect["whole"]) + not_bold(pdf, expect["bold"]))
     keep_pdf(pdf, build, expect["artefact"])
