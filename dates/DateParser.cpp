@@ -89,6 +89,15 @@ void Strike(wchar_t* w, int from, int to)
         w[i] = kStruck;
 }
 
+// End of the word that begins at w[i]: letters and the characters '.', '/'
+// and '-' that abbreviations and BC words are written with.
+int KeywordRunEnd(const wchar_t* w, int n, int i)
+{
+    while (i < n && (UniIsAlpha(w[i]) || w[i] == L'.' || w[i] == L'/' || w[i] == L'-'))
+        ++i;
+    return i;
+}
+
 } // namespace
 
 int MatchDateKeyword(const wchar_t* start, const wchar_t* end, const KeywordTable& table)
@@ -128,25 +137,86 @@ int FindQualifier(const wchar_t* start, const wchar_t* end)
     return FindKeyword(start, end, QualifierTable, kQualifierCount);
 }
 
+// True when [start, end) is written exactly as one of the entry's
+// alternatives (no prefix).
+static bool IsWholeAlternative(const std::wstring& entry, const wchar_t* start, const wchar_t* end)
+{
+    size_t at = 0;
+    while (at < entry.size()) {
+        size_t stop = entry.find(L';', at);
+        if (stop == std::wstring::npos)
+            stop = entry.size();
+        if (stop - at == size_t(end - start) && stop > at && wmemcmp(start, entry.c_str() + at, stop - at) == 0)
+            return true;
+        at = stop + 1;
+    }
+    return false;
+}
+
 // True when [start, end) is written exactly as a word for "and" of a
 // between value, in English or in any form of the language. Looked at only
 // after a between word: a language's short "and" ("e", "y") may be a
 // prefix of another English keyword.
 static bool IsBetweenAndWord(const wchar_t* start, const wchar_t* end)
 {
-    for (int form = -1; form < kKeywordForms; ++form) {
-        const std::wstring& entry = QualifierTable(form)[QUAL_AND];
-        size_t at = 0;
-        while (at < entry.size()) {
-            size_t stop = entry.find(L';', at);
-            if (stop == std::wstring::npos)
-                stop = entry.size();
-            if (stop - at == size_t(end - start) && stop > at && wmemcmp(start, entry.c_str() + at, stop - at) == 0)
+    for (int form = -1; form < kKeywordForms; ++form)
+        if (IsWholeAlternative(QualifierTable(form)[QUAL_AND], start, end))
+            return true;
+    return false;
+}
+
+// The qualifier whose word is written exactly as [start, end): the
+// English table first (unless languageOnly), then the language's forms;
+// -1 when none.
+static int WholeQualifierWord(const wchar_t* start, const wchar_t* end, bool languageOnly)
+{
+    for (int form = languageOnly ? 0 : -1; form < kKeywordForms; ++form) {
+        if (form >= 0 && IsDateLanguageEnglish())
+            break;
+        const std::wstring* entries = QualifierTable(form);
+        for (int q = 1; q < kQualifierCount; ++q)
+            if (IsWholeAlternative(entries[q], start, end))
+                return q;
+    }
+    return -1;
+}
+
+// True when [start, end) is written exactly as a month name, English or
+// the language's full or short name.
+static bool IsWholeMonthName(const wchar_t* start, const wchar_t* end)
+{
+    for (int which = 0; which < 3; ++which) {
+        if (which > 0 && IsDateLanguageEnglish())
+            break;
+        const std::wstring* names = MonthTable(which);
+        for (int m = 0; m < 12; ++m)
+            if (IsWholeAlternative(names[m], start, end))
                 return true;
-            at = stop + 1;
-        }
     }
     return false;
+}
+
+// The qualifier word written exactly at w[i], the longest one when a
+// language word of several words ("av. J.-C.", "en cours") is written
+// there; -1 when none. end gets where the word ends. English words are
+// read one word at a time: "B C" is two unknown letters, not BC.
+static int WholeQualifierAt(const wchar_t* w, int n, int i, int& end)
+{
+    const int kMostWords = 4;
+    int found = -1;
+    int k = i;
+    for (int words = 0; words < kMostWords; ++words) {
+        k = KeywordRunEnd(w, n, k);
+        int q = WholeQualifierWord(w + i, w + k, words > 0);
+        if (q >= 0) {
+            found = q;
+            end = k;
+        }
+        if (k + 1 >= n || w[k] != L' ' || !UniIsAlpha(w[k + 1]) || IsDateLanguageEnglish())
+            break;
+        ++k;
+    }
+    return found;
 }
 
 // The qualifier a keyword sets: from and to make a from-to value, between
@@ -397,6 +467,14 @@ void FinishCJKPart(CDatePart& part, int day, int month, int year, int leap, bool
 // formatter writes them: "1794年 から 1796年 まで", "從 1794年 至 1796年".
 int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
 {
+    // A date between angle brackets is read without them and keeps the
+    // brackets as the value's extra flag, as a western date does.
+    if (end - start > 2 && *start == L'<' && end[-1] == L'>') {
+        int r = ParseCJK(value, start + 1, end - 1);
+        if (r != 0)
+            value.ExtraFlag = 1;
+        return r;
+    }
     const wchar_t* yearMark = start;
     wchar_t yearChar = 0x5E74, monthChar = 0x6708, dayChar = 0x65E5;
     while (yearMark < end && *yearMark != 0x5E74)
@@ -567,6 +645,16 @@ void Parse(CDateValue& value, const wchar_t* text)
         int month = MatchDateKeyword(w + i, w + j, Table(MonthTable(0), 12));
         if (month == -1 && !english)
             month = MatchDateKeyword(w + i, w + j, Table(MonthTable(n <= 3 ? 2 : 1), 12));
+        // A qualifier word written in full beats a month name it only
+        // begins ("av." before, not "avril"); a word that could be either
+        // is ambiguous and never silently becomes a month.
+        int wordEnd = j;
+        int whole = n > 1 ? WholeQualifierAt(w, n, i, wordEnd) : -1;
+        const bool monthWhole = month >= 0 && IsWholeMonthName(w + i, w + j);
+        if (whole >= 0)
+            month = monthWhole && wordEnd == j ? -2 : -1;
+        else if (month >= 0 && !monthWhole && FindQualifier(w + i, w + KeywordRunEnd(w, n, i)) != -1)
+            month = -2;
         if (month >= 0) {
             Strike(w, i, j);
             if (monthName1 < 0 && (divider < 0 || i < divider)) {
@@ -588,10 +676,16 @@ void Parse(CDateValue& value, const wchar_t* text)
             i = j;
             continue;
         }
-        while (j < n && (UniIsAlpha(w[j]) || w[j] == L'.' || w[j] == L'/' || w[j] == L'-'))
-            ++j;
-        int q = value.Qualifier == QUAL_BETWEEN && IsBetweenAndWord(w + i, w + j) ? QUAL_AND
-                                                                                  : FindQualifier(w + i, w + j);
+        j = KeywordRunEnd(w, n, j);
+        int q = -1;
+        if (value.Qualifier == QUAL_BETWEEN && IsBetweenAndWord(w + i, w + j)) {
+            q = QUAL_AND;
+        } else if (whole >= 0) {
+            q = whole;
+            j = std::max(j, wordEnd);
+        } else {
+            q = FindQualifier(w + i, w + j);
+        }
         if (q < 0) {
             first.Flags |= DATE_UNKNOWN_TEXT;
             i = j;
