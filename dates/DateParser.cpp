@@ -258,9 +258,33 @@ int FindQualifierCJK(const wchar_t* start, const wchar_t* end)
     return r;
 }
 
-// True when [start, end), the text before a small year's numerals, is a
-// qualifier word or ends with a month or day character, so that no era name
-// can stand there.
+// The qualifier words of [start, end): one word, or two written one after
+// the other ("約 西元前", about and BC). Gives the number of words read (0
+// with q[0] -1 or -2 when the text is no word) and their qualifiers in q.
+int FindQualifierWordsCJK(const wchar_t* start, const wchar_t* end, int q[2])
+{
+    q[0] = FindQualifierCJK(start, end);
+    q[1] = -1;
+    if (q[0] >= 0)
+        return 1;
+    if (q[0] == -1)
+        for (const wchar_t* k = start + 1; k < end; ++k) {
+            int q1 = FindQualifierCJK(start, k);
+            if (q1 < 0)
+                continue;
+            int q2 = FindQualifierCJK(k, end);
+            if (q2 >= 0) {
+                q[0] = q1;
+                q[1] = q2;
+                return 2;
+            }
+        }
+    return 0;
+}
+
+// True when [start, end), the text before a small year's numerals, is
+// qualifier words or ends with a month or day character, so that no era
+// name can stand there.
 bool WesternYearAfter(const wchar_t* start, const wchar_t* end)
 {
     if (start >= end)
@@ -268,7 +292,8 @@ bool WesternYearAfter(const wchar_t* start, const wchar_t* end)
     const wchar_t last = end[-1];
     if (last == 0x6708 || last == 0x65E5 || last == 0xC6D4 || last == 0xC77C)
         return true;
-    return FindQualifierCJK(start, end) >= 0;
+    int q[2];
+    return FindQualifierWordsCJK(start, end, q) > 0;
 }
 
 // The year of one CJK date part: the numerals right before the year
@@ -541,35 +566,33 @@ int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
             first.Flags |= DATE_UNKNOWN_TEXT;
     };
 
-    // Text before the date that matches nothing is ignored.
-    int lead = m1.start > 0 ? FindQualifierCJK(c, c + m1.start) : -1;
-    if (lead != -1)
-        apply(lead, bc);
+    // Text before the date that matches nothing is ignored; it may hold a
+    // qualifier and the BC word.
+    int lead[2] = {-1, -1};
+    int leadWords = m1.start > 0 ? FindQualifierWordsCJK(c, c + m1.start, lead) : 0;
+    if (leadWords == 0 && lead[0] == -2)
+        apply(lead[0], bc);
+    for (int k = 0; k < leadWords; ++k)
+        apply(lead[k], bc);
+    const bool leadQualifier = (lead[0] >= 0 && lead[0] != QUAL_BC) || (lead[1] >= 0 && lead[1] != QUAL_BC);
 
     if (y2 == n) {
         if (m1.end < n) {
             // One date with words on both sides of it.
-            if (lead != -1 && lead != QUAL_BC)
+            if (leadQualifier)
                 first.Flags |= DATE_UNKNOWN_TEXT;
             apply(FindQualifierCJK(c + m1.end, c + n), bc);
         }
     } else if (m1.end < firstEnd) {
         // The words between the dates: one word, or the first date's word
         // followed by the second's. BC stands before the year it belongs to.
-        int q = FindQualifierCJK(c + m1.end, c + firstEnd);
-        if (q == -1) {
-            for (int k = m1.end + 1; k < firstEnd; ++k) {
-                int q1 = FindQualifierCJK(c + m1.end, c + k), q2 = FindQualifierCJK(c + k, c + firstEnd);
-                if (q1 >= 0 && q2 >= 0) {
-                    apply(q1, bc);
-                    apply(q2, bc2);
-                    q = -3;
-                    break;
-                }
-            }
+        int q[2];
+        if (FindQualifierWordsCJK(c + m1.end, c + firstEnd, q) == 2) {
+            apply(q[0], bc);
+            apply(q[1], bc2);
+        } else {
+            apply(q[0], bc2);
         }
-        if (q != -3)
-            apply(q, bc2);
     }
     FinishCJKPart(first, m1.day, m1.month, year, m1.leap, bc);
 

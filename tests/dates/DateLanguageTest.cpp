@@ -173,6 +173,30 @@ TEST(DateLanguage, QualifierWordsOfEveryLanguageAreNoMonths)
     }
 }
 
+// A BC year as each language shows it reads back as the same BC year.
+TEST(DateLanguage, BCYearShownReadsBackInEveryLanguage)
+{
+    const struct { const wchar_t* code; WORD lang; } langs[] = {
+        {L"EN", 0x09}, {L"DE", 0x07}, {L"FR", 0x0C}, {L"ES", 0x0A}, {L"PT", 0x16},
+        {L"SV", 0x1D}, {L"JA", 0x11}, {L"ZH", 0x04}, {L"KO", 0x12},
+    };
+    for (const auto& l : langs) {
+        DateLibraryScope lib(l.code, l.lang);
+        for (const wchar_t* pattern : {L"yyy", L"aaa d Mmm yyy aaa"}) {
+            CDateValue v = ParseText(L"ABT 55 BC");
+            ASSERT_EQ(-55, v.First.Year);
+            v.SetPattern(pattern);
+            std::wstring shown = Format(v);
+            SCOPED_TRACE(testing::PrintToString(std::wstring(l.code) + L": " + shown));
+            CDateValue again = ParseText(shown.c_str());
+            EXPECT_EQ(0u, again.First.Flags & (DATE_UNKNOWN_TEXT | DATE_INVALID));
+            EXPECT_EQ(-55, again.First.Year);
+            if (pattern[0] == L'a')
+                EXPECT_EQ(QUAL_ABOUT, again.Qualifier);
+        }
+    }
+}
+
 // A word that begins both a month name and a qualifier word is ambiguous:
 // the value keeps no month and is shown as typed.
 TEST(DateLanguage, WordOfMonthOrQualifierIsAmbiguous)
