@@ -167,24 +167,32 @@ static bool IsBetweenAndWord(const wchar_t* start, const wchar_t* end)
 
 // The qualifier whose word is written exactly as [start, end): the
 // English table first (unless languageOnly), then the language's forms;
-// -1 when none.
+// -1 when none. The word for "and" is left out: it is read only after a
+// between word (IsBetweenAndWord).
 static int WholeQualifierWord(const wchar_t* start, const wchar_t* end, bool languageOnly)
 {
     for (int form = languageOnly ? 0 : -1; form < kKeywordForms; ++form) {
         if (form >= 0 && IsDateLanguageEnglish())
             break;
         const std::wstring* entries = QualifierTable(form);
-        for (int q = 1; q < kQualifierCount; ++q)
+        for (int q = 1; q < QUAL_AND; ++q)
             if (IsWholeAlternative(entries[q], start, end))
                 return q;
     }
     return -1;
 }
 
-// True when [start, end) is written exactly as a month name, English or
-// the language's full or short name.
+// True when [start, end) is written exactly as a month name: English in
+// full or as its three-letter abbreviation (the English form every
+// language's program writes and reads back: "9 Apr 1969"), or the
+// language's full or short name.
 static bool IsWholeMonthName(const wchar_t* start, const wchar_t* end)
 {
+    for (int m = 1; m <= 12; ++m) {
+        const std::wstring& name = EnglishMonthName(m);
+        if (end - start == 3 && name.size() >= 3 && wmemcmp(start, name.c_str(), 3) == 0)
+            return true;
+    }
     for (int which = 0; which < 3; ++which) {
         if (which > 0 && IsDateLanguageEnglish())
             break;

@@ -216,6 +216,7 @@ TEST(DateLanguage, WordOfMonthOrQualifierIsAmbiguous)
         DateLibraryScope fr(L"FR", 0x0C);
         EXPECT_EQ(4, ParseText(L"avr 1900").First.Month) << "a month's own abbreviation stays a month";
         EXPECT_EQ(4, ParseText(L"avril 1900").First.Month);
+        EXPECT_EQ(4, ParseText(L"9 Apr 1969").First.Month) << "the English form the program writes";
     }
     DateLibraryScope en(L"EN", 0x09);
     EXPECT_EQ(4, ParseText(L"Apr 1900").First.Month) << "no English qualifier begins with AP";
