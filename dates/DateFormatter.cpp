@@ -351,7 +351,17 @@ const wchar_t* Format(CDateValue& value)
 
     wchar_t out[kOutputLimit + 2];
     out[0] = 0;
-    if (value.First.Calendar->FormatDate(out, out + kDisplayTextSize, value) > 0) {
+    // A calendar that writes the whole date (the era calendar) writes no
+    // brackets: the pattern's "<<<" and ">>>" put them around its text.
+    const bool brackets = value.ExtraFlag && wcsstr(pattern, L"<<<") && wcsstr(pattern, L">>>");
+    if (value.First.Calendar->FormatDate(out + (brackets ? 1 : 0), out + kDisplayTextSize - (brackets ? 1 : 0),
+                                         value) > 0) {
+        if (brackets) {
+            out[0] = L'<';
+            size_t len = wcslen(out);
+            out[len] = L'>';
+            out[len + 1] = 0;
+        }
         wcsncpy(value.DisplayText, out, kDisplayTextSize - 1);
         value.DisplayText[kDisplayTextSize - 1] = 0;
         return value.DisplayText;

@@ -89,6 +89,15 @@ void Strike(wchar_t* w, int from, int to)
         w[i] = kStruck;
 }
 
+// End of the word that begins at w[i]: letters and the characters '.', '/'
+// and '-' that abbreviations and BC words are written with.
+int KeywordRunEnd(const wchar_t* w, int n, int i)
+{
+    while (i < n && (UniIsAlpha(w[i]) || w[i] == L'.' || w[i] == L'/' || w[i] == L'-'))
+        ++i;
+    return i;
+}
+
 } // namespace
 
 int MatchDateKeyword(const wchar_t* start, const wchar_t* end, const KeywordTable& table)
@@ -128,25 +137,94 @@ int FindQualifier(const wchar_t* start, const wchar_t* end)
     return FindKeyword(start, end, QualifierTable, kQualifierCount);
 }
 
+// True when [start, end) is written exactly as one of the entry's
+// alternatives (no prefix).
+static bool IsWholeAlternative(const std::wstring& entry, const wchar_t* start, const wchar_t* end)
+{
+    size_t at = 0;
+    while (at < entry.size()) {
+        size_t stop = entry.find(L';', at);
+        if (stop == std::wstring::npos)
+            stop = entry.size();
+        if (stop - at == size_t(end - start) && stop > at && wmemcmp(start, entry.c_str() + at, stop - at) == 0)
+            return true;
+        at = stop + 1;
+    }
+    return false;
+}
+
 // True when [start, end) is written exactly as a word for "and" of a
 // between value, in English or in any form of the language. Looked at only
 // after a between word: a language's short "and" ("e", "y") may be a
 // prefix of another English keyword.
 static bool IsBetweenAndWord(const wchar_t* start, const wchar_t* end)
 {
-    for (int form = -1; form < kKeywordForms; ++form) {
-        const std::wstring& entry = QualifierTable(form)[QUAL_AND];
-        size_t at = 0;
-        while (at < entry.size()) {
-            size_t stop = entry.find(L';', at);
-            if (stop == std::wstring::npos)
-                stop = entry.size();
-            if (stop - at == size_t(end - start) && stop > at && wmemcmp(start, entry.c_str() + at, stop - at) == 0)
+    for (int form = -1; form < kKeywordForms; ++form)
+        if (IsWholeAlternative(QualifierTable(form)[QUAL_AND], start, end))
+            return true;
+    return false;
+}
+
+// The qualifier whose word is written exactly as [start, end): the
+// English table first (unless languageOnly), then the language's forms;
+// -1 when none. The word for "and" is left out: it is read only after a
+// between word (IsBetweenAndWord).
+static int WholeQualifierWord(const wchar_t* start, const wchar_t* end, bool languageOnly)
+{
+    for (int form = languageOnly ? 0 : -1; form < kKeywordForms; ++form) {
+        if (form >= 0 && IsDateLanguageEnglish())
+            break;
+        const std::wstring* entries = QualifierTable(form);
+        for (int q = 1; q < QUAL_AND; ++q)
+            if (IsWholeAlternative(entries[q], start, end))
+                return q;
+    }
+    return -1;
+}
+
+// True when [start, end) is written exactly as a month name: English in
+// full or as its three-letter abbreviation (the English form every
+// language's program writes and reads back: "9 Apr 1969"), or the
+// language's full or short name.
+static bool IsWholeMonthName(const wchar_t* start, const wchar_t* end)
+{
+    for (int m = 1; m <= 12; ++m) {
+        const std::wstring& name = EnglishMonthName(m);
+        if (end - start == 3 && name.size() >= 3 && wmemcmp(start, name.c_str(), 3) == 0)
+            return true;
+    }
+    for (int which = 0; which < 3; ++which) {
+        if (which > 0 && IsDateLanguageEnglish())
+            break;
+        const std::wstring* names = MonthTable(which);
+        for (int m = 0; m < 12; ++m)
+            if (IsWholeAlternative(names[m], start, end))
                 return true;
-            at = stop + 1;
-        }
     }
     return false;
+}
+
+// The qualifier word written exactly at w[i], the longest one when a
+// language word of several words ("av. J.-C.", "en cours") is written
+// there; -1 when none. end gets where the word ends. English words are
+// read one word at a time: "B C" is two unknown letters, not BC.
+static int WholeQualifierAt(const wchar_t* w, int n, int i, int& end)
+{
+    const int kMostWords = 4;
+    int found = -1;
+    int k = i;
+    for (int words = 0; words < kMostWords; ++words) {
+        k = KeywordRunEnd(w, n, k);
+        int q = WholeQualifierWord(w + i, w + k, words > 0);
+        if (q >= 0) {
+            found = q;
+            end = k;
+        }
+        if (k + 1 >= n || w[k] != L' ' || !UniIsAlpha(w[k + 1]) || IsDateLanguageEnglish())
+            break;
+        ++k;
+    }
+    return found;
 }
 
 // The qualifier a keyword sets: from and to make a from-to value, between
@@ -188,9 +266,33 @@ int FindQualifierCJK(const wchar_t* start, const wchar_t* end)
     return r;
 }
 
-// True when [start, end), the text before a small year's numerals, is a
-// qualifier word or ends with a month or day character, so that no era name
-// can stand there.
+// The qualifier words of [start, end): one word, or two written one after
+// the other ("約 西元前", about and BC). Gives the number of words read (0
+// with q[0] -1 or -2 when the text is no word) and their qualifiers in q.
+int FindQualifierWordsCJK(const wchar_t* start, const wchar_t* end, int q[2])
+{
+    q[0] = FindQualifierCJK(start, end);
+    q[1] = -1;
+    if (q[0] >= 0)
+        return 1;
+    if (q[0] == -1)
+        for (const wchar_t* k = start + 1; k < end; ++k) {
+            int q1 = FindQualifierCJK(start, k);
+            if (q1 < 0)
+                continue;
+            int q2 = FindQualifierCJK(k, end);
+            if (q2 >= 0) {
+                q[0] = q1;
+                q[1] = q2;
+                return 2;
+            }
+        }
+    return 0;
+}
+
+// True when [start, end), the text before a small year's numerals, is
+// qualifier words or ends with a month or day character, so that no era
+// name can stand there.
 bool WesternYearAfter(const wchar_t* start, const wchar_t* end)
 {
     if (start >= end)
@@ -198,7 +300,8 @@ bool WesternYearAfter(const wchar_t* start, const wchar_t* end)
     const wchar_t last = end[-1];
     if (last == 0x6708 || last == 0x65E5 || last == 0xC6D4 || last == 0xC77C)
         return true;
-    return FindQualifierCJK(start, end) >= 0;
+    int q[2];
+    return FindQualifierWordsCJK(start, end, q) > 0;
 }
 
 // The year of one CJK date part: the numerals right before the year
@@ -397,6 +500,14 @@ void FinishCJKPart(CDatePart& part, int day, int month, int year, int leap, bool
 // formatter writes them: "1794年 から 1796年 まで", "從 1794年 至 1796年".
 int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
 {
+    // A date between angle brackets is read without them and keeps the
+    // brackets as the value's extra flag, as a western date does.
+    if (end - start > 2 && *start == L'<' && end[-1] == L'>') {
+        int r = ParseCJK(value, start + 1, end - 1);
+        if (r != 0)
+            value.ExtraFlag = 1;
+        return r;
+    }
     const wchar_t* yearMark = start;
     wchar_t yearChar = 0x5E74, monthChar = 0x6708, dayChar = 0x65E5;
     while (yearMark < end && *yearMark != 0x5E74)
@@ -463,35 +574,33 @@ int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
             first.Flags |= DATE_UNKNOWN_TEXT;
     };
 
-    // Text before the date that matches nothing is ignored.
-    int lead = m1.start > 0 ? FindQualifierCJK(c, c + m1.start) : -1;
-    if (lead != -1)
-        apply(lead, bc);
+    // Text before the date that matches nothing is ignored; it may hold a
+    // qualifier and the BC word.
+    int lead[2] = {-1, -1};
+    int leadWords = m1.start > 0 ? FindQualifierWordsCJK(c, c + m1.start, lead) : 0;
+    if (leadWords == 0 && lead[0] == -2)
+        apply(lead[0], bc);
+    for (int k = 0; k < leadWords; ++k)
+        apply(lead[k], bc);
+    const bool leadQualifier = (lead[0] >= 0 && lead[0] != QUAL_BC) || (lead[1] >= 0 && lead[1] != QUAL_BC);
 
     if (y2 == n) {
         if (m1.end < n) {
             // One date with words on both sides of it.
-            if (lead != -1 && lead != QUAL_BC)
+            if (leadQualifier)
                 first.Flags |= DATE_UNKNOWN_TEXT;
             apply(FindQualifierCJK(c + m1.end, c + n), bc);
         }
     } else if (m1.end < firstEnd) {
         // The words between the dates: one word, or the first date's word
         // followed by the second's. BC stands before the year it belongs to.
-        int q = FindQualifierCJK(c + m1.end, c + firstEnd);
-        if (q == -1) {
-            for (int k = m1.end + 1; k < firstEnd; ++k) {
-                int q1 = FindQualifierCJK(c + m1.end, c + k), q2 = FindQualifierCJK(c + k, c + firstEnd);
-                if (q1 >= 0 && q2 >= 0) {
-                    apply(q1, bc);
-                    apply(q2, bc2);
-                    q = -3;
-                    break;
-                }
-            }
+        int q[2];
+        if (FindQualifierWordsCJK(c + m1.end, c + firstEnd, q) == 2) {
+            apply(q[0], bc);
+            apply(q[1], bc2);
+        } else {
+            apply(q[0], bc2);
         }
-        if (q != -3)
-            apply(q, bc2);
     }
     FinishCJKPart(first, m1.day, m1.month, year, m1.leap, bc);
 
@@ -567,6 +676,16 @@ void Parse(CDateValue& value, const wchar_t* text)
         int month = MatchDateKeyword(w + i, w + j, Table(MonthTable(0), 12));
         if (month == -1 && !english)
             month = MatchDateKeyword(w + i, w + j, Table(MonthTable(n <= 3 ? 2 : 1), 12));
+        // A qualifier word written in full beats a month name it only
+        // begins ("av." before, not "avril"); a word that could be either
+        // is ambiguous and never silently becomes a month.
+        int wordEnd = j;
+        int whole = n > 1 ? WholeQualifierAt(w, n, i, wordEnd) : -1;
+        const bool monthWhole = month >= 0 && IsWholeMonthName(w + i, w + j);
+        if (whole >= 0)
+            month = monthWhole && wordEnd == j ? -2 : -1;
+        else if (month >= 0 && !monthWhole && FindQualifier(w + i, w + KeywordRunEnd(w, n, i)) != -1)
+            month = -2;
         if (month >= 0) {
             Strike(w, i, j);
             if (monthName1 < 0 && (divider < 0 || i < divider)) {
@@ -588,10 +707,16 @@ void Parse(CDateValue& value, const wchar_t* text)
             i = j;
             continue;
         }
-        while (j < n && (UniIsAlpha(w[j]) || w[j] == L'.' || w[j] == L'/' || w[j] == L'-'))
-            ++j;
-        int q = value.Qualifier == QUAL_BETWEEN && IsBetweenAndWord(w + i, w + j) ? QUAL_AND
-                                                                                  : FindQualifier(w + i, w + j);
+        j = KeywordRunEnd(w, n, j);
+        int q = -1;
+        if (value.Qualifier == QUAL_BETWEEN && IsBetweenAndWord(w + i, w + j)) {
+            q = QUAL_AND;
+        } else if (whole >= 0) {
+            q = whole;
+            j = std::max(j, wordEnd);
+        } else {
+            q = FindQualifier(w + i, w + j);
+        }
         if (q < 0) {
             first.Flags |= DATE_UNKNOWN_TEXT;
             i = j;

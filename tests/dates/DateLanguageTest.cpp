@@ -4,6 +4,9 @@
 // month words of every language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "dates/Calendar.h"
 #include "tests/dates/DateTestSupport.h"
 
@@ -78,6 +81,12 @@ TEST(DateLanguage, French)
         {L"après 5 mai 1900", 5, 5, 1900, 2, 0, L"aaaa d mmmm yyyy", L"après 5 mai 1900"},
         {L"1900 à 1910", 0, 0, 1900, 9, 0, kDefault, L"de 1900 à 1910"},
         {L"44 BC", 0, 0, -44, 0, 0, L"yyy", L"44 av. J.-C."},
+        {L"av. 1900", 0, 0, 1900, 3, 0, kDefault, L"av. 1900"},
+        {L"ap. 5 avr 1900", 5, 4, 1900, 2, 0, kDefault, L"ap. 5 Avr 1900"},
+        {L"AV. 1900", 0, 0, 1900, 3, 0, nullptr, nullptr},
+        {L"55 av. J.-C.", 0, 0, -55, 0, 0, L"yyy", L"55 av. J.-C."},
+        {L"vers 55 av. J.-C.", 0, 0, -55, 1, 0, L"aaa yyy", L"vers 55 av. J.-C."},
+        {L"en cours 1900", 0, 0, 1900, 7, 0, nullptr, nullptr},
         {L"décédé", 0, 0, 0, 0, 7, kDefault, L"décédé"},
     };
     RunCases(cases, sizeof(cases) / sizeof(cases[0]));
@@ -105,9 +114,148 @@ TEST(DateLanguage, Spanish)
     const LangCase cases[] = {
         {L"5 DE MAYO DE 1900", 5, 5, 1900, 0, 0, L"d 'de' mmmm 'de' yyyy", L"5 de mayo de 1900"},
         {L"hacia 1900", 0, 0, 1900, 1, 0, kDefault, L"hacia 1900"},
+        {L"55 a.C.", 0, 0, -55, 0, 0, L"yyy", L"55 a.C."},
+        {L"hacia 55 a.C.", 0, 0, -55, 1, 0, L"aaa yyy", L"hacia 55 a.C."},
         {L"desde 1900 hasta 1910", 0, 0, 1900, 9, 0, kDefault, L"desde 1900 hasta 1910"},
     };
     RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(DateLanguage, SwedishAndPortuguese)
+{
+    {
+        DateLibraryScope lib(L"SV", 0x1D);
+        const LangCase cases[] = {
+            {L"55 f.Kr.", 0, 0, -55, 0, 0, L"yyy", L"55 f.Kr."},
+            {L"omkr. 1900", 0, 0, 1900, 1, 0, kDefault, L"omkr. 1900"},
+            {L"före 5 maj 1900", 5, 5, 1900, 3, 0, kDefault, L"före 5 Maj 1900"},
+        };
+        RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+    }
+    {
+        DateLibraryScope lib(L"PT", 0x16);
+        const LangCase cases[] = {
+            {L"55 a.C.", 0, 0, -55, 0, 0, L"yyy", L"55 a.C."},
+            {L"dep. 1900", 0, 0, 1900, 2, 0, kDefault, L"dep. 1900"},
+        };
+        RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+    }
+}
+
+// Every qualifier word of every western library, in each of its written
+// forms, is read as that qualifier (BC as a BC year) and never as a month
+// whose name it begins. "de" (from) is left out: the two letters DE are
+// ignored everywhere, as in 5 DE MAYO DE 1900.
+TEST(DateLanguage, QualifierWordsOfEveryLanguageAreNoMonths)
+{
+    const struct { const wchar_t* code; WORD lang; } langs[] = {
+        {L"DE", 0x07}, {L"FR", 0x0C}, {L"ES", 0x0A}, {L"PT", 0x16}, {L"SV", 0x1D},
+    };
+    for (const auto& l : langs) {
+        DateLibraryScope lib(l.code, l.lang);
+        for (int q = QUAL_ABOUT; q <= QUAL_TO; ++q) {
+            const std::wstring& entry = LanguageQualifierWord(0, q);
+            for (size_t at = 0; at < entry.size();) {
+                size_t stop = std::min(entry.find(L';', at), entry.size());
+                std::wstring word = entry.substr(at, stop - at);
+                at = stop + 1;
+                if (word == L"DE")
+                    continue;
+                std::wstring text = q == QUAL_BC ? L"55 " + word : word + L" 1900";
+                SCOPED_TRACE(testing::PrintToString(std::wstring(l.code) + L": " + text));
+                CDateValue v = ParseText(text.c_str());
+                EXPECT_EQ(0u, v.First.Flags & (DATE_UNKNOWN_TEXT | DATE_INVALID | DATE_BAD_MONTH));
+                EXPECT_EQ(0, v.First.Month);
+                EXPECT_EQ(q == QUAL_BC ? -55 : 1900, v.First.Year);
+                EXPECT_EQ(q == QUAL_BC ? 0 : q == QUAL_TO ? QUAL_FROM : q, v.Qualifier);
+            }
+        }
+    }
+}
+
+// A BC year as each language shows it reads back as the same BC year.
+TEST(DateLanguage, BCYearShownReadsBackInEveryLanguage)
+{
+    const struct { const wchar_t* code; WORD lang; } langs[] = {
+        {L"EN", 0x09}, {L"DE", 0x07}, {L"FR", 0x0C}, {L"ES", 0x0A}, {L"PT", 0x16},
+        {L"SV", 0x1D}, {L"JA", 0x11}, {L"ZH", 0x04}, {L"KO", 0x12},
+    };
+    for (const auto& l : langs) {
+        DateLibraryScope lib(l.code, l.lang);
+        for (const wchar_t* pattern : {L"yyy", L"aaa d Mmm yyy aaa"}) {
+            CDateValue v = ParseText(L"ABT 55 BC");
+            ASSERT_EQ(-55, v.First.Year);
+            v.SetPattern(pattern);
+            std::wstring shown = Format(v);
+            SCOPED_TRACE(testing::PrintToString(std::wstring(l.code) + L": " + shown));
+            CDateValue again = ParseText(shown.c_str());
+            EXPECT_EQ(0u, again.First.Flags & (DATE_UNKNOWN_TEXT | DATE_INVALID));
+            EXPECT_EQ(-55, again.First.Year);
+            if (pattern[0] == L'a')
+                EXPECT_EQ(QUAL_ABOUT, again.Qualifier);
+        }
+    }
+}
+
+// A word that begins both a month name and a qualifier word is ambiguous:
+// the value keeps no month and is shown as typed.
+TEST(DateLanguage, WordOfMonthOrQualifierIsAmbiguous)
+{
+    const struct { const wchar_t* code; WORD lang; const wchar_t* text; } cases[] = {
+        {L"FR", 0x0C, L"av 1900"}, {L"FR", 0x0C, L"ap 1900"}, {L"EN", 0x09, L"F 1900"},
+        {L"EN", 0x09, L"S 1900"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.code) + L": " + c.text));
+        DateLibraryScope lib(c.code, c.lang);
+        CDateValue v = ParseText(c.text);
+        EXPECT_EQ(DATE_UNKNOWN_TEXT | DATE_BAD_MONTH, v.First.Flags & (DATE_UNKNOWN_TEXT | DATE_BAD_MONTH));
+        EXPECT_STREQ(c.text, Format(v));
+    }
+    {
+        DateLibraryScope fr(L"FR", 0x0C);
+        EXPECT_EQ(4, ParseText(L"avr 1900").First.Month) << "a month's own abbreviation stays a month";
+        EXPECT_EQ(4, ParseText(L"avril 1900").First.Month);
+        EXPECT_EQ(4, ParseText(L"9 Apr 1969").First.Month) << "the English form the program writes";
+    }
+    DateLibraryScope en(L"EN", 0x09);
+    EXPECT_EQ(4, ParseText(L"Apr 1900").First.Month) << "no English qualifier begins with AP";
+}
+
+// Angle brackets around a whole CJK date are read as around a western one.
+TEST(DateLanguage, AngleBracketsAroundCJKDates)
+{
+    const struct {
+        const wchar_t* code;
+        WORD lang;
+        const wchar_t* text;
+        int day, month, year;
+        const wchar_t* shown;  // with the default pattern, null: not checked
+    } cases[] = {
+        {L"JA", 0x11, L"<1900年1月5日>", 5, 1, 1900, nullptr},
+        {L"JA", 0x11, L"<平成14年3月5日>", 5, 3, 2002,
+         L"<平成十四年三月五日>"},
+        {L"ZH", 0x04, L"<1900年1月5日>", 5, 1, 1900, nullptr},
+        {L"KO", 0x12, L"<1900년 1월 5일>", 5, 1, 1900, nullptr},
+        {L"EN", 0x09, L"<1900年1月5日>", 5, 1, 1900, L"<5 Jan 1900>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.code) + L": " + c.text));
+        DateLibraryScope lib(c.code, c.lang);
+        CDateValue v = ParseText(c.text);
+        EXPECT_EQ(0u, v.First.Flags & (DATE_UNKNOWN_TEXT | DATE_INVALID));
+        EXPECT_EQ(1, v.ExtraFlag);
+        EXPECT_EQ(c.day, v.First.Day);
+        EXPECT_EQ(c.month, v.First.Month);
+        EXPECT_EQ(c.year, v.First.Year);
+        v.SetPattern(kDefault);
+        std::wstring shown = Format(v);
+        if (c.shown)
+            EXPECT_EQ(c.shown, shown);
+        CDateValue again = ParseText(shown.c_str());
+        EXPECT_EQ(1, again.ExtraFlag) << "the shown text reads back with its brackets";
+        EXPECT_EQ(v.First.DayNumber, again.First.DayNumber);
+    }
 }
 
 TEST(DateLanguage, WordFormsByGenderAndWordForm)
