@@ -116,8 +116,8 @@ struct PersonFacts {
 };
 
 // The candidate tests of one match type and its criteria. Every parent's
-// name codes are read once for all the tests (the file does not change
-// while the tests run).
+// name codes are read once for all the tests of the judge's life (the file
+// does not change while the tests run).
 class CandidateJudge {
 public:
     CandidateJudge(int matchType, const MatchCriteria& criteria)
@@ -675,10 +675,13 @@ bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& ju
 bool CDuplicateScan::WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group)
 {
     if (m_path.empty() || !MatchRecordSize(matchType)) return true;
-    CandidateJudge judge(matchType, criteria);
     RunProposals run;
     std::vector<int32_t> accepted;
     for (int32_t p = 0; p < m_count; p = run.end) {
+        // A judge of its own for each run, as NextProposal judges them: the
+        // parents' name codes it keeps stay those of one run, not of the
+        // whole file.
+        CandidateJudge judge(matchType, criteria);
         if (!JudgeRun(*this, p, matchType, judge, run)) return true;
         for (size_t i = 0; i + 1 < run.rins.size(); ++i) {
             accepted.clear();
