@@ -217,8 +217,7 @@ private:
     // it in its run. Written when someone in it is not listed yet (keeps (4)).
     void WriteGroup(ICollectProgress* progress, int32_t first, const std::vector<int32_t>& accepted, CBitArray& listed)
     {
-        CIndividual person;
-        if (accepted.empty() || first < 1 || K5_LoadIndividual(first, &person, 10) != 1)
+        if (accepted.empty() || first < 1)
             return;
         std::vector<int32_t> group{first};
         bool fresh = !listed.GetBit(first);
@@ -226,7 +225,10 @@ private:
             group.push_back(c);
             fresh = fresh || !listed.GetBit(c);
         }
-        if (!fresh)
+        // A first person who cannot be read has no group; the record alone
+        // tells, so only its first level is read.
+        CIndividual person;
+        if (!fresh || K5_LoadIndividual(first, &person, 1) != 1)
             return;
         std::sort(group.begin(), group.end());
         group.erase(std::unique(group.begin(), group.end()), group.end());
