@@ -197,14 +197,18 @@ public:
         }
         // The scan hands out each first person's group, every member of a
         // run read once.
+        // The dialog's messages are taken every 40 ms, as a list's slice
+        // lasts: taking them costs far more than judging a group.
         int groups = 0;
         bool cancelled = false;
+        ULONGLONG serviced = GetTickCount64();
         scan.WalkGroups(m_s.matchType, m_s.criteria, [&](int32_t first, const std::vector<int32_t>& accepted) {
             if (CollectCancelled(progress) || failed)
                 return false;
             WriteGroup(progress, first, accepted, listed);
-            if (++groups % 31 == 0) {
+            if (++groups % 31 == 0 && GetTickCount64() - serviced >= 40) {
                 ServiceProgress(progress);
+                serviced = GetTickCount64();
                 cancelled = CollectCancelled(progress);
             }
             return !cancelled;
