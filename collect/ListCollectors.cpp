@@ -196,7 +196,8 @@ public:
             return true;
         }
         // The scan hands out each first person's group, every member of a
-        // run read once.
+        // run read once; a first person whose group could add no one is not
+        // judged.
         // The dialog's messages are taken every 40 ms, as a list's slice
         // lasts: taking them costs far more than judging a group.
         int groups = 0;
@@ -212,6 +213,15 @@ public:
                 cancelled = CollectCancelled(progress);
             }
             return !cancelled;
+        }, [&](int32_t first, const std::vector<int32_t>& candidates) {
+            // A group is written only when someone in it is not listed yet:
+            // with everyone listed no verdict can matter.
+            if (!listed.GetBit(first))
+                return true;
+            for (int32_t c : candidates)
+                if (!listed.GetBit(c))
+                    return true;
+            return false;
         });
         return !cancelled;
     }
