@@ -144,7 +144,10 @@ int main(int argc, char** argv)
     DuplicateMatchSettings dup;
     dup.matchType = 1;
     t0.Reset();
-    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "< 30 s");
+    {
+        benchsampler::Profile profile("duplicates");
+        report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "< 30 s");
+    }
     FreeListCollection();
     session.End();
     return 0;

@@ -5,7 +5,8 @@
 // page work with its 16 lines loaded (the first page, End, a name lookup,
 // paging down in name order, paging in result-only mode over a 1% result),
 // a three-condition custom filter over all individuals into a selection, and
-// marking every relative of one person. Prints seconds for each.
+// marking every relative of one person. Prints seconds for each;
+// KYV_PROFILE samples the filter (bench/BenchSampler.h).
 #include <windows.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "bench/BenchFamily.h"
 #include "bench/BenchSample.h"
+#include "bench/BenchSampler.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
@@ -130,7 +132,10 @@ int main(int argc, char** argv)
     CSearchFilter selection;
     t = std::chrono::steady_clock::now();
     benchfamily::WallCpu clock;
-    CFilterEvaluator::Run(selection, list, nullptr);
+    {
+        benchsampler::Profile profile("filter");
+        CFilterEvaluator::Run(selection, list, nullptr);
+    }
     benchsample::Row("custom filter of three conditions over everyone", persons, clock, "< 5 s");
     std::printf("%-44s %8.2f s  (%d found)\n", "three-condition filter over all", Seconds(t),
                 selection.GetCount(CSearchFilter::kFilterSet));

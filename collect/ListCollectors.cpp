@@ -196,18 +196,32 @@ public:
             return true;
         }
         // The scan hands out each first person's group, every member of a
-        // run read once.
+        // run read once; a first person whose group could add no one is not
+        // judged.
+        // The dialog's messages are taken every 40 ms, as a list's slice
+        // lasts: taking them costs far more than judging a group.
         int groups = 0;
         bool cancelled = false;
+        ULONGLONG serviced = GetTickCount64();
         scan.WalkGroups(m_s.matchType, m_s.criteria, [&](int32_t first, const std::vector<int32_t>& accepted) {
             if (CollectCancelled(progress) || failed)
                 return false;
             WriteGroup(progress, first, accepted, listed);
-            if (++groups % 31 == 0) {
+            if (++groups % 31 == 0 && GetTickCount64() - serviced >= 40) {
                 ServiceProgress(progress);
+                serviced = GetTickCount64();
                 cancelled = CollectCancelled(progress);
             }
             return !cancelled;
+        }, [&](int32_t first, const std::vector<int32_t>& candidates) {
+            // A group is written only when someone in it is not listed yet:
+            // with everyone listed no verdict can matter.
+            if (!listed.GetBit(first))
+                return true;
+            for (int32_t c : candidates)
+                if (!listed.GetBit(c))
+                    return true;
+            return false;
         });
         return !cancelled;
     }
@@ -217,8 +231,7 @@ private:
     // it in its run. Written when someone in it is not listed yet (keeps (4)).
     void WriteGroup(ICollectProgress* progress, int32_t first, const std::vector<int32_t>& accepted, CBitArray& listed)
     {
-        CIndividual person;
-        if (accepted.empty() || first < 1 || K5_LoadIndividual(first, &person, 10) != 1)
+        if (accepted.empty() || first < 1)
             return;
         std::vector<int32_t> group{first};
         bool fresh = !listed.GetBit(first);
@@ -226,7 +239,10 @@ private:
             group.push_back(c);
             fresh = fresh || !listed.GetBit(c);
         }
-        if (!fresh)
+        // A first person who cannot be read has no group; the record alone
+        // tells, so only its first level is read.
+        CIndividual person;
+        if (!fresh || K5_LoadIndividual(first, &person, 1) != 1)
             return;
         std::sort(group.begin(), group.end());
         group.erase(std::unique(group.begin(), group.end()), group.end());

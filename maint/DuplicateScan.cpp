@@ -116,8 +116,8 @@ struct PersonFacts {
 };
 
 // The candidate tests of one match type and its criteria. Every parent's
-// name codes are read once for all the tests (the file does not change
-// while the tests run).
+// name codes are read once for all the tests of the judge's life (the file
+// does not change while the tests run).
 class CandidateJudge {
 public:
     CandidateJudge(int matchType, const MatchCriteria& criteria)
@@ -597,7 +597,17 @@ namespace {
 // born within them (and the undated where allowed): the run is not compared
 // pair by pair, and the judge still makes every test. False when the file
 // cannot be read.
-bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& judge, RunProposals& out)
+// What a walk over the whole file does with each first person as soon as
+// it is judged: Wanted (given the record numbers of the later members that
+// would be judged) false leaves the person without candidates, judged or
+// not; Done hands out the person's accepted members, false stops the walk.
+struct MemberSink {
+    std::function<bool(size_t i, const std::vector<size_t>& candidates)> wanted;
+    std::function<bool(size_t i)> done;
+};
+
+bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& judge, RunProposals& out,
+              const MemberSink* sink = nullptr, bool* stopped = nullptr)
 {
     out = RunProposals();
     MatchRecord key, rec;
@@ -637,13 +647,13 @@ bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& ju
     for (Sex& x : sexes) std::sort(x.dated.begin(), x.dated.end());
     const int64_t years = judge.YearWindow();
     std::vector<size_t> candidates;
-    for (size_t i = 0; i + 1 < facts.size(); ++i) {
+    auto judgeMember = [&](size_t i) {
         candidates.clear();
         std::vector<size_t>& accepted = out.accepted[i];
         PersonFacts& first = facts[i];
         auto sex = std::find_if(sexes.begin(), sexes.end(),
                                 [&](const Sex& x) { return first.loaded && x.letter == first.sex; });
-        if (sex == sexes.end() || judge.Stops(first)) continue;
+        if (sex == sexes.end() || judge.Stops(first)) return;
         auto later = [&](const std::vector<size_t>& members) {
             for (auto j = std::upper_bound(members.begin(), members.end(), i); j != members.end(); ++j)
                 candidates.push_back(*j);
@@ -656,8 +666,9 @@ bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& ju
             for (auto j = from; j != sex->dated.end() && j->first <= first.year + years; ++j)
                 if (j->second > i) candidates.push_back(j->second);
             if (judge.UndatedAllowed()) later(sex->undated);
-            std::sort(candidates.begin(), candidates.end());
         }
+        if (candidates.empty() || (sink && !sink->wanted(i, candidates))) return;
+        std::sort(candidates.begin(), candidates.end());
         for (size_t j : candidates) {
             const int verdict = judge.Verdict(first, facts[j]);
             if (verdict < 0) {
@@ -666,25 +677,45 @@ bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& ju
             }
             if (verdict > 0) accepted.push_back(j);
         }
+    };
+    for (size_t i = 0; i + 1 < facts.size(); ++i) {
+        judgeMember(i);
+        if (sink && !sink->done(i)) {
+            if (stopped) *stopped = true;
+            return true;
+        }
     }
     return true;
 }
 
 } // namespace
 
-bool CDuplicateScan::WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group)
+bool CDuplicateScan::WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group,
+                                const WantedTest& wanted)
 {
     if (m_path.empty() || !MatchRecordSize(matchType)) return true;
-    CandidateJudge judge(matchType, criteria);
     RunProposals run;
     std::vector<int32_t> accepted;
+    MemberSink sink;
+    sink.wanted = [&](size_t i, const std::vector<size_t>& candidates) {
+        if (!wanted) return true;
+        accepted.clear();
+        for (size_t j : candidates) accepted.push_back(run.rins[j]);
+        return wanted(run.rins[i], accepted);
+    };
+    sink.done = [&](size_t i) {
+        accepted.clear();
+        for (size_t j : run.accepted[i]) accepted.push_back(run.rins[j]);
+        return group(run.rins[i], accepted);
+    };
     for (int32_t p = 0; p < m_count; p = run.end) {
-        if (!JudgeRun(*this, p, matchType, judge, run)) return true;
-        for (size_t i = 0; i + 1 < run.rins.size(); ++i) {
-            accepted.clear();
-            for (size_t j : run.accepted[i]) accepted.push_back(run.rins[j]);
-            if (!group(run.rins[i], accepted)) return false;
-        }
+        // A judge of its own for each run, as NextProposal judges them: the
+        // parents' name codes it keeps stay those of one run, not of the
+        // whole file. Each first person goes out as soon as it is judged.
+        CandidateJudge judge(matchType, criteria);
+        bool stopped = false;
+        if (!JudgeRun(*this, p, matchType, judge, run, &sink, &stopped)) return true;
+        if (stopped) return false;
     }
     return true;
 }

@@ -137,11 +137,17 @@ public:
     // and those of the candidates ComparePair accepts after it in its run,
     // in position order; false stops the walk.
     using GroupSink = std::function<bool(int32_t first, const std::vector<int32_t>& accepted)>;
+    // Asked before a first person's candidates are judged, with the record
+    // numbers of the later members that would be: false when no verdict
+    // could matter to the walker; the person then goes out with none.
+    using WantedTest = std::function<bool(int32_t first, const std::vector<int32_t>& candidates)>;
     // Walks the work file forwards once, run by run, each member read once:
     // for every live member but a run's last, in position order, hands out
     // what ComparePair (forwards, from the member's position) would accept
     // one call after the other. False when `group` stopped the walk.
-    bool WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group);
+    // Without `wanted` every first person is judged.
+    bool WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group,
+                    const WantedTest& wanted = WantedTest());
     // Forwards from the pair shown at positions left and right (-1: none;
     // right, when given, lies after left): the next pair that FindNextPair
     // and ComparePair, called pair by pair, would propose, in their order.

@@ -147,6 +147,27 @@ bool Decides(int result, int op)
 
 int DefaultResult(int op) { return op == 1 || op == 3 ? 1 : 0; }
 
+// The load level that gives the conditions everything they read of an
+// individual: the record number, the sex and the four events' dates come
+// with any level, the names from 3, the places of birth and christening
+// from 5, of death and burial from 6. Any other condition reads the whole
+// individual (10, what a record fetch loads).
+int LoadLevelFor(const FilterCriteria& criteria)
+{
+    int level = 1;
+    for (const auto& c : criteria) {
+        const int f = c->m_nField;
+        if (f == kCritOpen || f == kCritClose || f == kCritOr || f == kCritAnd || f == kFieldRin || f == kFieldSex ||
+            (f >= 4805 && f <= 4811 && (f - 4805) % 2 == 0))
+            continue;
+        if (f == kFieldName) level = std::max(level, 3);
+        else if (f == 4806 || f == 4808) level = std::max(level, 5);
+        else if (f == 4810 || f == 4812) level = std::max(level, 6);
+        else return 10;
+    }
+    return level;
+}
+
 int MatchYesNo(bool fact, int op) { return op == 0 ? fact : op == 1 ? !fact : 0; }
 
 int MatchCode(wchar_t letter, const FilterCriterion& c)
@@ -821,11 +842,13 @@ int CFilterEvaluator::Run(CSearchFilter& selection, const FilterCriteria& criter
     if (progress) progress->SetRange(0, std::max<LONG>(last - first, 0) / 100 + 1);
     std::vector<LONG> matches;   // the run's own result (2)
     int counted = 0;
+    // Each individual is loaded only as far as the conditions read it (a
+    // load starts from an empty individual).
+    const int level = LoadLevelFor(criteria);
     CIndividual ind;
     for (LONG rin = first > 0 ? K5_GetRIN(first, kRinIndividual, kNavThisOrNext) : 0; rin > 0 && rin <= last;
          rin = K5_GetRIN(rin, kRinIndividual, kNavNext)) {
-        ind.Clear();
-        if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) == 1 && evaluator.Evaluate(ind))   // keeps (5)
+        if (K5_LoadIndividual(rin, &ind, level) == 1 && evaluator.Evaluate(ind))   // keeps (5)
             matches.push_back(rin);
         if (++counted % 100 == 0 && progress) {
             progress->SetPosition(counted / 100);

@@ -140,18 +140,24 @@ struct FilterFamily : SearchTestFamily {
         fn(ind);
         ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
     }
-    // The RINs for which the single condition holds.
+    // The RINs for which the single condition holds; a run of the filter
+    // over the file (which loads each individual only as far as the
+    // condition reads it) selects the same ones.
     std::vector<LONG> Holding(std::unique_ptr<FilterCriterion> c)
     {
         FilterCriteria list;
         list.push_back(std::move(c));
         CFilterEvaluator e(list);
-        std::vector<LONG> out;
+        CSearchFilter run;
+        EXPECT_EQ(CFilterEvaluator::Run(run, list, nullptr), 1);
+        std::vector<LONG> out, selected;
         for (LONG r : {smith, smyth, zoe, nobody, oldest}) {
             CIndividual ind;
             EXPECT_EQ(K5_GetRecord(r, kKindIndividual, &ind, 0, kNavExact), 1);
             if (e.Evaluate(ind)) out.push_back(r);
+            if (run.IsSelected(CSearchFilter::kFilterSet, r) == 1) selected.push_back(r);
         }
+        EXPECT_EQ(selected, out) << "the run of field " << list.front()->m_nField;
         return out;
     }
 };
