@@ -72,8 +72,9 @@ int main(int argc, char** argv)
     g.textWidth = 7000;
     g.usableHeight = 9500;
     g.noteLineHeight = 150;
+    CCollection groups;
     QueryPerformanceCounter(&t0);
-    report("family group records, descendant cascade of 5 generations", CollectFamilyGroupReport(g));
+    report("family group records, descendant cascade of 5 generations", CollectFamilyGroupReport(groups, g));
 
     // Cancel: pressed once the counter has moved; the time until the
     // collector has returned.
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
         else if (run == 2)
             CollectPedigreeChart(o);
         else
-            CollectFamilyGroupReport(g);
+            CollectFamilyGroupReport(groups, g);
         QueryPerformanceCounter(&done);
         benchcancel::PressAt() = 0;
         const double s = benchcancel::Pressed().QuadPart ? Seconds(benchcancel::Pressed(), done, f) : -1;
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     DeleteDC(dc);
     FreeChartCollection();
     FreePedigreeCollection();
-    FreeFamilyGroupCollection();
+    FreeFamilyGroupCollection(groups);
     session.End();
     return 0;
 }

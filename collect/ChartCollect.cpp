@@ -87,7 +87,7 @@ void WritePlacement(int32_t rin, int32_t page, int32_t second)
     PutU32LE(rec, (uint32_t)page);
     PutU32LE(rec + 4, (uint32_t)second);
     if (!Collection().tempFile.WriteRecord(rin, rec, 8))
-        TempWriteFailed(StartOf(Chart().descendancy), Chart().failed);
+        TempWriteFailed(Collection(), StartOf(Chart().descendancy), Chart().failed);
 }
 
 // Places one row: a new page when the current one is full (2).
@@ -337,7 +337,7 @@ int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, i
     Chart().highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
     repeat = 0;
     const CollectStart& start = StartOf(descendancy);
-    if (!OpenCollectTempFile(Collection().tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(Chart().highestRin, 8),
+    if (!OpenCollectTempFile(Collection(), Collection().tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(Chart().highestRin, 8),
                              Chart().highestRin, 8))
         return 0;
     SetReportPictureMode(1);
@@ -379,13 +379,13 @@ void FreeChartCollection()
 {
     Chart().stack.clear();
     Chart().list.clear();
-    if (CollectorHoldsPages(kCollectorChart, false))
-        ReleaseCollectorPages(kCollectorChart);
+    if (CollectorHoldsPages(Collection(), kCollectorChart, false))
+        ReleaseCollectorPages(Collection(), kCollectorChart);
 }
 
 const ChartPageEntry* FindChartPageEntry(int page)
 {
-    return FindPageEntry<ChartPageEntry>(kCollectorChart, page);
+    return FindPageEntry<ChartPageEntry>(Collection(), kCollectorChart, page);
 }
 
 bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second)

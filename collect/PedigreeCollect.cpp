@@ -187,7 +187,7 @@ void SortIndex()
     Ped().sorted = true;   // keeps (4): one rewrite, whatever happens
     static const IndexSortLayout layout{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
                                     IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART};
-    if (!SortIndexRows(Collection().indexFile, Collection().lineCounter, layout))
+    if (!SortIndexRows(Collection().host, Collection().indexFile, Collection().lineCounter, layout))
         Collection().lineCounter = 0;   // nothing readable: the index pages print empty
 }
 
@@ -258,12 +258,12 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     Ped() = PedigreeState();
     Ped().options = options;
     Ped().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (!OpenCollectTempFile(Collection().tempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(Ped().highestRin, 8),
+    if (!OpenCollectTempFile(Collection(), Collection().tempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(Ped().highestRin, 8),
                              Ped().highestRin, 8))
         return 0;
     Ped().indexWanted = options.indexWanted != 0;
     if (Ped().indexWanted &&
-        !OpenCollectTempFile(Collection().indexFile, kIndexStart, L"pedindex",
+        !OpenCollectTempFile(Collection(), Collection().indexFile, kIndexStart, L"pedindex",
                              (uint64_t)std::max(1, Ped().highestRin) * kRowSize, 0, 0)) {
         if (options.indexOnly) {
             FreePedigreeCollection();
@@ -340,10 +340,10 @@ int CollectPedigreeChart(const PedigreeOptions& options)
 void FreePedigreeCollection()
 {
     Ped().queue.clear();
-    if (!CollectorHoldsPages(kCollectorPedigree, true))
+    if (!CollectorHoldsPages(Collection(), kCollectorPedigree, true))
         return;
     Collection().indexFile.Close();
-    ReleaseCollectorPages(kCollectorPedigree);
+    ReleaseCollectorPages(Collection(), kCollectorPedigree);
 }
 
 int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out)
