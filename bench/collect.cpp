@@ -47,11 +47,12 @@ int main(int argc, char** argv)
         printf("%-62s %6d pages %7.3f s (aim < 5 s)\n", what, pages, Seconds(t0, t1, f));
     };
     int gens = 10, repeat = 0;
+    CCollection charts;
     QueryPerformanceCounter(&t0);
-    report("descendancy chart, 10 generations", CollectDescendancyChart(gens, repeat, root, 40, 50, 0));
+    report("descendancy chart, 10 generations", CollectDescendancyChart(charts, gens, repeat, root, 40, 50, 0));
     gens = 99;
     QueryPerformanceCounter(&t0);
-    report("ancestry chart, 14 generations", CollectAncestryChart(gens, repeat, young, 40, 50));
+    report("ancestry chart, 14 generations", CollectAncestryChart(charts, gens, repeat, young, 40, 50));
     PedigreeOptions o;
     o.mode = 2;
     o.indexWanted = 1;
@@ -85,9 +86,9 @@ int main(int argc, char** argv)
         gens = 10;
         LARGE_INTEGER done;
         if (run == 0)
-            CollectDescendancyChart(gens, repeat, root, 40, 50, 0);
+            CollectDescendancyChart(charts, gens, repeat, root, 40, 50, 0);
         else if (run == 1)
-            (gens = 99, CollectAncestryChart(gens, repeat, young, 40, 50));
+            (gens = 99, CollectAncestryChart(charts, gens, repeat, young, 40, 50));
         else if (run == 2)
             CollectPedigreeChart(o);
         else
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     SelectObject(dc, oldFont);
     DeleteObject(font);
     DeleteDC(dc);
-    FreeChartCollection();
+    FreeChartCollection(charts);
     FreePedigreeCollection();
     FreeFamilyGroupCollection(groups);
     session.End();
