@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     gens = 99;
     QueryPerformanceCounter(&t0);
     report("ancestry chart, 14 generations", CollectAncestryChart(charts, gens, repeat, young, 40, 50));
+    CCollection pedigree;
     PedigreeOptions o;
     o.mode = 2;
     o.indexWanted = 1;
@@ -61,8 +62,8 @@ int main(int argc, char** argv)
     o.rin = young;
     o.indexRowsPerPage = 60;
     QueryPerformanceCounter(&t0);
-    int pages = CollectPedigreeChart(o);
-    const PedigreePageEntry* last = SortPedigreeIndex(pages);   // the index is sorted at its first page
+    int pages = CollectPedigreeChart(pedigree, o);
+    const PedigreePageEntry* last = SortPedigreeIndex(pedigree, pages);   // the index is sorted at its first page
     report("pedigree chart with continuation charts and name index", last ? pages : -1);
     FamilyGroupOptions g;
     g.mode = 2;
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
         else if (run == 1)
             (gens = 99, CollectAncestryChart(charts, gens, repeat, young, 40, 50));
         else if (run == 2)
-            CollectPedigreeChart(o);
+            CollectPedigreeChart(pedigree, o);
         else
             CollectFamilyGroupReport(groups, g);
         QueryPerformanceCounter(&done);
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     DeleteObject(font);
     DeleteDC(dc);
     FreeChartCollection(charts);
-    FreePedigreeCollection();
+    FreePedigreeCollection(pedigree);
     FreeFamilyGroupCollection(groups);
     session.End();
     return 0;

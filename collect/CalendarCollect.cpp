@@ -48,7 +48,6 @@ struct CalendarState : CCollectorPart {
 
 const int32_t kRecordsPerRead = 512;
 
-
 // Years from the event's year to the calendar's, with no year 0; -1
 // without a year.
 int32_t YearsSince(int eventYear, int year)

@@ -52,7 +52,6 @@ struct ChartState : CCollectorPart {
     std::vector<DescendancyItem> list;
 };
 
-
 const CollectStart& StartOf(bool descendancy)
 {
     static const CollectStart ancestry{IDS_ANCESTRY_CHART, IDS_ANCESTRY_CHART, IDS_COLLECT_TEMP_FILE};
@@ -89,7 +88,8 @@ void WritePlacement(ChartState& st, int32_t rin, int32_t page, int32_t second)
 }
 
 // Places one row: a new page when the current one is full (2).
-void PlaceRow(ChartState& st, ICollectProgress* progress, const std::vector<int32_t>& path, const std::vector<uint16_t>& states)
+void PlaceRow(ChartState& st, ICollectProgress* progress, const std::vector<int32_t>& path,
+              const std::vector<uint16_t>& states)
 {
     const int perPage = std::max(1, st.Owner().pageCounter <= 1 ? st.rowsFirst : st.rowsLater);
     if (st.Owner().lineCounter >= perPage) {
@@ -339,8 +339,7 @@ int CollectChart(CCollection& c, bool descendancy, int& generations, int& repeat
     st.highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
     repeat = 0;
     const CollectStart& start = StartOf(descendancy);
-    if (!OpenCollectTempFile(st.Owner(), st.Owner().tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(st.highestRin, 8),
-                             st.highestRin, 8))
+    if (!OpenCollectTempFile(c, c.tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(st.highestRin, 8), st.highestRin, 8))
         return 0;
     SetReportPictureMode(1);
     ChartWorker worker(st);
@@ -355,7 +354,7 @@ int CollectChart(CCollection& c, bool descendancy, int& generations, int& repeat
     generations = worker.deepest;
     repeat = descendancy ? 0 : worker.repeat;
     int pages = 0;
-    for (const auto& e : st.Owner().pageIndex)
+    for (const auto& e : c.pageIndex)
         if (e && e->collector == kCollectorChart)
             ++pages;
     if (pages == 0)
