@@ -47,11 +47,13 @@ int main(int argc, char** argv)
         printf("%-62s %6d pages %7.3f s (aim < 5 s)\n", what, pages, Seconds(t0, t1, f));
     };
     int gens = 10, repeat = 0;
+    CCollection charts;
     QueryPerformanceCounter(&t0);
-    report("descendancy chart, 10 generations", CollectDescendancyChart(gens, repeat, root, 40, 50, 0));
+    report("descendancy chart, 10 generations", CollectDescendancyChart(charts, gens, repeat, root, 40, 50, 0));
     gens = 99;
     QueryPerformanceCounter(&t0);
-    report("ancestry chart, 14 generations", CollectAncestryChart(gens, repeat, young, 40, 50));
+    report("ancestry chart, 14 generations", CollectAncestryChart(charts, gens, repeat, young, 40, 50));
+    CCollection pedigree;
     PedigreeOptions o;
     o.mode = 2;
     o.indexWanted = 1;
@@ -60,8 +62,8 @@ int main(int argc, char** argv)
     o.rin = young;
     o.indexRowsPerPage = 60;
     QueryPerformanceCounter(&t0);
-    int pages = CollectPedigreeChart(o);
-    const PedigreePageEntry* last = SortPedigreeIndex(pages);   // the index is sorted at its first page
+    int pages = CollectPedigreeChart(pedigree, o);
+    const PedigreePageEntry* last = SortPedigreeIndex(pedigree, pages);   // the index is sorted at its first page
     report("pedigree chart with continuation charts and name index", last ? pages : -1);
     FamilyGroupOptions g;
     g.mode = 2;
@@ -72,8 +74,9 @@ int main(int argc, char** argv)
     g.textWidth = 7000;
     g.usableHeight = 9500;
     g.noteLineHeight = 150;
+    CCollection groups;
     QueryPerformanceCounter(&t0);
-    report("family group records, descendant cascade of 5 generations", CollectFamilyGroupReport(g));
+    report("family group records, descendant cascade of 5 generations", CollectFamilyGroupReport(groups, g));
 
     // Cancel: pressed once the counter has moved; the time until the
     // collector has returned.
@@ -84,13 +87,13 @@ int main(int argc, char** argv)
         gens = 10;
         LARGE_INTEGER done;
         if (run == 0)
-            CollectDescendancyChart(gens, repeat, root, 40, 50, 0);
+            CollectDescendancyChart(charts, gens, repeat, root, 40, 50, 0);
         else if (run == 1)
-            (gens = 99, CollectAncestryChart(gens, repeat, young, 40, 50));
+            (gens = 99, CollectAncestryChart(charts, gens, repeat, young, 40, 50));
         else if (run == 2)
-            CollectPedigreeChart(o);
+            CollectPedigreeChart(pedigree, o);
         else
-            CollectFamilyGroupReport(g);
+            CollectFamilyGroupReport(groups, g);
         QueryPerformanceCounter(&done);
         benchcancel::PressAt() = 0;
         const double s = benchcancel::Pressed().QuadPart ? Seconds(benchcancel::Pressed(), done, f) : -1;
@@ -102,9 +105,9 @@ int main(int argc, char** argv)
     SelectObject(dc, oldFont);
     DeleteObject(font);
     DeleteDC(dc);
-    FreeChartCollection();
-    FreePedigreeCollection();
-    FreeFamilyGroupCollection();
+    FreeChartCollection(charts);
+    FreePedigreeCollection(pedigree);
+    FreeFamilyGroupCollection(groups);
     session.End();
     return 0;
 }

@@ -93,11 +93,12 @@ int main(int argc, char** argv)
     o.settings.contact = 1;
     KYV_PHASE_START();
     QueryPerformanceCounter(&t0);
-    const int pages = CollectIndividualSummary(o);
+    CCollection collection;
+    const int pages = CollectIndividualSummary(collection, o);
     QueryPerformanceCounter(&t1);
     KYV_PHASE_END();
     printf("individual summary of 1,000 marked persons: %d pages, %.3f s (aim < 3 s)\n", pages, Seconds(t0, t1, f));
-    FreeIndividualSummaryCollection();
+    FreeIndividualSummaryCollection(collection);
     SelectObject(dc, oldFont);
     DeleteObject(font);
     DeleteDC(dc);

@@ -138,8 +138,9 @@ int main(int argc, char** argv)
     lines.columnsPerPage = 3;
     lines.linesPerColumn = 60;
     t0.Reset();
-    report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", "< 3 s");
-    FreeCalendarCollection();
+    CCollection calendar;
+    report("event calendar, one month", CollectEventCalendar(calendar, everybody, month, lines), "pages", "< 3 s");
+    FreeCalendarCollection(calendar);
 
     DuplicateMatchSettings dup;
     dup.matchType = 1;

@@ -440,11 +440,11 @@ int CollectAhnentafelBook(const BookOptions& options)
     AhnentafelBook().entries.reserve(20);
     AhnBook().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
     AhnentafelBook().nextPlacedId = AhnBook().highestRin;
-    if (!OpenCollectTempFile(Collection().tempFile, kBookStart, L"~JXDUPAH.TMP",
+    if (!OpenCollectTempFile(Collection(), Collection().tempFile, kBookStart, L"~JXDUPAH.TMP",
                              PerRecordFileSize(AhnBook().highestRin, 16), AhnBook().highestRin, 16))
         return 0;
     SetReportPictureMode(1);
-    DropFootnoteScope();
+    DropFootnoteScope(Collection());
     AhnentafelBook().footnotes = std::make_shared<EntryFootnotes>();
     OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(AhnentafelBook().footnotes, &AhnentafelBook().footnotes->citations),
                       std::shared_ptr<std::vector<uint8_t>>(AhnentafelBook().footnotes, &AhnentafelBook().footnotes->repeatFlags),

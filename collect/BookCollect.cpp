@@ -134,7 +134,7 @@ void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
     uint8_t rec[16];
     PutBookRecord(rec, {r.number, (uint32_t)r.generation, (uint32_t)r.page, (uint32_t)r.notesPage});
     if (id < 1 || !Collection().tempFile.WriteAt((int64_t)id * 16, rec, 16))
-        TempWriteFailed(kPlacementFileStart, BookCollection().failed);
+        TempWriteFailed(Collection(), kPlacementFileStart, BookCollection().failed);
 }
 
 bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
@@ -150,19 +150,19 @@ bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
 
 const ReportPageEntry* GetBookPageEntry(int page)
 {
-    return FindPageEntry<ReportPageEntry>(kCollectorBook, page);
+    return FindPageEntry<ReportPageEntry>(Collection(), kCollectorBook, page);
 }
 
 void FreeBookCollection(bool entriesHeld)
 {
-    const bool held = entriesHeld || CollectorHoldsPages(kCollectorBook, true);
+    const bool held = entriesHeld || CollectorHoldsPages(Collection(), kCollectorBook, true);
     BookCollection().citations.reset();
     BookCollection().citationFlags.reset();
     BookCollection().chapterMarks.reset();
-    DropFootnoteScope();
+    DropFootnoteScope(Collection());
     CloseBookIndex();
     if (held)
-        ReleaseCollectorPages(kCollectorBook);
+        ReleaseCollectorPages(Collection(), kCollectorBook);
 }
 
 void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage)
@@ -187,7 +187,7 @@ int FinishBookCollection(bool web, const std::function<bool(int32_t row, bool fi
         return Collection().nextPage - 1;
     if (BookCollection().indexWanted && !Collection().pageIndex.empty())
         AppendBookIndexPages(newIndexPage);
-    return CountPageEntries(kCollectorBook);
+    return CountPageEntries(Collection(), kCollectorBook);
 }
 
 bool BookHasPhotoArea(int32_t rin)

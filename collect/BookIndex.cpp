@@ -24,7 +24,7 @@ void OpenBookIndex(const CollectStart& start, int32_t highestRin)
     BookCollection().indexHighest = highestRin;
     BookCollection().indexSorted = 0;
     const uint64_t need = ((uint64_t)std::max(highestRin, 0) + 1) * kBookIndexRecordSize;
-    BookCollection().indexWanted = OpenCollectTempFile(Collection().indexFile, start, L"~bkindex.tmp", need, highestRin, 0);
+    BookCollection().indexWanted = OpenCollectTempFile(Collection(), Collection().indexFile, start, L"~bkindex.tmp", need, highestRin, 0);
 }
 
 void CloseBookIndex()
@@ -52,7 +52,7 @@ void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uin
     if (Collection().indexFile.WriteAt((int64_t)Collection().lineCounter * kBookIndexRecordSize, rec, kBookIndexRecordSize))
         ++Collection().lineCounter;
     else
-        ReportTempWriteError(BookCollection().indexStart, GetLastError());   // keeps (1)
+        ReportTempWriteError(Collection(), BookCollection().indexStart, GetLastError());   // keeps (1)
 }
 
 int CompareBookIndexRecords(const void* a, const void* b)
@@ -72,7 +72,7 @@ const BookIndexEntry* GetBookIndexEntry(int32_t n)
         BookCollection().indexSorted = 1;   // keeps (2): one rewrite, whatever happens
         static const IndexSortLayout layout{kBookIndexRecordSize, kBookIndexKeyUnits, 80, CompareBookIndexRecords,
                                         IDS_BOOKINDEX_SORT_START, IDS_BOOKINDEX_SORT_FAILED, IDS_BOOKINDEX_CAPTION};
-        if (!SortIndexRows(Collection().indexFile, Collection().lineCounter, layout)) {
+        if (!SortIndexRows(Collection().host, Collection().indexFile, Collection().lineCounter, layout)) {
             Collection().lineCounter = 0;
             return nullptr;
         }

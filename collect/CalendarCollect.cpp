@@ -25,7 +25,7 @@ const int kIndividualsPerSlice = 50;   // keeps (5)
 
 struct CalendarState : CCollectorPart {
     static const int kSlot = kPartCalendar;
-    void Free() override { FreeCalendarCollection(); }
+    void Free() override { FreeCalendarCollection(Owner()); }
     CalendarSettings settings;
     CalendarLines lines;
     const CBitArray* selection = nullptr;
@@ -48,9 +48,6 @@ struct CalendarState : CCollectorPart {
 
 const int32_t kRecordsPerRead = 512;
 
-// The collector's part of the active collection.
-CalendarState& Cal() { return Collection().Part<CalendarState>(); }
-
 // Years from the event's year to the calendar's, with no year 0; -1
 // without a year.
 int32_t YearsSince(int eventYear, int year)
@@ -62,44 +59,44 @@ int32_t YearsSince(int eventYear, int year)
 
 // The event when its Gregorian month is the calendar's and its year is not
 // above the calendar's (1).
-bool InMonth(const CDate& date, CalendarRecord& r)
+bool InMonth(CalendarState& st, const CDate& date, CalendarRecord& r)
 {
     const GregorianDay g = ToGregorianDay(date);
-    if (g.month != Cal().settings.month || g.month == 0 || g.year > Cal().settings.year)
+    if (g.month != st.settings.month || g.month == 0 || g.year > st.settings.year)
         return false;
     r.day = g.day;
-    r.years = YearsSince(g.year, Cal().settings.year);
+    r.years = YearsSince(g.year, st.settings.year);
     return true;
 }
 
-bool AddToSort(const CalendarRecord& r)
+bool AddToSort(CalendarState& st, const CalendarRecord& r)
 {
     uint8_t buf[kCalendarRecordSize];
     PutCalendarRecord(buf, r);
     if (DiskSortAdd(buf, 0) != 1) {
-        RunMessage(Collection().host, IDS_CALENDAR_SORT_FAILED, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
+        RunMessage(st.Owner().host, IDS_CALENDAR_SORT_FAILED, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
         return false;
     }
-    ++Cal().sorted;
+    ++st.sorted;
     return true;
 }
 
 // The individual's events of the month; false when the sort took no more.
-bool AddEventsOf(int32_t rin)
+bool AddEventsOf(CalendarState& st, int32_t rin)
 {
     CIndividual ind;
     if (K5_GetRecord(rin, kKindIndividual, RecordRef(&ind), 0, kNavExact) != 1)
         return true;
-    if (Cal().settings.living && IsPresumedDeceased(ind))
+    if (st.settings.living && IsPresumedDeceased(ind))
         return true;
     CalendarRecord r;
-    if (Cal().settings.birthday && InMonth(ind.GetBirth().GetDate(), r)) {
+    if (st.settings.birthday && InMonth(st, ind.GetBirth().GetDate(), r)) {
         r.number = rin;
         r.kind = 'I';
-        if (!AddToSort(r))
+        if (!AddToSort(st, r))
             return false;
     }
-    if (!Cal().settings.anniversary)
+    if (!st.settings.anniversary)
         return true;
     std::vector<int32_t> marriages;
     GetMarriages(rin, marriages);
@@ -107,41 +104,41 @@ bool AddEventsOf(int32_t rin)
         CMarriage m;
         if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, RecordRef(&m), 0, kNavExact) != 1)
             continue;
-        if (!Cal().settings.divorceStat && m.m_cStatus == 'D')
+        if (!st.settings.divorceStat && m.m_cStatus == 'D')
             continue;
-        if (InMonth(m.GetMarriageEvent().GetDate(), r)) {
+        if (InMonth(st, m.GetMarriageEvent().GetDate(), r)) {
             r.number = mrin;
             r.kind = 'M';
-            if (!AddToSort(r))
+            if (!AddToSort(st, r))
                 return false;
         }
     }
     return true;
 }
 
-void AppendPage(int32_t first)
+void AppendPage(CalendarState& st, int32_t first)
 {
     std::unique_ptr<CalendarPageEntry> e(new CalendarPageEntry);
     e->firstOverflow = first;
-    Collection().pageIndex.push_back(std::move(e));
+    st.Owner().pageIndex.push_back(std::move(e));
 }
 
-CalendarPageEntry* PageEntry(int page)
+CalendarPageEntry* PageEntry(CalendarState& st, int page)
 {
     int n = 0;
-    for (auto& e : Collection().pageIndex)
+    for (auto& e : st.Owner().pageIndex)
         if (e && e->collector == kCollectorCalendar && ++n == page)
             return static_cast<CalendarPageEntry*>(e.get());
     return nullptr;
 }
 
-bool WriteRecord(CCollectTempFile& file, int32_t& count, const CalendarRecord& r)
+bool WriteRecord(CalendarState& st, CCollectTempFile& file, int32_t& count, const CalendarRecord& r)
 {
     uint8_t buf[kCalendarRecordSize];
     PutCalendarRecord(buf, r);
     if (!file.WriteAt((int64_t)count * kCalendarRecordSize, buf, kCalendarRecordSize)) {
-        ReportTempWriteError(kStart, GetLastError());
-        Cal().failed = true;
+        ReportTempWriteError(st.Owner(), kStart, GetLastError());
+        st.failed = true;
         return false;
     }
     ++count;
@@ -149,65 +146,65 @@ bool WriteRecord(CCollectTempFile& file, int32_t& count, const CalendarRecord& r
 }
 
 // One record into the overflow list, and where it is printed.
-bool WriteCalendarIndex(ICollectProgress* progress, const CalendarRecord& r)
+bool WriteCalendarIndex(CalendarState& st, ICollectProgress* progress, const CalendarRecord& r)
 {
-    const int32_t index = Cal().overflow;
-    if (!WriteRecord(Collection().indexFile, Cal().overflow, r))
+    const int32_t index = st.overflow;
+    if (!WriteRecord(st, st.Owner().indexFile, st.overflow, r))
         return false;
-    const CalendarLines& L = Cal().lines;
+    const CalendarLines& L = st.lines;
     const bool first = index == 0;
     const int n = r.kind == 'I' ? 1 : 2;
-    if (first && Cal().page == 1 && L.firstPageColumns <= 0) {
-        Cal().page = 2;   // no columns below the grid: the list begins on page 2
-        Cal().column = 1;
-        AppendPage(index);
+    if (first && st.page == 1 && L.firstPageColumns <= 0) {
+        st.page = 2;   // no columns below the grid: the list begins on page 2
+        st.column = 1;
+        AppendPage(st, index);
         SetCollectCounter(progress, 2);
     }
-    const int available = Cal().page == 1 ? L.firstPageColumnLines : L.linesPerColumn;
+    const int available = st.page == 1 ? L.firstPageColumnLines : L.linesPerColumn;
     if (first)
-        Cal().used += 1;   // the list's heading
-    if (available < Cal().used + n + (Cal().newDay ? 2 : 0)) {
-        const int columns = Cal().page == 1 ? L.firstPageColumns : L.columnsPerPage;
-        if (Cal().column >= columns) {
-            Cal().column = 1;
-            ++Cal().page;
-            AppendPage(index);
-            SetCollectCounter(progress, Cal().page);
+        st.used += 1;   // the list's heading
+    if (available < st.used + n + (st.newDay ? 2 : 0)) {
+        const int columns = st.page == 1 ? L.firstPageColumns : L.columnsPerPage;
+        if (st.column >= columns) {
+            st.column = 1;
+            ++st.page;
+            AppendPage(st, index);
+            SetCollectCounter(progress, st.page);
         } else {
-            ++Cal().column;
+            ++st.column;
         }
-        Cal().used = n;
+        st.used = n;
     } else {
-        Cal().used += n;
+        st.used += n;
     }
     // Keeps (3): the first record printed on page 1, in whichever column.
-    if (first && Cal().page == 1)
-        if (CalendarPageEntry* p1 = PageEntry(1))
+    if (first && st.page == 1)
+        if (CalendarPageEntry* p1 = PageEntry(st, 1))
             p1->firstOverflow = 0;
-    if (Cal().newDay) {
-        Cal().used += 2;   // the day's heading
-        Cal().newDay = false;
+    if (st.newDay) {
+        st.used += 2;   // the day's heading
+        st.newDay = false;
     }
     return true;
 }
 
 // Places the sorted records into cells and the overflow list.
-bool PlaceEvents(ICollectProgress* progress)
+bool PlaceEvents(CalendarState& st, ICollectProgress* progress)
 {
     DiskSortFinish();
-    AppendPage(-1);
-    const uint64_t need = (uint64_t)Cal().sorted * kCalendarRecordSize;   // (4)
-    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXDUPLS.TMP", need, 0, 0) ||
-        !OpenCollectTempFile(Collection().indexFile, kStart, L"~JXIDXLS.TMP", need, 0, 0)) {
-        Cal().failed = true;
+    AppendPage(st, -1);
+    const uint64_t need = (uint64_t)st.sorted * kCalendarRecordSize;   // (4)
+    if (!OpenCollectTempFile(st.Owner(), st.Owner().tempFile, kStart, L"~JXDUPLS.TMP", need, 0, 0) ||
+        !OpenCollectTempFile(st.Owner(), st.Owner().indexFile, kStart, L"~JXIDXLS.TMP", need, 0, 0)) {
+        st.failed = true;
         return false;
     }
-    Cal().held = true;
-    const int monthLength = CalendarMonthLength(Cal().settings.month, Cal().settings.year);
+    st.held = true;
+    const int monthLength = CalendarMonthLength(st.settings.month, st.settings.year);
     int32_t currentDay = -1;
     int cellUsed = 0;
     CalendarRecord previous;
-    for (int32_t i = 0; i < Cal().sorted; ++i) {
+    for (int32_t i = 0; i < st.sorted; ++i) {
         const void* p = DiskSortNext();
         if (!p)
             break;
@@ -219,25 +216,25 @@ bool PlaceEvents(ICollectProgress* progress)
         if (r.day != currentDay) {
             currentDay = r.day;
             cellUsed = 0;
-            Cal().newDay = true;
+            st.newDay = true;
         }
         bool fits = r.day >= 1 && r.day <= monthLength;
         if (fits) {
             const int h = cellUsed + (r.kind == 'I' ? 1 : 2);
-            fits = h <= Cal().lines.cellLines;
+            fits = h <= st.lines.cellLines;
             if (fits) {
-                if (!WriteRecord(Collection().tempFile, Cal().cells, r))
+                if (!WriteRecord(st, st.Owner().tempFile, st.cells, r))
                     return false;
                 cellUsed = h;
             } else {
                 CalendarRecord marker;
                 marker.day = r.day;
                 marker.kind = '*';
-                if (!WriteRecord(Collection().tempFile, Cal().cells, marker))
+                if (!WriteRecord(st, st.Owner().tempFile, st.cells, marker))
                     return false;
             }
         }
-        if (!fits && !WriteCalendarIndex(progress, r))
+        if (!fits && !WriteCalendarIndex(st, progress, r))
             return false;
     }
     return true;
@@ -245,25 +242,30 @@ bool PlaceEvents(ICollectProgress* progress)
 
 class CalendarWorker : public ICollectWorker {
 public:
+    explicit CalendarWorker(CalendarState& state) : st(state) {}
     bool Start(ICollectProgress* progress) override
     {
         if (DiskSortInit(kCalendarRecordSize, kDiskSortPlain, CompareCalendarKeys) < 0) {
-            CollectMessage(progress, IDS_CALENDAR_SORT_START, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
-            Cal().failed = true;
+            CollectMessage(progress, st.Owner().host, IDS_CALENDAR_SORT_START, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
+            st.failed = true;
             return true;
         }
-        Cal().sortRunning = true;
+        st.sortRunning = true;
         return Continue(progress);
     }
 
     bool Continue(ICollectProgress* progress) override
     {
         // A failed add ends the walk; the events added so far are placed.
-        if (!WalkSelectionSlice(progress, *Cal().selection, Cal().nextRin, kIndividualsPerSlice, AddEventsOf))
+        if (!WalkSelectionSlice(progress, *st.selection, st.nextRin, kIndividualsPerSlice,
+                                [this](int32_t rin) { return AddEventsOf(st, rin); }))
             return false;
-        PlaceEvents(progress);
+        PlaceEvents(st, progress);
         return true;
     }
+
+private:
+    CalendarState& st;
 };
 
 } // namespace
@@ -300,62 +302,66 @@ int CompareCalendarKeys(const void* a, const void* b)
     return cmp(x.number, y.number);
 }
 
-int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines,
-                         ICollectHost* host)
+int CollectEventCalendar(CCollection& c, const CBitArray& selection, const CalendarSettings& settings,
+                         const CalendarLines& lines, ICollectHost* host)
 {
-    Collection().Begin(host);
-    Cal() = CalendarState();
-    Cal().settings = settings;
-    Cal().lines = lines;
-    Cal().selection = &selection;
-    CalendarWorker worker;
+    c.Begin(host);
+    CalendarState& st = c.Part<CalendarState>();
+    st = CalendarState();
+    st.settings = settings;
+    st.lines = lines;
+    st.selection = &selection;
+    CalendarWorker worker(st);
     const bool complete = RunCollection(host, worker, IDS_CALENDAR_PROGRESS, 1, true);
-    if (Cal().sortRunning)
+    if (st.sortRunning)
         DiskSortCleanup();
-    Cal().sortRunning = false;
-    if (!complete || Cal().failed) {
-        FreeCalendarCollection();
+    st.sortRunning = false;
+    if (!complete || st.failed) {
+        FreeCalendarCollection(c);
         return 0;
     }
-    return CountPageEntries(kCollectorCalendar);
+    return CountPageEntries(c, kCollectorCalendar);
 }
 
-void FreeCalendarCollection()
+void FreeCalendarCollection(CCollection& c)
 {
-    ClearPageEntries(kCollectorCalendar);
-    if (Cal().held) {
-        Collection().tempFile.Close();
-        Collection().indexFile.Close();
+    CalendarState& st = c.Part<CalendarState>();
+    ClearPageEntries(c, kCollectorCalendar);
+    if (st.held) {
+        c.tempFile.Close();
+        c.indexFile.Close();
     }
-    Cal().held = false;
-    Cal().cells = Cal().overflow = 0;
-    Cal().blockFile = -1;
-    Cal().block.clear();
+    st.held = false;
+    st.cells = st.overflow = 0;
+    st.blockFile = -1;
+    st.block.clear();
 }
 
-int ReadCalendarRecord(int which, int32_t index, uint8_t* buffer)
+int ReadCalendarRecord(CCollection& c, int which, int32_t index, uint8_t* buffer)
 {
-    CCollectTempFile& file = which == 0 ? Collection().tempFile : Collection().indexFile;
-    const int32_t count = which == 0 ? Cal().cells : Cal().overflow;
-    if (!Cal().held || index < 0 || index >= count)
+    CalendarState& st = c.Part<CalendarState>();
+    CCollectTempFile& file = which == 0 ? c.tempFile : c.indexFile;
+    const int32_t count = which == 0 ? st.cells : st.overflow;
+    if (!st.held || index < 0 || index >= count)
         return 0;
-    if (Cal().blockFile != which || index < Cal().blockFirst || index >= Cal().blockFirst + Cal().blockCount) {
+    if (st.blockFile != which || index < st.blockFirst || index >= st.blockFirst + st.blockCount) {
         const int32_t first = index / kRecordsPerRead * kRecordsPerRead;
         const int32_t n = std::min(kRecordsPerRead, count - first);
-        Cal().block.resize((size_t)n * kCalendarRecordSize);
-        Cal().blockFile = -1;
-        if (!file.ReadAt((int64_t)first * kCalendarRecordSize, Cal().block.data(), (DWORD)Cal().block.size()))
+        st.block.resize((size_t)n * kCalendarRecordSize);
+        st.blockFile = -1;
+        if (!file.ReadAt((int64_t)first * kCalendarRecordSize, st.block.data(), (DWORD)st.block.size()))
             return 0;
-        Cal().blockFile = which;
-        Cal().blockFirst = first;
-        Cal().blockCount = n;
+        st.blockFile = which;
+        st.blockFirst = first;
+        st.blockCount = n;
     }
-    memcpy(buffer, Cal().block.data() + (size_t)(index - Cal().blockFirst) * kCalendarRecordSize, kCalendarRecordSize);
+    memcpy(buffer, st.block.data() + (size_t)(index - st.blockFirst) * kCalendarRecordSize, kCalendarRecordSize);
     return 1;
 }
 
-int32_t GetCalendarPageFirst(int page)
+int32_t GetCalendarPageFirst(CCollection& c, int page)
 {
-    const CalendarPageEntry* e = PageEntry(page);
+    CalendarState& st = c.Part<CalendarState>();
+    const CalendarPageEntry* e = PageEntry(st, page);
     return e ? e->firstOverflow : -1;
 }

@@ -16,10 +16,10 @@
 //               the years married); -1 when the event's date has no year
 //   12      1   kind: 'I' birthday, 'M' anniversary, '*' marker (one more
 //               event of this day than its cell holds)
-// Result files: the cell file (Collection().tempFile): the records that fit
+// Result files: the cell file (the collection's tempFile): the records that fit
 // into their cells in sorted order, each followed, where the cell
 // overflowed, by one marker per event that did not fit; the overflow file
-// (Collection().indexFile): the events that do not fit, those without a day
+// (the collection's indexFile): the events that do not fit, those without a day
 // and those whose day the month does not have (29 February in a common
 // year), in sorted order.
 // Invariants:
@@ -84,19 +84,19 @@ struct CalendarPageEntry : CollectPageEntry {
     int32_t firstOverflow = -1;
 };
 
-// Collects the month for the individuals whose bits are set; the page
-// count, 0 on failure or Cancel.
-int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines,
-                         ICollectHost* host = nullptr);
+// Collects the month for the individuals whose bits are set into the
+// run's collection; the page count, 0 on failure or Cancel.
+int CollectEventCalendar(CCollection& c, const CBitArray& selection, const CalendarSettings& settings,
+                         const CalendarLines& lines, ICollectHost* host = nullptr);
 // Empties the page entries and closes (deletes) both result files.
-void FreeCalendarCollection();
+void FreeCalendarCollection(CCollection& c);
 // 1 and the record at index of the cell file (which 0) or the overflow
 // file (which not 0); 0 when index is outside the file's records.
-int ReadCalendarRecord(int which, int32_t index, uint8_t* buffer);
+int ReadCalendarRecord(CCollection& c, int which, int32_t index, uint8_t* buffer);
 // -1, 0, 1: by day, kind ('I' before 'M'), years, number, each ascending.
 int CompareCalendarKeys(const void* a, const void* b);
 // The first overflow record of a page (1-based); -1 when the page prints
 // none or does not exist.
-int32_t GetCalendarPageFirst(int page);
+int32_t GetCalendarPageFirst(CCollection& c, int page);
 
 #endif

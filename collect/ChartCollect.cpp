@@ -37,7 +37,7 @@ struct DescendancyItem {
 
 struct ChartState : CCollectorPart {
     static const int kSlot = kPartChart;
-    void Free() override { FreeChartCollection(); }
+    void Free() override { FreeChartCollection(Owner()); }
     bool descendancy = false;
     int chartKind = 0;            // 1: wall chart
     int32_t first = 0;            // RIN of the chart's first person
@@ -52,9 +52,6 @@ struct ChartState : CCollectorPart {
     std::vector<DescendancyItem> list;
 };
 
-// The collector's part of the active collection.
-ChartState& Chart() { return Collection().Part<ChartState>(); }
-
 const CollectStart& StartOf(bool descendancy)
 {
     static const CollectStart ancestry{IDS_ANCESTRY_CHART, IDS_ANCESTRY_CHART, IDS_COLLECT_TEMP_FILE};
@@ -62,57 +59,58 @@ const CollectStart& StartOf(bool descendancy)
     return descendancy ? descend : ancestry;
 }
 
-bool ValidRin(int32_t n) { return n >= 1 && n <= Chart().highestRin; }
-bool ValidMrin(int32_t n) { return n >= 1 && n <= Chart().highestMrin; }
+bool ValidRin(ChartState& st, int32_t n) { return n >= 1 && n <= st.highestRin; }
+bool ValidMrin(ChartState& st, int32_t n) { return n >= 1 && n <= st.highestMrin; }
 
-bool PersonExists(int32_t rin)
+bool PersonExists(ChartState& st, int32_t rin)
 {
-    return ValidRin(rin) && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
+    return ValidRin(st, rin) && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
 }
 
 // Placement record {page, second} of a RIN; zeros when unreadable.
-void ReadPlacement(int32_t rin, int32_t& page, int32_t& second)
+void ReadPlacement(ChartState& st, int32_t rin, int32_t& page, int32_t& second)
 {
     uint8_t rec[8] = {};
     page = second = 0;
-    if (Collection().tempFile.ReadRecord(rin, rec, 8)) {
+    if (st.Owner().tempFile.ReadRecord(rin, rec, 8)) {
         page = (int32_t)GetU32LE(rec);
         second = (int32_t)GetU32LE(rec + 4);
     }
 }
 
-void WritePlacement(int32_t rin, int32_t page, int32_t second)
+void WritePlacement(ChartState& st, int32_t rin, int32_t page, int32_t second)
 {
     uint8_t rec[8];
     PutU32LE(rec, (uint32_t)page);
     PutU32LE(rec + 4, (uint32_t)second);
-    if (!Collection().tempFile.WriteRecord(rin, rec, 8))
-        TempWriteFailed(StartOf(Chart().descendancy), Chart().failed);
+    if (!st.Owner().tempFile.WriteRecord(rin, rec, 8))
+        TempWriteFailed(st.Owner(), StartOf(st.descendancy), st.failed);
 }
 
 // Places one row: a new page when the current one is full (2).
-void PlaceRow(ICollectProgress* progress, const std::vector<int32_t>& path, const std::vector<uint16_t>& states)
+void PlaceRow(ChartState& st, ICollectProgress* progress, const std::vector<int32_t>& path,
+              const std::vector<uint16_t>& states)
 {
-    const int perPage = std::max(1, Collection().pageCounter <= 1 ? Chart().rowsFirst : Chart().rowsLater);
-    if (Collection().lineCounter >= perPage) {
-        ++Collection().pageCounter;
-        SetCollectCounter(progress, Collection().pageCounter);
+    const int perPage = std::max(1, st.Owner().pageCounter <= 1 ? st.rowsFirst : st.rowsLater);
+    if (st.Owner().lineCounter >= perPage) {
+        ++st.Owner().pageCounter;
+        SetCollectCounter(progress, st.Owner().pageCounter);
         std::unique_ptr<ChartPageEntry> entry(new ChartPageEntry);
-        entry->page = Collection().pageCounter;
+        entry->page = st.Owner().pageCounter;
         entry->path = path;
         entry->states = states;
-        Collection().pageIndex.push_back(std::move(entry));
-        Collection().lineCounter = 1;
+        st.Owner().pageIndex.push_back(std::move(entry));
+        st.Owner().lineCounter = 1;
     } else {
-        ++Collection().lineCounter;
+        ++st.Owner().lineCounter;
     }
 }
 
-void AncestryPath(std::vector<int32_t>& path, std::vector<uint16_t>& states)
+void AncestryPath(ChartState& st, std::vector<int32_t>& path, std::vector<uint16_t>& states)
 {
     path.clear();
     states.clear();
-    for (const AncestryItem& it : Chart().stack) {
+    for (const AncestryItem& it : st.stack) {
         path.push_back(it.person);
         states.push_back(it.state);
     }
@@ -133,44 +131,44 @@ AncestryItem ParentItem(int32_t parent, const AncestryItem& child)
 }
 
 // Sets the child field of a parent's placement record when it is still empty.
-void ClaimParent(int32_t parent, int32_t child)
+void ClaimParent(ChartState& st, int32_t parent, int32_t child)
 {
     int32_t page, through;
-    ReadPlacement(parent, page, through);
+    ReadPlacement(st, parent, page, through);
     if (through == 0)
-        WritePlacement(parent, page, child);
+        WritePlacement(st, parent, page, child);
 }
 
 // One item of the ancestry walk.
-void AncestryStep(ICollectProgress* progress)
+void AncestryStep(ChartState& st, ICollectProgress* progress)
 {
-    const size_t top = Chart().stack.size() - 1;
-    AncestryItem it = Chart().stack[top];
-    Chart().deepest = std::max(Chart().deepest, it.generation);
-    if (it.generation >= Chart().limit)
+    const size_t top = st.stack.size() - 1;
+    AncestryItem it = st.stack[top];
+    st.deepest = std::max(st.deepest, it.generation);
+    if (it.generation >= st.limit)
         it.parents = 0;
     switch (it.state) {
     case kStateNew: {
         it.state = kStateFatherDone;
-        if (ValidMrin(it.parents)) {
+        if (ValidMrin(st, it.parents)) {
             int32_t page, through;
-            ReadPlacement(it.person, page, through);
+            ReadPlacement(st, it.person, page, through);
             if (through != 0 && through != it.child && !(through == it.person && it.generation == 1)) {
                 // Charted before through another child: cut off here (1).
                 it.parents = 0;
-                Chart().repeat = std::max<int>(Chart().repeat, it.generation);
+                st.repeat = std::max<int>(st.repeat, it.generation);
             }
         }
         int32_t husband = 0, wife = 0;
-        if (ValidMrin(it.parents) && GetSpouses(it.parents, husband, wife)) {
-            it.mother = ValidRin(wife) ? wife : 0;
+        if (ValidMrin(st, it.parents) && GetSpouses(it.parents, husband, wife)) {
+            it.mother = ValidRin(st, wife) ? wife : 0;
             if (it.mother)
-                ClaimParent(it.mother, it.person);
-            Chart().stack[top] = it;
-            if (PersonExists(husband)) {
-                ClaimParent(husband, it.person);
-                AddChartLegendFlags(husband);
-                Chart().stack.push_back(ParentItem(husband, it));
+                ClaimParent(st, it.mother, it.person);
+            st.stack[top] = it;
+            if (PersonExists(st, husband)) {
+                ClaimParent(st, husband, it.person);
+                AddChartLegendFlags(st.Owner(), husband);
+                st.stack.push_back(ParentItem(husband, it));
             }
             return;
         }
@@ -179,21 +177,21 @@ void AncestryStep(ICollectProgress* progress)
     case kStateFatherDone: {
         std::vector<int32_t> path;
         std::vector<uint16_t> states;
-        AncestryPath(path, states);
-        PlaceRow(progress, path, states);
+        AncestryPath(st, path, states);
+        PlaceRow(st, progress, path, states);
         int32_t page, through;
-        ReadPlacement(it.person, page, through);
+        ReadPlacement(st, it.person, page, through);
         if (through == it.child)
-            WritePlacement(it.person, Collection().pageCounter, through);
+            WritePlacement(st, it.person, st.Owner().pageCounter, through);
         it.state = kStateBoxPlaced;
         break;
     }
     case kStateBoxPlaced:
         it.state = kStateMotherStarted;
-        if (it.mother && PersonExists(it.mother)) {
-            Chart().stack[top] = it;
-            AddChartLegendFlags(it.mother);   // every charted person has its marks (4)
-            Chart().stack.push_back(ParentItem(it.mother, it));
+        if (it.mother && PersonExists(st, it.mother)) {
+            st.stack[top] = it;
+            AddChartLegendFlags(st.Owner(), it.mother);   // every charted person has its marks (4)
+            st.stack.push_back(ParentItem(it.mother, it));
             return;
         }
         it.mother = 0;
@@ -201,21 +199,21 @@ void AncestryStep(ICollectProgress* progress)
     default:
         break;
     }
-    Chart().stack[top] = it;
-    while (!Chart().stack.empty() && Chart().stack.back().state == kStateMotherStarted)
-        Chart().stack.pop_back();
+    st.stack[top] = it;
+    while (!st.stack.empty() && st.stack.back().state == kStateMotherStarted)
+        st.stack.pop_back();
 }
 
 // One item of the descendancy walk; false when no pending item is left.
-bool DescendancyStep(ICollectProgress* progress)
+bool DescendancyStep(ChartState& st, ICollectProgress* progress)
 {
-    auto& list = Chart().list;
+    auto& list = st.list;
     size_t i = 0;
     while (i < list.size() && !list[i].pending)
         ++i;
     if (i == list.size())
         return false;
-    Chart().deepest = std::max<int>(Chart().deepest, list[i].generation);
+    st.deepest = std::max<int>(st.deepest, list[i].generation);
     {
         std::vector<int32_t> path;
         std::vector<uint16_t> kinds;
@@ -223,17 +221,17 @@ bool DescendancyStep(ICollectProgress* progress)
             path.push_back(list[k].number);
             kinds.push_back((uint16_t)list[k].kind);
         }
-        PlaceRow(progress, path, kinds);
+        PlaceRow(st, progress, path, kinds);
     }
     DescendancyItem it = list[i];
     if (it.kind == 'I') {
         int32_t page, row;
-        ReadPlacement(it.number, page, row);
+        ReadPlacement(st, it.number, page, row);
         if (page != 0) {   // reached before: the row stays, the walk does not repeat (1)
-            RemoveChartChain(Chart().list, i);
+            RemoveChartChain(st.list, i);
             return true;
         }
-        WritePlacement(it.number, Collection().pageCounter, Collection().lineCounter);
+        WritePlacement(st, it.number, st.Owner().pageCounter, st.Owner().lineCounter);
     }
     list[i].pending = 0;
     std::vector<DescendancyItem> inserted;
@@ -241,22 +239,22 @@ bool DescendancyStep(ICollectProgress* progress)
         std::vector<int32_t> marriages;
         GetMarriages(it.number, marriages);
         for (int32_t m : marriages)
-            if (ValidMrin(m))
+            if (ValidMrin(st, m))
                 inserted.push_back(DescendancyItem{m, it.generation, 1, 'N', 'M'});
-    } else if (it.generation < Chart().limit) {
+    } else if (it.generation < st.limit) {
         std::vector<int32_t> children;
         GetChildren(it.number, children);
         for (int32_t c : children) {
-            if (!PersonExists(c))
+            if (!PersonExists(st, c))
                 continue;
-            AddChartLegendFlags(c);
+            AddChartLegendFlags(st.Owner(), c);
             inserted.push_back(DescendancyItem{c, it.generation + 1, 1, 'N', 'I'});
         }
-        if (!inserted.empty() && Chart().chartKind == 1)
-            --Collection().lineCounter;   // the wall chart gives the marriage's row back
+        if (!inserted.empty() && st.chartKind == 1)
+            --st.Owner().lineCounter;   // the wall chart gives the marriage's row back
     }
     if (inserted.empty()) {
-        RemoveChartChain(Chart().list, i);
+        RemoveChartChain(st.list, i);
         return true;
     }
     inserted.back().last = 'Y';
@@ -266,25 +264,26 @@ bool DescendancyStep(ICollectProgress* progress)
 
 class ChartWorker : public ICollectWorker {
 public:
+    explicit ChartWorker(ChartState& state) : st(state) {}
     bool Start(ICollectProgress* progress) override
     {
-        Collection().lineCounter = 8000;   // the first row opens page 1
-        Collection().pageCounter = 0;
-        Chart().deepest = Chart().repeat = 0;
-        if (!PersonExists(Chart().first)) {
+        st.Owner().lineCounter = 8000;   // the first row opens page 1
+        st.Owner().pageCounter = 0;
+        st.deepest = st.repeat = 0;
+        if (!PersonExists(st, st.first)) {
             FinishCollect(progress, 0, 0);
             return false;
         }
-        AddChartLegendFlags(Chart().first);
-        if (Chart().descendancy) {
-            Chart().list.push_back(DescendancyItem{Chart().first, 1, 1, 'Y', 'I'});
+        AddChartLegendFlags(st.Owner(), st.first);
+        if (st.descendancy) {
+            st.list.push_back(DescendancyItem{st.first, 1, 1, 'Y', 'I'});
         } else {
             AncestryItem it;
-            it.person = it.child = Chart().first;
-            it.parents = GetParentFamily(Chart().first).marriage;
-            it.sex = (uint8_t)K5_GetSex(Chart().first);
-            Chart().stack.push_back(it);
-            WritePlacement(Chart().first, 0, Chart().first);
+            it.person = it.child = st.first;
+            it.parents = GetParentFamily(st.first).marriage;
+            it.sex = (uint8_t)K5_GetSex(st.first);
+            st.stack.push_back(it);
+            WritePlacement(st, st.first, 0, st.first);
         }
         return Slice(progress);
     }
@@ -301,16 +300,16 @@ private:
     bool Slice(ICollectProgress* progress)
     {
         for (int n = 0; n < 50; ++n) {
-            bool more = !Chart().failed;
-            if (more && Chart().descendancy) {
-                more = DescendancyStep(progress);
+            bool more = !st.failed;
+            if (more && st.descendancy) {
+                more = DescendancyStep(st, progress);
             } else if (more) {
-                if (!Chart().stack.empty())
-                    AncestryStep(progress);
-                more = !Chart().stack.empty();
+                if (!st.stack.empty())
+                    AncestryStep(st, progress);
+                more = !st.stack.empty();
             }
             if (!more) {
-                FinishCollect(progress, Chart().deepest, Chart().descendancy ? 0 : Chart().repeat);
+                FinishCollect(progress, st.deepest, st.descendancy ? 0 : st.repeat);
                 return false;
             }
         }
@@ -319,104 +318,108 @@ private:
             RequestCollectContinue(progress);
         return false;
     }
+
+    ChartState& st;
 };
 
-int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, int rowsFirst, int rowsLater,
-                 int chartKind, ICollectHost* host)
+int CollectChart(CCollection& c, bool descendancy, int& generations, int& repeat, int32_t rin, int rowsFirst,
+                 int rowsLater, int chartKind, ICollectHost* host)
 {
-    Collection().Begin(host);
-    Chart().legend = 0;
-    Chart().failed = false;
-    Chart().descendancy = descendancy;
-    Chart().chartKind = chartKind;
-    Chart().first = rin;
-    Chart().rowsFirst = rowsFirst;
-    Chart().rowsLater = rowsLater;
-    Chart().limit = std::max(1, generations);
-    Chart().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    Chart().highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
+    c.Begin(host);
+    ChartState& st = c.Part<ChartState>();
+    st.legend = 0;
+    st.failed = false;
+    st.descendancy = descendancy;
+    st.chartKind = chartKind;
+    st.first = rin;
+    st.rowsFirst = rowsFirst;
+    st.rowsLater = rowsLater;
+    st.limit = std::max(1, generations);
+    st.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    st.highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
     repeat = 0;
     const CollectStart& start = StartOf(descendancy);
-    if (!OpenCollectTempFile(Collection().tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(Chart().highestRin, 8),
-                             Chart().highestRin, 8))
+    if (!OpenCollectTempFile(c, c.tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(st.highestRin, 8), st.highestRin, 8))
         return 0;
     SetReportPictureMode(1);
-    ChartWorker worker;
+    ChartWorker worker(st);
     const bool complete = RunCollection(host, worker, start.captionId, 0, true);
-    Chart().stack.clear();
-    Chart().list.clear();
-    if (!complete || Chart().failed) {
+    st.stack.clear();
+    st.list.clear();
+    if (!complete || st.failed) {
         // Cancelled or a record could not be written: nothing is printed (2 of the protocol).
-        FreeChartCollection();
+        FreeChartCollection(c);
         return 0;
     }
     generations = worker.deepest;
     repeat = descendancy ? 0 : worker.repeat;
     int pages = 0;
-    for (const auto& e : Collection().pageIndex)
+    for (const auto& e : c.pageIndex)
         if (e && e->collector == kCollectorChart)
             ++pages;
     if (pages == 0)
-        FreeChartCollection();
+        FreeChartCollection(c);
     return pages;
 }
 
 } // namespace
 
-int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
-                         ICollectHost* host)
+int CollectAncestryChart(CCollection& c, int& generations, int& repeat, int32_t rin, int rowsFirstPage,
+                         int rowsLaterPages, ICollectHost* host)
 {
-    return CollectChart(false, generations, repeat, rin, rowsFirstPage, rowsLaterPages, 0, host);
+    return CollectChart(c, false, generations, repeat, rin, rowsFirstPage, rowsLaterPages, 0, host);
 }
 
-int CollectDescendancyChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
-                            int chartKind, ICollectHost* host)
+int CollectDescendancyChart(CCollection& c, int& generations, int& repeat, int32_t rin, int rowsFirstPage,
+                            int rowsLaterPages, int chartKind, ICollectHost* host)
 {
-    return CollectChart(true, generations, repeat, rin, rowsFirstPage, rowsLaterPages, chartKind, host);
+    return CollectChart(c, true, generations, repeat, rin, rowsFirstPage, rowsLaterPages, chartKind, host);
 }
 
-void FreeChartCollection()
+void FreeChartCollection(CCollection& c)
 {
-    Chart().stack.clear();
-    Chart().list.clear();
-    if (CollectorHoldsPages(kCollectorChart, false))
-        ReleaseCollectorPages(kCollectorChart);
+    ChartState& st = c.Part<ChartState>();
+    st.stack.clear();
+    st.list.clear();
+    if (CollectorHoldsPages(c, kCollectorChart, false))
+        ReleaseCollectorPages(c, kCollectorChart);
 }
 
-const ChartPageEntry* FindChartPageEntry(int page)
+const ChartPageEntry* FindChartPageEntry(const CCollection& c, int page)
 {
-    return FindPageEntry<ChartPageEntry>(kCollectorChart, page);
+    return FindPageEntry<ChartPageEntry>(c, kCollectorChart, page);
 }
 
-bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second)
+bool ReadChartPlacement(CCollection& c, int32_t rin, int32_t& page, int32_t& second)
 {
     page = second = 0;
-    if (rin < 1 || !Collection().tempFile.IsOpen())
+    if (rin < 1 || !c.tempFile.IsOpen())
         return false;
-    ReadPlacement(rin, page, second);
+    ReadPlacement(c.Part<ChartState>(), rin, page, second);
     return page != 0 || second != 0;
 }
 
-uint16_t GetChartLegendFlags()
+uint16_t GetChartLegendFlags(CCollection& c)
 {
-    return Chart().legend;
+    return c.Part<ChartState>().legend;
 }
 
-void AddChartLegendFlags(int32_t individual)
+void AddChartLegendFlags(CCollection& c, int32_t individual)
 {
+    ChartState& st = c.Part<ChartState>();
     std::vector<int32_t> links;
     if (K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), individual, 0) <= 0)
         return;
     if (links.size() > 1)
-        Chart().legend |= kLegendSeveralParents;
+        st.legend |= kLegendSeveralParents;
     CFamilyLink link;
     if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact) != 1)
         return;
-    auto mark = [](char code) {
+    auto mark = [&st](char code) {
         switch (code) {
-        case 'a': Chart().legend |= kLegendAdopted; break;
-        case 'g': Chart().legend |= kLegendGuardian; break;
-        case 's': Chart().legend |= kLegendSealed; break;
+        case 'a': st.legend |= kLegendAdopted; break;
+        case 'g': st.legend |= kLegendGuardian; break;
+        case 's': st.legend |= kLegendSealed; break;
         default: break;
         }
     };

@@ -7,7 +7,7 @@
 // people and marriages) from the chart's first person to the page's first
 // row, so that each page can draw its lines alone.
 //
-// Placement file (Collection().tempFile), one record per RIN at RIN x 8, LE:
+// Placement file (the collection's tempFile), one record per RIN at RIN x 8, LE:
 //   offset 0, 4 bytes: page of the person's box (0 = not placed yet)
 //   offset 4, 4 bytes: ancestry: RIN of the child through whom the person
 //                      is charted (the first person: itself);
@@ -49,14 +49,15 @@ enum ChartLegendFlag : uint16_t {
 
 // generations: in the limit, out the deepest generation placed; repeat:
 // out the deepest generation at which an ancestor already charted was met
-// again (0 none). The page count, 0 when nothing was collected.
-int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
-                         ICollectHost* host = nullptr);
+// again (0 none). Collects into the run's collection c; the page count, 0
+// when nothing was collected.
+int CollectAncestryChart(CCollection& c, int& generations, int& repeat, int32_t rin, int rowsFirstPage,
+                         int rowsLaterPages, ICollectHost* host = nullptr);
 // The same for descendants (repeat is always 0); chartKind 1 (wall
 // chart): a marriage with children takes no row of its own.
-int CollectDescendancyChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
-                            int chartKind, ICollectHost* host = nullptr);
-void FreeChartCollection();
+int CollectDescendancyChart(CCollection& c, int& generations, int& repeat, int32_t rin, int rowsFirstPage,
+                            int rowsLaterPages, int chartKind, ICollectHost* host = nullptr);
+void FreeChartCollection(CCollection& c);
 
 // Removes the descendancy walk's item at i and, while the removed one was
 // the last of its siblings ('Y' in `last`), the finished item before it
@@ -76,12 +77,12 @@ void RemoveChartChain(List& list, size_t i)
     }
 }
 // The page entry with that page number, or null.
-const ChartPageEntry* FindChartPageEntry(int page);
-uint16_t GetChartLegendFlags();
+const ChartPageEntry* FindChartPageEntry(const CCollection& c, int page);
+uint16_t GetChartLegendFlags(CCollection& c);
 // The placement record of a RIN (see the file comment): page and child
 // (ancestry) or row (descendancy); false when there is none.
-bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second);
+bool ReadChartPlacement(CCollection& c, int32_t rin, int32_t& page, int32_t& second);
 // ORs the individual's marks into the legend flags.
-void AddChartLegendFlags(int32_t individual);
+void AddChartLegendFlags(CCollection& c, int32_t individual);
 
 #endif

@@ -49,8 +49,6 @@ CCollection::~CCollection()
 
 void CCollection::FreeAll()
 {
-    // The free functions work on the active collection: this one.
-    const CCollectionScope scope(this);
     for (std::unique_ptr<CCollectorPart>& part : m_parts)
         if (part)
             part->Free();
@@ -73,9 +71,9 @@ CCollection& Collection()
     return ProgramCollection();
 }
 
-void ClearPageEntries(int collector)
+void ClearPageEntries(CCollection& c, int collector)
 {
-    auto& v = Collection().pageIndex;
+    auto& v = c.pageIndex;
     v.erase(std::remove_if(v.begin(), v.end(),
                            [collector](const std::unique_ptr<CollectPageEntry>& e) {
                                return !e || e->collector == collector;
@@ -83,25 +81,24 @@ void ClearPageEntries(int collector)
             v.end());
 }
 
-int CountPageEntries(int collector)
+int CountPageEntries(const CCollection& c, int collector)
 {
-    const auto& v = Collection().pageIndex;
+    const auto& v = c.pageIndex;
     return (int)std::count_if(v.begin(), v.end(),
                               [collector](const std::unique_ptr<CollectPageEntry>& e) {
                                   return e && e->collector == collector;
                               });
 }
 
-bool CollectorHoldsPages(int collector, bool indexToo)
+bool CollectorHoldsPages(const CCollection& c, int collector, bool indexToo)
 {
-    const CCollection& c = Collection();
-    return c.tempFile.IsOpen() || (indexToo && c.indexFile.IsOpen()) || CountPageEntries(collector) > 0;
+    return c.tempFile.IsOpen() || (indexToo && c.indexFile.IsOpen()) || CountPageEntries(c, collector) > 0;
 }
 
-void ReleaseCollectorPages(int collector)
+void ReleaseCollectorPages(CCollection& c, int collector)
 {
-    ClearPageEntries(collector);
-    Collection().tempFile.Close();
+    ClearPageEntries(c, collector);
+    c.tempFile.Close();
     SetReportPictureMode(0);
 }
 
@@ -253,7 +250,7 @@ uint64_t PerRecordFileSize(int32_t highest, int recordSize)
     return ((uint64_t)highest / 50 + 1) * 50ull * (uint64_t)recordSize;
 }
 
-bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, const wchar_t* fixedName,
+bool OpenCollectTempFile(CCollection& c, CCollectTempFile& file, const CollectStart& start, const wchar_t* fixedName,
                          uint64_t need, int32_t highest, int recordSize)
 {
     wchar_t folder[MAX_PATH] = {};
@@ -261,7 +258,7 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
     const DWORD free = g_folderChooser ? g_folderChooser(folder, MAX_PATH, required)
                                        : ChooseTempFolder(folder, MAX_PATH, required);
     if (free < required) {
-        RunMessage(Collection().host, IDS_COLLECT_NO_ROOM, start.captionId, MB_ICONEXCLAMATION);
+        RunMessage(c.host, IDS_COLLECT_NO_ROOM, start.captionId, MB_ICONEXCLAMATION);
         return false;
     }
     DWORD error = file.Create(folder, fixedName);
@@ -269,16 +266,15 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
         error = file.PreSize(highest, recordSize);
     if (error != 0) {
         file.Close();
-        RunFileError(Collection().host, CauseOfError(error), LoadStringText(start.reportNameId).c_str(),
+        RunFileError(c.host, CauseOfError(error), LoadStringText(start.reportNameId).c_str(),
                      LoadStringText(start.roleId).c_str());
         return false;
     }
     return true;
 }
 
-void ReportTempWriteError(const CollectStart& start, DWORD error)
+void ReportTempWriteError(CCollection& c, const CollectStart& start, DWORD error)
 {
-    CCollection& c = Collection();
     if (c.writeErrorTold)
         return;
     c.writeErrorTold = true;
@@ -295,11 +291,11 @@ bool CreateExportFile(CReplacementFile& file, const wchar_t* path, UINT reportNa
     return false;
 }
 
-void TempWriteFailed(const CollectStart& start, bool& failed)
+void TempWriteFailed(CCollection& c, const CollectStart& start, bool& failed)
 {
     const DWORD error = GetLastError();
     if (!failed)
-        ReportTempWriteError(start, error);
+        ReportTempWriteError(c, start, error);
     failed = true;
 }
 
@@ -346,12 +342,12 @@ std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven,
     return collapsed;
 }
 
-bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout)
+bool SortIndexRows(ICollectHost* host, CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout)
 {
     const size_t rowSize = (size_t)layout.rowSize, tail = rowSize - (size_t)layout.tailOffset;
     std::vector<uint8_t> all((size_t)std::max(rows, 0) * rowSize);
     if (rows > 0 && !file.ReadAt(0, all.data(), (DWORD)all.size())) {
-        RunMessage(Collection().host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        RunMessage(host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
         return false;
     }
     std::vector<uint8_t> tails;
@@ -365,7 +361,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
     };
     const int capacity = rows > 0 ? DiskSortInit(layout.rowSize, kDiskSortSlotHinted, layout.compare) : 0;
     if (capacity < 0) {
-        RunMessage(Collection().host, layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        RunMessage(host, layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
         unsorted();
     } else if (rows > 0) {
         bool ok = true;
@@ -388,7 +384,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
         }
         DiskSortCleanup();
         if (!ok) {
-            RunMessage(Collection().host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+            RunMessage(host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
             unsorted();
         }
     }
@@ -523,9 +519,9 @@ void FinishCollect(ICollectProgress* progress, int first, int second)
         progress->Finish(first, second);
 }
 
-int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type)
+int CollectMessage(ICollectProgress* progress, ICollectHost* host, UINT textId, UINT captionId, UINT type)
 {
-    return progress ? progress->Message(textId, captionId, type) : RunMessage(Collection().host, textId, captionId, type);
+    return progress ? progress->Message(textId, captionId, type) : RunMessage(host, textId, captionId, type);
 }
 
 bool WalkSelectionSlice(ICollectProgress* progress, const CBitArray& selection, int32_t& next, int perSlice,

@@ -121,10 +121,21 @@ private:
 // One collector's own state in a collection. Free lets go of what the
 // collector holds (the collector's free function); the part itself stays
 // for the next collection.
+class CCollection;
 class CCollectorPart {
 public:
+    CCollectorPart() = default;
+    CCollectorPart(const CCollectorPart&) = default;
     virtual ~CCollectorPart() = default;
+    // A part given fresh values (part = State()) stays in its collection.
+    CCollectorPart& operator=(const CCollectorPart&) { return *this; }
     virtual void Free() {}
+    // The collection that holds the part (set when the part is made).
+    CCollection& Owner() const { return *m_owner; }
+
+private:
+    friend class CCollection;
+    CCollection* m_owner = nullptr;
 };
 
 // The parts' places; FreeAll frees them in this order.
@@ -164,8 +175,10 @@ public:
     T& Part()
     {
         std::unique_ptr<CCollectorPart>& slot = m_parts[T::kSlot];
-        if (!slot)
+        if (!slot) {
             slot.reset(new T);
+            slot->m_owner = this;
+        }
         return static_cast<T&>(*slot);
     }
     // Frees everything the collection holds, as every collector does
@@ -193,6 +206,10 @@ private:
     std::unique_ptr<CCollectorPart> m_parts[kPartCount];
 };
 
+// The collection a report run owns (reports/framework/Report.h hands it
+// out as its CRunCollection).
+inline CCollection& CollectionOf(CRunCollection* run) { return static_cast<CCollection&>(*run); }
+
 // The collection the collectors work on: the active scope's
 // (CollectRun.h), else the program's own, which code outside any run
 // (the web site, the exports) uses.
@@ -201,9 +218,9 @@ CCollection& Collection();
 // The first page entry of one collector whose page number (Entry::page,
 // 1-based) is `page`; null when it holds none.
 template <class Entry>
-const Entry* FindPageEntry(int collector, int page)
+const Entry* FindPageEntry(const CCollection& c, int collector, int page)
 {
-    for (const auto& e : Collection().pageIndex)
+    for (const auto& e : c.pageIndex)
         if (e && e->collector == collector) {
             const auto* entry = static_cast<const Entry*>(e.get());
             if (entry->page == page)
@@ -213,15 +230,15 @@ const Entry* FindPageEntry(int collector, int page)
 }
 
 // Deletes the page entries of one collector (invariant (1)).
-void ClearPageEntries(int collector);
+void ClearPageEntries(CCollection& c, int collector);
 // The number of page entries one collector holds.
-int CountPageEntries(int collector);
+int CountPageEntries(const CCollection& c, int collector);
 // Whether a drawing collector holds anything to free: an open main temp
 // file, with indexToo an open index file, or a page entry of its own.
-bool CollectorHoldsPages(int collector, bool indexToo);
+bool CollectorHoldsPages(const CCollection& c, int collector, bool indexToo);
 // Frees a drawing collector's page entries and the main temp file, and
 // turns the report picture mode off.
-void ReleaseCollectorPages(int collector);
+void ReleaseCollectorPages(CCollection& c, int collector);
 
 // The folder a collector's temp files go to: ChooseTempFolder unless a
 // test installed a chooser (to simulate a full or unwritable folder).
@@ -239,8 +256,9 @@ struct CollectStart {
 // Steps 3-5 of a start: the free-space check for `need` bytes (message 3487
 // with the caption when short), the file created new (file error with the
 // report name and role when it fails) and, with a record size, pre-sized
-// for the highest record number. True when the file is ready.
-bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, const wchar_t* fixedName,
+// for the highest record number. Messages go to the collection's host.
+// True when the file is ready.
+bool OpenCollectTempFile(CCollection& c, CCollectTempFile& file, const CollectStart& start, const wchar_t* fixedName,
                          uint64_t need, int32_t highest, int recordSize);
 // Free bytes asked of a per-record file: (highest / 50 + 1) x 50 x size.
 uint64_t PerRecordFileSize(int32_t highest, int recordSize);
@@ -250,7 +268,7 @@ int CauseOfError(DWORD error);
 // Tells a failed write of a temp file once per collection (file error with
 // the report name and role, to the collection's host); later calls of the
 // same collection are silent until its next Begin.
-void ReportTempWriteError(const CollectStart& start, DWORD error);
+void ReportTempWriteError(CCollection& c, const CollectStart& start, DWORD error);
 class CReplacementFile;
 // Makes the file an export writes (a replacement of `path`, base/SafeReplace.h);
 // when it cannot be made the file error names the report and the file's
@@ -258,7 +276,7 @@ class CReplacementFile;
 bool CreateExportFile(CReplacementFile& file, const wchar_t* path, UINT reportNameId, UINT roleId);
 // A collector's temp file write just failed: the failure (GetLastError) is
 // told as above unless the collector had failed already, and `failed` is set.
-void TempWriteFailed(const CollectStart& start, bool& failed);
+void TempWriteFailed(CCollection& c, const CollectStart& start, bool& failed);
 
 // ---- Name indexes ----------------------------------------------------------------------
 
@@ -302,7 +320,7 @@ struct IndexSortLayout {
 // user is told once and the tails are written in the order written, so the
 // file always holds tails afterwards. False when the rows cannot be read or
 // the tails cannot be written (nothing readable is left).
-bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout);
+bool SortIndexRows(ICollectHost* host, CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout);
 
 // ---- Progress and the progress dialog -----------------------------------------------
 
@@ -360,9 +378,9 @@ void SetCollectCounter(ICollectProgress* progress, int value);
 BOOL ServiceProgress(ICollectProgress* progress);
 bool RequestCollectContinue(ICollectProgress* progress);
 void FinishCollect(ICollectProgress* progress, int first, int second);
-// The message through the progress, or to the collection's host when there
-// is none; the button pressed.
-int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type);
+// The message through the progress, or to the run's host when there is
+// none; the button pressed.
+int CollectMessage(ICollectProgress* progress, ICollectHost* host, UINT textId, UINT captionId, UINT type);
 // Walks the set bits of a selection from `next` on (advancing it), calling
 // visit for each RIN; visit's false ends the walk. After a multiple of
 // perSlice visits once about 20 ms have passed it services the progress

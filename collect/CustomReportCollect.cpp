@@ -221,7 +221,7 @@ void AppendPage(int64_t offset)
 bool WriteRow(const uint8_t* row)
 {
     if (!Collection().tempFile.WriteAt((int64_t)Custom().rows * Custom().rowSize, row, (DWORD)Custom().rowSize)) {
-        ReportTempWriteError(kStart, GetLastError());
+        ReportTempWriteError(Collection(), kStart, GetLastError());
         Custom().failed = true;
         return false;
     }
@@ -307,7 +307,7 @@ public:
         if (Custom().failed)
             return true;
         if (!SortRows()) {
-            ReportTempWriteError(kStart, GetLastError());
+            ReportTempWriteError(Collection(), kStart, GetLastError());
             Custom().failed = true;
         }
         return true;
@@ -333,7 +333,7 @@ int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& l
     uint64_t people = 0;
     for (int32_t r = 1; r < selection.GetBitCount(); ++r)
         people += selection.GetBit(r) ? 1 : 0;
-    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)Custom().rowSize, 0, 0)) {
+    if (!OpenCollectTempFile(Collection(), Collection().tempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)Custom().rowSize, 0, 0)) {
         SetCursor(previous);
         return 0;
     }
@@ -368,7 +368,7 @@ int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer)
 
 void FreeCustomReportCollection()
 {
-    ClearPageEntries(kCollectorCustom);
+    ClearPageEntries(Collection(), kCollectorCustom);
     if (Custom().held)
         Collection().tempFile.Close();
     Custom().held = false;

@@ -445,7 +445,7 @@ void ResetHtmlFootnotes(const EntryTextOptions& o)
         return;
     o.footnotes->citations.clear();
     o.footnotes->repeatFlags.clear();
-    DropFootnoteScope();
+    DropFootnoteScope(Collection());
 }
 
 } // namespace
@@ -834,7 +834,7 @@ void FormatCitationMarks(const std::vector<int32_t>& citations, std::wstring& ou
     out.clear();
     std::vector<int> local;
     for (int32_t c : citations)
-        AppendCitationNumber(NumberCitation(c, footnotes.citations, footnotes.repeatFlags, footnotes.scopeStarts,
+        AppendCitationNumber(NumberCitation(Collection(), c, footnotes.citations, footnotes.repeatFlags, footnotes.scopeStarts,
                                             footnotes.chapter),
                              local);
     FormatCitationMark(local, out, mode, -1, 0);

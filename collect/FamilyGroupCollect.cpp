@@ -25,7 +25,7 @@ const CollectStart kGroupStart{IDS_FAMILY_GROUP_RECORD, IDS_FAMILY_GROUP_RECORD,
 
 struct FgrState : CCollectorPart {
     static const int kSlot = kPartFamilyGroup;
-    void Free() override { FreeFamilyGroupCollection(); }
+    void Free() override { FreeFamilyGroupCollection(Owner()); }
     FamilyGroupOptions o;
     int header = 240, line = 210; // by Layout
     int noteLine = 1;
@@ -42,102 +42,99 @@ struct FgrState : CCollectorPart {
     int32_t record = 0;
 };
 
-// The collector's part of the active collection.
-FgrState& Fgr() { return Collection().Part<FgrState>(); }
-
-bool Running() { return !CollectCancelled(Fgr().progress); }
+bool Running(FgrState& st) { return !CollectCancelled(st.progress); }
 
 // Serves the progress dialog (its messages, then the page counter) at the
 // first family and then at most every 25 ms: a cascade measures a family
 // in well under a millisecond, and each round through the dialog's
 // windows costs more than that.
-void ServeProgress()
+void ServeProgress(FgrState& st)
 {
-    if (!Fgr().progress)
+    if (!st.progress)
         return;
     const ULONGLONG now = GetTickCount64();
-    if (Fgr().progressTick && now - Fgr().progressTick < 25)
+    if (st.progressTick && now - st.progressTick < 25)
         return;
-    Fgr().progressTick = now;
-    ServiceProgress(Fgr().progress);
-    SetCollectCounter(Fgr().progress, Collection().nextPage);
+    st.progressTick = now;
+    ServiceProgress(st.progress);
+    SetCollectCounter(st.progress, st.Owner().nextPage);
 }
 
-ReportPageEntry& NewEntry(int part, int startItem, int linesDone = 0, int highlight = 0, int style = 0)
+ReportPageEntry& NewEntry(FgrState& st, int part, int startItem, int linesDone = 0, int highlight = 0, int style = 0)
 {
-    std::unique_ptr<ReportPageEntry> e(new ReportPageEntry(kCollectorFamilyGroup, Fgr().record, part, startItem,
-                                                          linesDone, highlight, style, Fgr().footnotes, Fgr().flags));
-    e->pageInRecord = (int32_t)Fgr().entries.size() + 1;
-    Fgr().entries.push_back(std::move(e));
-    return *Fgr().entries.back();
+    std::unique_ptr<ReportPageEntry> e(new ReportPageEntry(kCollectorFamilyGroup, st.record, part, startItem,
+                                                          linesDone, highlight, style, st.footnotes, st.flags));
+    e->pageInRecord = (int32_t)st.entries.size() + 1;
+    st.entries.push_back(std::move(e));
+    return *st.entries.back();
 }
 
 // ---- Footnotes ----------------------------------------------------------------------
 
-void Cite(int32_t owner, char letter)
+void Cite(FgrState& st, int32_t owner, char letter)
 {
-    NumberCitationsOf(owner, letter, *Fgr().footnotes, *Fgr().flags);
+    NumberCitationsOf(st.Owner(), owner, letter, *st.footnotes, *st.flags);
 }
 
 // Whether an event line is shown: not empty, or every standard line is reserved.
-bool Shown(const CKyvEvent& e)
+bool Shown(FgrState& st, const CKyvEvent& e)
 {
-    return !IsEmpty(&e) || Fgr().o.settings.reserveStd;
+    return !IsEmpty(&e) || st.o.settings.reserveStd;
 }
 
 // The other events of a person or marriage that are shown (confidential
 // ones only with Confident, for parents and children alike).
-std::vector<int32_t> OtherEvents(CPersonObject& person)
+std::vector<int32_t> OtherEvents(FgrState& st, CPersonObject& person)
 {
-    if (!Fgr().o.settings.otherEvents)
+    if (!st.o.settings.otherEvents)
         return {};
-    return ShownUserEventNumbers(person, Fgr().o.settings.confident != 0);
+    return ShownUserEventNumbers(person, st.o.settings.confident != 0);
 }
 
 // The footnotes of a marriage in the order G, M, S, U.
-void CiteMarriage(int32_t mrin, const std::vector<int32_t>& events)
+void CiteMarriage(FgrState& st, int32_t mrin, const std::vector<int32_t>& events)
 {
-    Cite(mrin, 'G');
-    Cite(mrin, 'M');
-    if (Fgr().o.settings.showOrv)
-        Cite(mrin, 'S');
+    Cite(st, mrin, 'G');
+    Cite(st, mrin, 'M');
+    if (st.o.settings.showOrv)
+        Cite(st, mrin, 'S');
     for (int32_t e : events)
-        Cite(e, 'U');
+        Cite(st, e, 'U');
 }
 
 // Lines of a marriage row set: the marriage's own shown events.
-std::vector<int32_t> MarriageEvents(int32_t mrin)
+std::vector<int32_t> MarriageEvents(FgrState& st, int32_t mrin)
 {
     CMarriage m;
     if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1)
         return {};
-    return OtherEvents(m);
+    return OtherEvents(st, m);
 }
 
 // The person's own lines (events and ordinances) and footnotes A E P I B C U D R.
-int PersonLines(CIndividual& p, int orvMinimum, bool cite)
+int PersonLines(FgrState& st, CIndividual& p, int orvMinimum, bool cite)
 {
-    const std::vector<int32_t> others = OtherEvents(p);
+    const std::vector<int32_t> others = OtherEvents(st, p);
     int lines = 0;
-    lines += Shown(p.GetBirth()) + Shown(p.GetChristening());
+    lines += Shown(st, p.GetBirth()) + Shown(st, p.GetChristening());
     lines += (int)others.size();
-    lines += Shown(p.GetDeath()) + Shown(p.GetBurial());
-    if (Fgr().o.settings.showOrv)
+    lines += Shown(st, p.GetDeath()) + Shown(st, p.GetBurial());
+    if (st.o.settings.showOrv)
         lines = std::max(lines, orvMinimum);
     if (cite) {
         const int32_t rin = p.GetRecordNumber();
-        if (Fgr().o.settings.showOrv) {
-            Cite(rin, 'A');
-            Cite(rin, 'E');
-            Cite(rin, 'P');
+        if (st.o.settings.showOrv) {
+            Cite(st, rin, 'A');
+            Cite(st, rin, 'E');
+            Cite(st, rin, 'P');
         }
-        Cite(rin, 'I');
-        Cite(rin, 'B');
-        Cite(rin, 'C');
+        Cite(st, rin, 'I');
+        Cite(st, rin, 'B');
+        Cite(st, rin, 'C');
         for (int32_t e : others)
-            Cite(e, 'U');
-        Cite(rin, 'D');
-        Cite(rin, 'R');
+            Cite(st, e, 'U');
+        Cite(st, rin, 'D');
+        Cite(st, rin, 'R');
     }
     return lines;
 }
@@ -149,23 +146,23 @@ bool HasPrimaryPicture(int32_t rin)
 }
 
 // Height of the husband's (or wife's) block.
-int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
+int SpouseBlockHeight(FgrState& st, int32_t rin, int32_t mrin, bool husband)
 {
-    const FgrSettings& s = Fgr().o.settings;
-    const int H = Fgr().header, L = Fgr().line;
+    const FgrSettings& s = st.o.settings;
+    const int H = st.header, L = st.line;
     CIndividual p;
     if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
         return H + (s.reserveStd ? (husband ? 7 : 6) : 2) * L;
     const bool cite = s.sourceNotes != 0;
-    int lines = PersonLines(p, 4, cite);
+    int lines = PersonLines(st, p, 4, cite);
     if (husband && (mrin > 0 || s.reserveStd)) {
         lines += 1;
-        const std::vector<int32_t> events = MarriageEvents(mrin);
+        const std::vector<int32_t> events = MarriageEvents(st, mrin);
         lines += (int)events.size();
         if (cite && mrin > 0)
-            CiteMarriage(mrin, events);
+            CiteMarriage(st, mrin, events);
     }
-    if (Fgr().o.otherMarriages) {
+    if (st.o.otherMarriages) {
         std::vector<int32_t> marriages;
         GetMarriages(rin, marriages);
         for (int32_t m : marriages) {
@@ -175,51 +172,51 @@ int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
             if (cite) {
                 int32_t h = 0, w = 0;
                 GetSpouses(m, h, w);
-                Cite(h, 'I');
-                Cite(w, 'I');
-                CiteMarriage(m, MarriageEvents(m));
+                Cite(st, h, 'I');
+                Cite(st, w, 'I');
+                CiteMarriage(st, m, MarriageEvents(st, m));
             }
         }
     }
     lines += 2;   // father and mother
     if (cite) {
         const ParentFamily parents = GetParentFamily(rin);
-        Cite(parents.father, 'I');
-        Cite(parents.mother, 'I');
+        Cite(st, parents.father, 'I');
+        Cite(st, parents.mother, 'I');
     }
     int h = H + lines * L;
-    if (Fgr().photo && h + (husband ? 0 : H) < Fgr().photo && (s.photoRsrv || HasPrimaryPicture(rin)))
-        h = Fgr().photo;
+    if (st.photo && h + (husband ? 0 : H) < st.photo && (s.photoRsrv || HasPrimaryPicture(rin)))
+        h = st.photo;
     return h;
 }
 
 // Places the husband's (i = 0) or wife's (i = 1) block, splitting it over
 // pages only where it cannot stand whole on one.
-void PlaceSpouseBlock(int i, int h)
+void PlaceSpouseBlock(FgrState& st, int i, int h)
 {
-    const int H = Fgr().header, L = Fgr().line, U = Fgr().o.usableHeight;
+    const int H = st.header, L = st.line, U = st.o.usableHeight;
     int printed = 0, remaining = 0;
-    if (h <= U - Fgr().y) {
-        Fgr().y += h;
+    if (h <= U - st.y) {
+        st.y += h;
         return;
     }
     // The wife's block moves whole to the next page whenever it fits there
     // (a page break falls between blocks); the husband's, which opens the
     // record, and a block longer than a page are split.
     const int minimum = i == 0 ? 7 : 6;
-    if (h == H + Fgr().photo || (U - H - Fgr().y) / L < minimum || (i == 1 && h <= U - H)) {
-        NewEntry(0, i + 1);
-        Fgr().y = i * H;
-        if (h <= U - Fgr().y) {
-            Fgr().y += h;
+    if (h == H + st.photo || (U - H - st.y) / L < minimum || (i == 1 && h <= U - H)) {
+        NewEntry(st, 0, i + 1);
+        st.y = i * H;
+        if (h <= U - st.y) {
+            st.y += h;
             return;
         }
     }
-    printed = std::max(0, (U - H - Fgr().y) / L);
+    printed = std::max(0, (U - H - st.y) / L);
     remaining = (h - H) / L - printed;
     while (remaining > 0) {
-        NewEntry(0, i + 1, printed);
-        Fgr().y = L;
+        NewEntry(st, 0, i + 1, printed);
+        st.y = L;
         const int E = (i + 1) * H;
         const int F = E + remaining * L;
         if (F + L > U) {
@@ -229,9 +226,9 @@ void PlaceSpouseBlock(int i, int h)
             printed += take;
             remaining -= take;
         } else {
-            Fgr().y = F + L;
-            if (Fgr().photo && Fgr().photo > F)
-                Fgr().y += Fgr().photo - F;
+            st.y = F + L;
+            if (st.photo && st.photo > F)
+                st.y += st.photo - F;
             remaining = 0;
         }
     }
@@ -244,54 +241,54 @@ struct ChildBlock {
     bool photo = false;
 };
 
-ChildBlock MeasureChild(int32_t rin)
+ChildBlock MeasureChild(FgrState& st, int32_t rin)
 {
-    const FgrSettings& s = Fgr().o.settings;
-    const int H = Fgr().header, L = Fgr().line;
+    const FgrSettings& s = st.o.settings;
+    const int H = st.header, L = st.line;
     ChildBlock b;
     CIndividual p;
     int lines = 0;
     const bool cite = s.sourceNotes != 0 && !s.notePar;
     if (rin > 0 && K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) == 1) {
-        lines = PersonLines(p, 3, cite);
+        lines = PersonLines(st, p, 3, cite);
         std::vector<int32_t> marriages;
         GetMarriages(rin, marriages);
-        if (!Fgr().o.otherMarriages && marriages.size() > 1)
+        if (!st.o.otherMarriages && marriages.size() > 1)
             marriages.resize(1);
         for (int32_t m : marriages) {
-            const std::vector<int32_t> events = MarriageEvents(m);
+            const std::vector<int32_t> events = MarriageEvents(st, m);
             lines += 2 + (int)events.size();
             if (cite)
-                CiteMarriage(m, events);
+                CiteMarriage(st, m, events);
         }
         b.married = !marriages.empty();
-        b.photo = Fgr().photo && (s.photoRsrv || HasPrimaryPicture(rin));
+        b.photo = st.photo && (s.photoRsrv || HasPrimaryPicture(rin));
     }
     if (!b.married && s.reserveStd)
         lines += 2;
     b.height = H + lines * L;
-    if (b.photo && b.height < Fgr().photo)
-        b.height = Fgr().photo;
+    if (b.photo && b.height < st.photo)
+        b.height = st.photo;
     return b;
 }
 
 // Places children from `first` (0-based) on the current page; carried:
 // lines of a split child still to print, printed: its lines printed so far
 // (both in and out). The number placed.
-int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried, int& printed)
+int PlaceChildren(FgrState& st, const std::vector<int32_t>& children, int first, int& carried, int& printed)
 {
-    const int H = Fgr().header, L = Fgr().line, U = Fgr().o.usableHeight;
+    const int H = st.header, L = st.line, U = st.o.usableHeight;
     int placed = 0;
     if (carried > 0) {
-        if (H + carried * L < U - Fgr().y) {
-            Fgr().y += H + carried * L;
+        if (H + carried * L < U - st.y) {
+            st.y += H + carried * L;
             carried = 0;
             printed = 0;
         } else {
-            Fgr().y += L;
+            st.y += L;
             int done = 0;
-            while (done < carried + 1 && Fgr().y + L <= U) {
-                Fgr().y += L;
+            while (done < carried + 1 && st.y + L <= U) {
+                st.y += L;
                 ++done;
             }
             if (done < carried + 1) {
@@ -305,12 +302,12 @@ int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried,
         ++placed;
     }
     for (size_t k = (size_t)first + placed; k < children.size(); ++k) {
-        const int need = std::max(H + 3 * L, Fgr().o.settings.photoRsrv ? Fgr().photo : 0);
-        if (U - Fgr().y < need)
+        const int need = std::max(H + 3 * L, st.o.settings.photoRsrv ? st.photo : 0);
+        if (U - st.y < need)
             break;
-        const ChildBlock b = MeasureChild(children[k]);
-        if (b.height <= U - Fgr().y) {
-            Fgr().y += b.height;
+        const ChildBlock b = MeasureChild(st, children[k]);
+        if (b.height <= U - st.y) {
+            st.y += b.height;
             ++placed;
             continue;
         }
@@ -322,10 +319,10 @@ int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried,
         if (b.height <= U - (L + 3 * H))
             break;
         const int total = (b.height - H) / L;
-        int carry = total - (U - Fgr().y - H) / L;
+        int carry = total - (U - st.y - H) / L;
         if (b.married && carry < 2)
             carry = std::min(total, 2);
-        Fgr().y = U;
+        st.y = U;
         carried = carry;
         printed = total - carry;
         break;
@@ -334,30 +331,30 @@ int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried,
 }
 
 // The lines left for notes on the current page, in note lines.
-int NoteLinesLeft()
+int NoteLinesLeft(FgrState& st)
 {
-    return std::max(0, (Fgr().o.usableHeight - Fgr().y) / Fgr().noteLine);
+    return std::max(0, (st.o.usableHeight - st.y) / st.noteLine);
 }
 
-int LinesOnNewNotePage(int less)
+int LinesOnNewNotePage(FgrState& st, int less)
 {
-    return (Fgr().o.usableHeight - 2 * Fgr().header) / Fgr().noteLine - less;
+    return (st.o.usableHeight - 2 * st.header) / st.noteLine - less;
 }
 
 // The text after one printed line of notes or sources and the line break
 // that ends it; null when no line could be wrapped.
-const wchar_t* NextNoteLine(const wchar_t* p, ReportStyleFonts& set)
+const wchar_t* NextNoteLine(FgrState& st, const wchar_t* p, ReportStyleFonts& set)
 {
-    const wchar_t* next = WrapFamilyGroupLine(p, Fgr().o.dc, Fgr().o.textWidth, &set);
+    const wchar_t* next = WrapFamilyGroupLine(p, st.o.dc, st.o.textWidth, &set);
     if (next && next[0] == L'\r' && next[1] == L'\n')
         next += 2;
     return next;
 }
 
 // Measures one owner's note text; the lines left afterwards.
-int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, ReportStyleFonts& set)
+int MeasureNoteText(FgrState& st, int owner, int32_t number, RecordKind kind, int linesLeft, ReportStyleFonts& set)
 {
-    wchar_t* text = K5_GetNoteText(number, 0, kind, Fgr().o.settings.markedOnly, 0, 0);
+    wchar_t* text = K5_GetNoteText(number, 0, kind, st.o.settings.markedOnly, 0, 0);
     if (!text)
         return linesLeft;
     const wchar_t* p = text;
@@ -369,12 +366,12 @@ int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, R
                     ++p;
                 if (!*p)
                     break;
-                NewEntry(2, owner, (int)(p - text), 1);
-                linesLeft = LinesOnNewNotePage(2);
+                NewEntry(st, 2, owner, (int)(p - text), 1);
+                linesLeft = LinesOnNewNotePage(st, 2);
                 if (linesLeft < 1)
                     break;   // keeps (4)
             }
-            p = NextNoteLine(p, set);
+            p = NextNoteLine(st, p, set);
             if (!p)
                 break;
             --linesLeft;
@@ -390,7 +387,7 @@ bool HasNotes(int32_t number, RecordKind kind)
 }
 
 // Notes of the marriage, the husband, the wife and (unless NotePar) the children.
-void MeasureNotes(int32_t mrin, int32_t husband, int32_t wife, const std::vector<int32_t>& children,
+void MeasureNotes(FgrState& st, int32_t mrin, int32_t husband, int32_t wife, const std::vector<int32_t>& children,
                   ReportStyleFonts& set)
 {
     struct Owner {
@@ -399,53 +396,53 @@ void MeasureNotes(int32_t mrin, int32_t husband, int32_t wife, const std::vector
         RecordKind kind;
     };
     std::vector<Owner> owners{{-1, mrin, kKindMarriage}, {0, husband, kKindIndividual}, {1, wife, kKindIndividual}};
-    if (!Fgr().o.settings.notePar)
+    if (!st.o.settings.notePar)
         for (size_t k = 0; k < children.size(); ++k)
             owners.push_back({2 + (int)k, children[k], kKindIndividual});
-    int left = NoteLinesLeft();
+    int left = NoteLinesLeft(st);
     for (const Owner& o : owners) {
         if (!HasNotes(o.number, o.kind))
             continue;
-        if (!Running())
+        if (!Running(st))
             return;
-        if (left < 4 || (!Fgr().o.settings.start1st && Fgr().entries.size() == 1)) {
-            NewEntry(2, o.owner, 0, 1);
-            left = LinesOnNewNotePage(0);
+        if (left < 4 || (!st.o.settings.start1st && st.entries.size() == 1)) {
+            NewEntry(st, 2, o.owner, 0, 1);
+            left = LinesOnNewNotePage(st, 0);
         }
-        left = MeasureNoteText(o.owner, o.number, o.kind, left, set);
-        Fgr().y = Fgr().o.usableHeight - std::max(0, left) * Fgr().noteLine;
+        left = MeasureNoteText(st, o.owner, o.number, o.kind, left, set);
+        st.y = st.o.usableHeight - std::max(0, left) * st.noteLine;
     }
 }
 
-void MeasureSources(ReportStyleFonts& set)
+void MeasureSources(FgrState& st, ReportStyleFonts& set)
 {
-    const FgrSettings& s = Fgr().o.settings;
-    if (!(s.sourceNotes & 1) || Fgr().footnotes->empty())
+    const FgrSettings& s = st.o.settings;
+    if (!(s.sourceNotes & 1) || st.footnotes->empty())
         return;
-    int left = NoteLinesLeft();
-    if (left < 4 || (!s.start1st && Fgr().entries.size() == 1)) {
-        NewEntry(3, 0);
-        left = LinesOnNewNotePage(0);
+    int left = NoteLinesLeft(st);
+    if (left < 4 || (!s.start1st && st.entries.size() == 1)) {
+        NewEntry(st, 3, 0);
+        left = LinesOnNewNotePage(st, 0);
     }
     --left;   // the heading
     set.currentStyle = 0;
-    const std::vector<int32_t> notes = *Fgr().footnotes;
-    for (size_t k = 0; k < notes.size() && Running(); ++k) {
+    const std::vector<int32_t> notes = *st.footnotes;
+    for (size_t k = 0; k < notes.size() && Running(st); ++k) {
         // The whole text, as it is printed.
         const std::wstring text =
-            FootnoteText(notes[k], (*Fgr().flags)[k] != 0, s.titleOnly != 0, s.actText != 0, s.comments != 0);
+            FootnoteText(notes[k], (*st.flags)[k] != 0, s.titleOnly != 0, s.actText != 0, s.comments != 0);
         if (text.empty())
             continue;
         const wchar_t* p = text.c_str();
         int lines = 0;
         while (*p) {
             if (left <= 0) {
-                NewEntry(3, (int)k, lines, 0, set.currentStyle);
-                left = LinesOnNewNotePage(1);
+                NewEntry(st, 3, (int)k, lines, 0, set.currentStyle);
+                left = LinesOnNewNotePage(st, 1);
                 if (left < 1)
                     return;   // keeps (4)
             }
-            p = NextNoteLine(p, set);
+            p = NextNoteLine(st, p, set);
             if (!p)
                 break;
             --left;
@@ -456,14 +453,14 @@ void MeasureSources(ReportStyleFonts& set)
 
 // Measures one family (kind 0), a single person as a spouse (1) or as the
 // only child of unknown parents (2).
-bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
+bool MeasureFamilyGroupRecord(FgrState& st, int32_t record, int kind, int32_t highlightRin)
 {
-    const FgrSettings& s = Fgr().o.settings;
-    const int H = Fgr().header, L = Fgr().line;
-    HFONT body = (HFONT)GetCurrentObject(Fgr().o.dc, OBJ_FONT);
+    const FgrSettings& s = st.o.settings;
+    const int H = st.header, L = st.line;
+    HFONT body = (HFONT)GetCurrentObject(st.o.dc, OBJ_FONT);
     CReportStyleFontSet fonts(body);
-    ServeProgress();
-    if (!Running())
+    ServeProgress(st);
+    if (!Running(st))
         return false;
     int32_t husband = 0, wife = 0;
     std::vector<int32_t> children;
@@ -471,7 +468,7 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
         if (GetChildren(record, children) < 0 || !GetSpouses(record, husband, wife))
             return false;   // keeps (2)
         children.erase(std::remove_if(children.begin(), children.end(),
-                                      [](int32_t c) { return c < 1 || c > Fgr().highestRin; }),
+                                      [&st](int32_t c) { return c < 1 || c > st.highestRin; }),
                        children.end());
     } else if (kind == 1) {
         if (K5_GetSex(record) == 'M')
@@ -481,21 +478,21 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
     } else if (record > 0) {
         children.push_back(record);   // the person as the only child of unknown parents
     }
-    Fgr().entries.clear();
-    Fgr().footnotes = std::make_shared<std::vector<int32_t>>();
-    Fgr().flags = std::make_shared<std::vector<uint8_t>>();
-    DropFootnoteScope();
-    Fgr().record = kind == 0 ? record : 0;
-    NewEntry(0, 0);
+    st.entries.clear();
+    st.footnotes = std::make_shared<std::vector<int32_t>>();
+    st.flags = std::make_shared<std::vector<uint8_t>>();
+    DropFootnoteScope(st.Owner());
+    st.record = kind == 0 ? record : 0;
+    NewEntry(st, 0, 0);
 
-    Fgr().photo = 0;
+    st.photo = 0;
     if (s.photoOpt)
-        Fgr().photo = std::min(s.photoY ? s.photoY : H + 6 * L, 10 * L);
-    Fgr().y = (s.includeSubmit ? 3 * L : 0) + (s.relInd || s.parInd ? L : 0) + (Fgr().o.submitterLine ? L : 0);
+        st.photo = std::min(s.photoY ? s.photoY : H + 6 * L, 10 * L);
+    st.y = (s.includeSubmit ? 3 * L : 0) + (s.relInd || s.parInd ? L : 0) + (st.o.submitterLine ? L : 0);
 
     const int32_t mrin = kind == 0 ? record : 0;
-    PlaceSpouseBlock(0, SpouseBlockHeight(husband, mrin, true));
-    PlaceSpouseBlock(1, SpouseBlockHeight(wife, mrin, false));
+    PlaceSpouseBlock(st, 0, SpouseBlockHeight(st, husband, mrin, true));
+    PlaceSpouseBlock(st, 1, SpouseBlockHeight(st, wife, mrin, false));
 
     if (!children.empty()) {
         int highlightChild = 0;
@@ -506,88 +503,88 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
             if (highlightChild && highlightChild >= firstChild + 1 && highlightChild <= firstChild + count)
                 e.highlight = highlightChild;
         };
-        Fgr().y += H;
+        st.y += H;
         int carried = 0, printed = 0;
-        int next = PlaceChildren(children, 0, carried, printed);
-        markHighlight(*Fgr().entries.back(), 0, std::max(next, 1));
-        while ((next < (int)children.size() || carried > 0) && Running()) {
-            ReportPageEntry& e = NewEntry(1, next + 1, printed);
-            Fgr().y = L + 3 * H;
+        int next = PlaceChildren(st, children, 0, carried, printed);
+        markHighlight(*st.entries.back(), 0, std::max(next, 1));
+        while ((next < (int)children.size() || carried > 0) && Running(st)) {
+            ReportPageEntry& e = NewEntry(st, 1, next + 1, printed);
+            st.y = L + 3 * H;
             const int before = next;
             const int carriedBefore = carried;
-            next += PlaceChildren(children, next, carried, printed);
+            next += PlaceChildren(st, children, next, carried, printed);
             markHighlight(e, before, std::max(next - before, 1));
             if (next == before && carried == carriedBefore)
                 break;   // keeps (4): not even one line fits on a page
         }
     }
-    if (Fgr().o.notesOption >= 2)
-        MeasureNotes(mrin, husband, wife, children, fonts.Fonts());
-    MeasureSources(fonts.Fonts());
-    if (!Running())
+    if (st.o.notesOption >= 2)
+        MeasureNotes(st, mrin, husband, wife, children, fonts.Fonts());
+    MeasureSources(st, fonts.Fonts());
+    if (!Running(st))
         return false;
-    const int32_t pages = (int32_t)Fgr().entries.size();
-    for (auto& e : Fgr().entries) {
+    const int32_t pages = (int32_t)st.entries.size();
+    for (auto& e : st.entries) {
         e->pagesOfRecord = pages;
-        e->page = Collection().nextPage++;
-        Collection().pageIndex.push_back(std::move(e));
+        e->page = st.Owner().nextPage++;
+        st.Owner().pageIndex.push_back(std::move(e));
     }
-    Fgr().entries.clear();
+    st.entries.clear();
     return true;
 }
 
-bool Visited(int32_t mrin)
+bool Visited(FgrState& st, int32_t mrin)
 {
     uint8_t rec[4] = {};
-    return Collection().tempFile.ReadRecord(mrin, rec, 4) && GetU32LE(rec) != 0;
+    return st.Owner().tempFile.ReadRecord(mrin, rec, 4) && GetU32LE(rec) != 0;
 }
 
-void MarkVisited(int32_t mrin)
+void MarkVisited(FgrState& st, int32_t mrin)
 {
     uint8_t rec[4];
     PutU32LE(rec, (uint32_t)mrin);
-    if (!Collection().tempFile.WriteRecord(mrin, rec, 4))
-        ReportTempWriteError(kGroupStart, GetLastError());
+    if (!st.Owner().tempFile.WriteRecord(mrin, rec, 4))
+        ReportTempWriteError(st.Owner(), kGroupStart, GetLastError());
 }
 
-void CascadeAncestors(int32_t mrin, int depth, int32_t highlight)
+void CascadeAncestors(FgrState& st, int32_t mrin, int depth, int32_t highlight)
 {
-    if (!MeasureFamilyGroupRecord(mrin, 0, highlight) || depth >= Fgr().o.generations)
+    if (!MeasureFamilyGroupRecord(st, mrin, 0, highlight) || depth >= st.o.generations)
         return;
     int32_t husband = 0, wife = 0;
     GetSpouses(mrin, husband, wife);
     for (int32_t person : {husband, wife}) {
-        if (!Running())
+        if (!Running(st))
             return;
         const int32_t parents = GetParentFamily(person).marriage;
-        if (parents > 0 && parents <= Fgr().highestMrin && !Visited(parents)) {
-            MarkVisited(parents);
-            CascadeAncestors(parents, depth + 1, person);
+        if (parents > 0 && parents <= st.highestMrin && !Visited(st, parents)) {
+            MarkVisited(st, parents);
+            CascadeAncestors(st, parents, depth + 1, person);
         }
     }
 }
 
 // False only when cancelled; a family that cannot be read is skipped (2).
-bool CascadeDescendants(int32_t rin, int depth)
+bool CascadeDescendants(FgrState& st, int32_t rin, int depth)
 {
     std::vector<int32_t> marriages;
     GetMarriages(rin, marriages);
     for (int32_t m : marriages) {
-        if (!Running())
+        if (!Running(st))
             return false;
-        if (m < 1 || m > Fgr().highestMrin || Visited(m))
+        if (m < 1 || m > st.highestMrin || Visited(st, m))
             continue;
-        MarkVisited(m);
-        if (!MeasureFamilyGroupRecord(m, 0, 0)) {
-            if (!Running())
+        MarkVisited(st, m);
+        if (!MeasureFamilyGroupRecord(st, m, 0, 0)) {
+            if (!Running(st))
                 return false;
             continue;
         }
-        if (depth < Fgr().o.generations) {
+        if (depth < st.o.generations) {
             std::vector<int32_t> children;
             GetChildren(m, children);
             for (int32_t c : children)
-                if (c >= 1 && c <= Fgr().highestRin && !CascadeDescendants(c, depth + 1))
+                if (c >= 1 && c <= st.highestRin && !CascadeDescendants(st, c, depth + 1))
                     return false;
         }
     }
@@ -596,63 +593,64 @@ bool CascadeDescendants(int32_t rin, int depth)
 
 // The family of the options, or the person alone as a spouse (kind 1) or
 // as the only child (2).
-void MeasureChosen()
+void MeasureChosen(FgrState& st)
 {
-    if (Fgr().o.mrin)
-        MeasureFamilyGroupRecord(Fgr().o.mrin, 0, 0);
+    if (st.o.mrin)
+        MeasureFamilyGroupRecord(st, st.o.mrin, 0, 0);
     else
-        MeasureFamilyGroupRecord(Fgr().o.rin, Fgr().o.asChild ? 2 : 1, 0);
+        MeasureFamilyGroupRecord(st, st.o.rin, st.o.asChild ? 2 : 1, 0);
 }
 
 class FgrWorker : public ICollectWorker {
 public:
+    explicit FgrWorker(FgrState& state) : st(state) {}
     bool Start(ICollectProgress* progress) override
     {
-        Fgr().progress = progress;
-        const FamilyGroupOptions& o = Fgr().o;
+        st.progress = progress;
+        const FamilyGroupOptions& o = st.o;
         switch (o.mode) {
         case 0:
             if (!o.numberList.empty()) {
                 int pos = 0, kind = 0;
                 int32_t first = 0, last = 0;
-                while (Running() && ParseNumberList(pos, kind, first, last, o.numberList) == 0) {
+                while (Running(st) && ParseNumberList(pos, kind, first, last, o.numberList) == 0) {
                     const int32_t end = kind == 0 ? first : std::max(first, last);
-                    for (int64_t n = first; n <= end && Running(); ++n)
-                        MeasureFamilyGroupRecord((int32_t)n, 0, 0);
+                    for (int64_t n = first; n <= end && Running(st); ++n)
+                        MeasureFamilyGroupRecord(st, (int32_t)n, 0, 0);
                     if (kind == 2)
                         break;
                 }
             } else {
-                MeasureChosen();
+                MeasureChosen(st);
             }
             break;
         case 1: {
             int32_t family = o.mrin;
             if (!o.asChild) {
-                MeasureChosen();
+                MeasureChosen(st);
                 family = GetParentFamily(o.rin).marriage;
-                if (o.generations > 1 && family > 0 && Running()) {
-                    MarkVisited(family);
-                    CascadeAncestors(family, 2, o.rin);
+                if (o.generations > 1 && family > 0 && Running(st)) {
+                    MarkVisited(st, family);
+                    CascadeAncestors(st, family, 2, o.rin);
                 }
-            } else if (family > 0 && Running()) {
-                MarkVisited(family);
-                CascadeAncestors(family, 1, o.rin);
+            } else if (family > 0 && Running(st)) {
+                MarkVisited(st, family);
+                CascadeAncestors(st, family, 1, o.rin);
             }
             break;
         }
         case 2:
             if (o.mrin)
-                MarkVisited(o.mrin);
-            MeasureChosen();
-            if (o.generations > 1 && Running()) {
+                MarkVisited(st, o.mrin);
+            MeasureChosen(st);
+            if (o.generations > 1 && Running(st)) {
                 if (o.asChild) {
-                    CascadeDescendants(o.rin, 2);
+                    CascadeDescendants(st, o.rin, 2);
                 } else {
                     std::vector<int32_t> children;
                     GetChildren(o.mrin, children);
                     for (int32_t c : children)
-                        if (c >= 1 && c <= Fgr().highestRin && !CascadeDescendants(c, 2))
+                        if (c >= 1 && c <= st.highestRin && !CascadeDescendants(st, c, 2))
                             break;
                 }
             }
@@ -662,6 +660,9 @@ public:
         }
         return true;
     }
+
+private:
+    FgrState& st;
 };
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -735,36 +736,37 @@ int ParseNumberList(int& pos, int& kind, int32_t& first, int32_t& last, const st
     return 0;
 }
 
-int CollectFamilyGroupReport(const FamilyGroupOptions& options)
+int CollectFamilyGroupReport(CCollection& c, const FamilyGroupOptions& options)
 {
-    Collection().Begin(options.host);
-    Fgr() = FgrState();
-    Fgr().o = options;
-    Collection().nextPage = 1;
+    c.Begin(options.host);
+    FgrState& st = c.Part<FgrState>();
+    st = FgrState();
+    st.o = options;
+    c.nextPage = 1;
     static const int kHeights[3][2] = {{240, 210}, {200, 165}, {185, 138}};
     const int layout = std::min(2, std::max(0, options.settings.layout));
-    Fgr().header = kHeights[layout][0];
-    Fgr().line = kHeights[layout][1];
-    Fgr().noteLine = std::max(1, options.noteLineHeight);
-    Fgr().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    Fgr().highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
-    if (Fgr().o.mode == 1 && Fgr().o.mrin == 0 && Fgr().o.asChild)
-        Fgr().o.mode = 0;
-    if (Fgr().o.mode < 0 || Fgr().o.mode > 2 || !options.dc)
+    st.header = kHeights[layout][0];
+    st.line = kHeights[layout][1];
+    st.noteLine = std::max(1, options.noteLineHeight);
+    st.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    st.highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
+    if (st.o.mode == 1 && st.o.mrin == 0 && st.o.asChild)
+        st.o.mode = 0;
+    if (st.o.mode < 0 || st.o.mode > 2 || !options.dc)
         return 0;
-    Fgr().cascade = Fgr().o.mode != 0;
-    if (Fgr().cascade &&
-        !OpenCollectTempFile(Collection().tempFile, kGroupStart, L"~JXDUPFG.TMP", PerRecordFileSize(Fgr().highestMrin, 4),
-                             Fgr().highestMrin, 4))
+    st.cascade = st.o.mode != 0;
+    if (st.cascade &&
+        !OpenCollectTempFile(c, c.tempFile, kGroupStart, L"~JXDUPFG.TMP", PerRecordFileSize(st.highestMrin, 4),
+                             st.highestMrin, 4))
         return 0;
     SetReportPictureMode(1);
-    FgrWorker worker;
-    const bool complete = RunCollection(options.host, worker, IDS_FAMILY_GROUP_PROGRESS, 0, Fgr().o.mode != 0);
-    Collection().tempFile.Close();   // the visited flags are not needed by the renderer
-    Fgr().entries.clear();
-    const int pages = CountPageEntries(kCollectorFamilyGroup);
+    FgrWorker worker(st);
+    const bool complete = RunCollection(options.host, worker, IDS_FAMILY_GROUP_PROGRESS, 0, st.o.mode != 0);
+    c.tempFile.Close();   // the visited flags are not needed by the renderer
+    st.entries.clear();
+    const int pages = CountPageEntries(c, kCollectorFamilyGroup);
     if (!complete || pages == 0) {
-        FreeFamilyGroupCollection();
+        FreeFamilyGroupCollection(c);
         return 0;
     }
     return pages;
@@ -778,15 +780,15 @@ const wchar_t* WrapFamilyGroupLine(const wchar_t* p, HDC dc, int width, ReportSt
     return next;
 }
 
-void FreeFamilyGroupCollection()
+void FreeFamilyGroupCollection(CCollection& c)
 {
-    Fgr().entries.clear();
-    DropFootnoteScope();
-    if (CollectorHoldsPages(kCollectorFamilyGroup, false))
-        ReleaseCollectorPages(kCollectorFamilyGroup);
+    c.Part<FgrState>().entries.clear();
+    DropFootnoteScope(c);
+    if (CollectorHoldsPages(c, kCollectorFamilyGroup, false))
+        ReleaseCollectorPages(c, kCollectorFamilyGroup);
 }
 
-const ReportPageEntry* GetFamilyGroupPageEntry(int page)
+const ReportPageEntry* GetFamilyGroupPageEntry(const CCollection& c, int page)
 {
-    return FindPageEntry<ReportPageEntry>(kCollectorFamilyGroup, page);
+    return FindPageEntry<ReportPageEntry>(c, kCollectorFamilyGroup, page);
 }

@@ -4,9 +4,9 @@
 // descendants), measures each family on the printer's device context with
 // the renderer's line heights, decides where each page of each family
 // begins, numbers each family's citation footnotes, and leaves one
-// ReportPageEntry per page in Collection().pageIndex.
+// ReportPageEntry per page in the collection's pageIndex.
 //
-// Visited-family file (Collection().tempFile, cascade modes only, gone when the
+// Visited-family file (the collection's tempFile, cascade modes only, gone when the
 // collection ends): one 4-byte LE record per MRIN at MRIN x 4; a visited
 // family holds its own MRIN.
 // Units: 0.001 inch. Heights by Layout: 0 header 240 line 210; 1 200/165;
@@ -95,10 +95,10 @@ FgrSettings ReadFgrSettings();
 const wchar_t* WrapFamilyGroupLine(const wchar_t* p, HDC dc, int width, ReportStyleFonts* set);
 
 // The page count, or 0 (message shown, cancelled, or nothing measured).
-int CollectFamilyGroupReport(const FamilyGroupOptions& options);
-void FreeFamilyGroupCollection();
+int CollectFamilyGroupReport(CCollection& c, const FamilyGroupOptions& options);
+void FreeFamilyGroupCollection(CCollection& c);
 // The entry whose page number is `page`, or null.
-const ReportPageEntry* GetFamilyGroupPageEntry(int page);
+const ReportPageEntry* GetFamilyGroupPageEntry(const CCollection& c, int page);
 
 // Reads one item of a typed list of family numbers at pos (moved on):
 // 1 at the end of the text or after an error (message 4623), else 0 with

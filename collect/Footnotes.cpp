@@ -9,16 +9,17 @@
 
 #include <algorithm>
 
-FootnoteScope& CitationScope()
+FootnoteScope& CitationScope(CCollection& c)
 {
-    return Collection().Part<FootnoteScope>();
+    return c.Part<FootnoteScope>();
 }
 
-void DropFootnoteScope()
+void DropFootnoteScope(CCollection& c)
 {
-    CitationScope().numbered.reset();
-    CitationScope().sources.reset();
-    CitationScope().alike.clear();
+    FootnoteScope& scope = CitationScope(c);
+    scope.numbered.reset();
+    scope.sources.reset();
+    scope.alike.clear();
 }
 
 namespace {
@@ -59,19 +60,20 @@ int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes)
     return 0;
 }
 
-int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
-                   const std::vector<int32_t>* scopeStarts, int entryIndex)
+int NumberCitation(CCollection& c, int32_t citation, std::vector<int32_t>& footnotes,
+                   std::vector<uint8_t>& repeatFlags, const std::vector<int32_t>* scopeStarts, int entryIndex)
 {
-    if (!CitationScope().numbered)
-        CitationScope().numbered.reset(new std::vector<int32_t>);
-    if (!CitationScope().sources)
-        CitationScope().sources.reset(new std::vector<int32_t>);
-    if (CitationScope().numbered->empty())
-        CitationScope().alike.clear();
+    FootnoteScope& run = CitationScope(c);
+    if (!run.numbered)
+        run.numbered.reset(new std::vector<int32_t>);
+    if (!run.sources)
+        run.sources.reset(new std::vector<int32_t>);
+    if (run.numbered->empty())
+        run.alike.clear();
     int32_t scope = 0;
     if (entryIndex > 1 && scopeStarts && (size_t)(entryIndex - 2) < scopeStarts->size())
         scope = (*scopeStarts)[(size_t)(entryIndex - 2)];
-    scope = std::max<int32_t>(0, std::min<int32_t>(scope, (int32_t)CitationScope().numbered->size()));
+    scope = std::max<int32_t>(0, std::min<int32_t>(scope, (int32_t)run.numbered->size()));
 
     CitationRecord record;
     int32_t number = citation, source = 0;
@@ -81,7 +83,7 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
             number = record.m_nRecord;
         source = record.m_nSource;
     }
-    const auto& numbered = *CitationScope().numbered;
+    const auto& numbered = *run.numbered;
     for (size_t p = (size_t)scope; p < numbered.size(); ++p)
         if (numbered[p] == number)
             return (int)(p - (size_t)scope) + 1;
@@ -97,8 +99,8 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
     std::wstring key;
     if (known) {
         key = AlikeKey(*own);
-        const auto alike = CitationScope().alike.find(key);
-        if (alike != CitationScope().alike.end()) {
+        const auto alike = run.alike.find(key);
+        if (alike != run.alike.end()) {
             const std::vector<size_t>& at = alike->second;
             for (auto p = std::lower_bound(at.begin(), at.end(), (size_t)scope); p != at.end(); ++p)
                 if (IsSameFootnote(numbered[*p], number))
@@ -108,9 +110,9 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
 
     footnotes.push_back(number);
     if (known)
-        CitationScope().alike[key].push_back(numbered.size());
-    CitationScope().numbered->push_back(number);
-    auto& sources = *CitationScope().sources;
+        run.alike[key].push_back(numbered.size());
+    run.numbered->push_back(number);
+    auto& sources = *run.sources;
     const bool repeat = source > 0 && std::find(sources.begin(), sources.end(), source) != sources.end();
     if (!repeat && source > 0)
         sources.push_back(source);
@@ -118,15 +120,15 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
     return (int)footnotes.size() - scope;
 }
 
-void NumberCitationsOf(int32_t owner, char letter, std::vector<int32_t>& footnotes,
+void NumberCitationsOf(CCollection& c, int32_t owner, char letter, std::vector<int32_t>& footnotes,
                        std::vector<uint8_t>& repeatFlags)
 {
     if (owner <= 0)
         return;
     std::vector<int32_t> citations;
     K5_GetRinList(citations, kKindCitation, owner, letter);
-    for (int32_t c : citations)
-        NumberCitation(c, footnotes, repeatFlags, nullptr, 1);
+    for (int32_t citation : citations)
+        NumberCitation(c, citation, footnotes, repeatFlags, nullptr, 1);
 }
 
 int CitationAppliesTo(int32_t citation)

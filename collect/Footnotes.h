@@ -10,7 +10,7 @@
 //  (2) the footnote list and the repeat flags grow together, one element
 //      per footnote, in footnote order;
 //  (3) scope starts are 32-bit element positions of the numbered list.
-// The scope belongs to the active collection (CollectProtocol.h).
+// The scope belongs to the run's collection (CollectProtocol.h).
 // Calls: the K5_ functions (citation records, kind 132).
 #ifndef KYV_COLLECT_FOOTNOTES_H
 #define KYV_COLLECT_FOOTNOTES_H
@@ -37,11 +37,11 @@ struct FootnoteScope : CCollectorPart {
     // footnote of the scope. Emptied with the scope.
     std::unordered_map<std::wstring, std::vector<size_t>> alike;
 };
-// The footnote scope of the active collection.
-FootnoteScope& CitationScope();
+// The footnote scope of the collection.
+FootnoteScope& CitationScope(CCollection& c);
 
 // Ends the footnote scope (invariant (1)).
-void DropFootnoteScope();
+void DropFootnoteScope(CCollection& c);
 
 // Whether two citations read as one footnote: the same record, or the same
 // source with the same page, date, actual text and comments (an imported
@@ -54,17 +54,17 @@ bool IsSameFootnote(int32_t a, int32_t b);
 // 0 when none does.
 int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes);
 
-// The 1-based footnote number the citation gets in the current scope; a
+// The 1-based footnote number the citation gets in the collection's scope; a
 // citation that reads the same as one numbered in the scope gets its number.
 // scopeStarts (may be null) with entryIndex > 1: element entryIndex - 2 is
 // where the entry's scope begins in the numbered list.
-int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
-                   const std::vector<int32_t>* scopeStarts, int entryIndex);
+int NumberCitation(CCollection& c, int32_t citation, std::vector<int32_t>& footnotes,
+                   std::vector<uint8_t>& repeatFlags, const std::vector<int32_t>* scopeStarts, int entryIndex);
 
 // Numbers every citation of one fact (its owner record and the fact's
 // letter) as NumberCitation does, in the order the family file keeps them,
 // outside any entry scope; nothing for an owner <= 0.
-void NumberCitationsOf(int32_t owner, char letter, std::vector<int32_t>& footnotes,
+void NumberCitationsOf(CCollection& c, int32_t owner, char letter, std::vector<int32_t>& footnotes,
                        std::vector<uint8_t>& repeatFlags);
 
 // What a citation applies to (0 the date, 1 the place, 2 both, 3 the whole

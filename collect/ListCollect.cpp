@@ -36,7 +36,7 @@ const size_t kPendingBytes = 65536;
 
 void FreeListCollection()
 {
-    ClearPageEntries(kCollectorList);
+    ClearPageEntries(Collection(), kCollectorList);
     FreeSortedListCollection();
 }
 
@@ -129,7 +129,7 @@ bool FlushListRecords()
     const bool written = Collection().tempFile.WriteAt(list.pendingAt, list.pending.data(), (DWORD)list.pending.size());
     list.pending.clear();
     if (!written)
-        ReportTempWriteError(kListWriteStart, GetLastError());
+        ReportTempWriteError(Collection(), kListWriteStart, GetLastError());
     return written;
 }
 

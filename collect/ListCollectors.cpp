@@ -44,7 +44,7 @@ protected:
     {
         sortActive = DiskSortInit(kListSortRecordSize, kDiskSortPlain, CompareListSortKeys) >= 0;
         if (!sortActive)
-            CollectMessage(progress, IDS_LSTC_SORT_START, m_sortCaption, MB_ICONEXCLAMATION);
+            CollectMessage(progress, Collection().host, IDS_LSTC_SORT_START, m_sortCaption, MB_ICONEXCLAMATION);
     }
     // Counts a record and adds it to the sort, or writes it when no sort
     // runs (keeps (1)).
@@ -54,7 +54,7 @@ protected:
         if (sortActive) {
             if (DiskSortAdd(record.bytes, 0) == 1)
                 return;
-            CollectMessage(progress, IDS_LSTC_SORT_FAILED, m_sortCaption, MB_ICONEXCLAMATION);
+            CollectMessage(progress, Collection().host, IDS_LSTC_SORT_FAILED, m_sortCaption, MB_ICONEXCLAMATION);
             DrainSort();
         }
         Write(ListSortRecordNumber(record.bytes));
@@ -114,14 +114,14 @@ private:
 int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pageIndex, ICollectHost* host)
 {
     int result = 0;
-    if (OpenCollectTempFile(Collection().tempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
+    if (OpenCollectTempFile(Collection(), Collection().tempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
                             need, 0, 0)) {
         const bool complete = RunCollection(host, worker, worker.caption, 0, true);
         if (worker.sortActive)
             DiskSortCleanup();
         worker.sortActive = false;
         if (complete && !worker.failed && FlushListRecords())
-            result = pageIndex ? CountPageEntries(kCollectorList) : ListCollection().records;
+            result = pageIndex ? CountPageEntries(Collection(), kCollectorList) : ListCollection().records;
     }
     if (result == 0)
         FreeListCollection();
@@ -192,7 +192,7 @@ public:
         DialogScanProgress scanProgress(progress);
         if (!scan.BuildIndex(scanProgress, m_s.matchType)) {
             if (scan.FailureMessage() && !CollectCancelled(progress))
-                CollectMessage(progress, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
+                CollectMessage(progress, Collection().host, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
             return true;
         }
         // The scan hands out each first person's group, every member of a

@@ -29,7 +29,7 @@ struct PendingChart {
 
 struct PedigreeState : CCollectorPart {
     static const int kSlot = kPartPedigree;
-    void Free() override { FreePedigreeCollection(); }
+    void Free() override { FreePedigreeCollection(Owner()); }
     PedigreeOptions options;
     int32_t highestRin = 0;
     int32_t nextChart = 0;        // the next continuation chart number
@@ -41,34 +41,31 @@ struct PedigreeState : CCollectorPart {
     std::deque<PendingChart> queue;
 };
 
-// The collector's part of the active collection.
-PedigreeState& Ped() { return Collection().Part<PedigreeState>(); }
-
 const CollectStart kTempStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLECT_TEMP_FILE};
 const CollectStart kIndexStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLECT_INDEX_FILE};
 
-void AppendPage(int kind, std::unique_ptr<PedigreeChartRecord> chart, int32_t firstRow)
+void AppendPage(PedigreeState& st, int kind, std::unique_ptr<PedigreeChartRecord> chart, int32_t firstRow)
 {
     std::unique_ptr<PedigreePageEntry> e(new PedigreePageEntry);
-    e->page = Collection().nextPage++;
+    e->page = st.Owner().nextPage++;
     e->kind = kind;
     e->chart = std::move(chart);
     e->firstRow = firstRow;
-    Collection().pageIndex.push_back(std::move(e));
+    st.Owner().pageIndex.push_back(std::move(e));
 }
 
-void WritePlacement(int32_t rin, int32_t chart, int32_t position)
+void WritePlacement(PedigreeState& st, int32_t rin, int32_t chart, int32_t position)
 {
     uint8_t rec[8];
     PutU32LE(rec, (uint32_t)chart);
     PutU32LE(rec + 4, (uint32_t)position);
-    Collection().tempFile.WriteRecord(rin, rec, 8);
+    st.Owner().tempFile.WriteRecord(rin, rec, 8);
 }
 
 // Appends the person's index row; the count grows only for a whole row (3).
-void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
+void AppendIndexRow(PedigreeState& st, int32_t rin, int32_t chart, int32_t position)
 {
-    if (!Ped().indexWanted || rin < 1 || rin > Ped().highestRin || Ped().indexFailed)
+    if (!st.indexWanted || rin < 1 || rin > st.highestRin || st.indexFailed)
         return;
     CIndividual ind;
     std::wstring key;
@@ -81,58 +78,59 @@ void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
     PutU32LE(row + 112, (uint32_t)rin);
     PutU32LE(row + 116, (uint32_t)chart);
     PutU32LE(row + 120, (uint32_t)position);
-    if (Collection().indexFile.Append(row, kRowSize)) {
-        ++Collection().lineCounter;
+    if (st.Owner().indexFile.Append(row, kRowSize)) {
+        ++st.Owner().lineCounter;
         return;
     }
-    Ped().indexFailed = true;
-    RunMessage(Collection().host, IDS_PEDINDEX_WRITE, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+    st.indexFailed = true;
+    RunMessage(st.Owner().host, IDS_PEDINDEX_WRITE, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
 }
 
-int32_t ContinuationNumber(int32_t chart, int32_t position)
+int32_t ContinuationNumber(PedigreeState& st, int32_t chart, int32_t position)
 {
-    if (Ped().options.numbering != 0)
-        return Ped().nextChart;
-    const int64_t number = PedigreeFormulaChartNumber(Ped().options.generationsPerChart, chart, position);
+    if (st.options.numbering != 0)
+        return st.nextChart;
+    const int64_t number = PedigreeFormulaChartNumber(st.options.generationsPerChart, chart, position);
     if (number < 1 || number > INT32_MAX) {
-        Ped().formulaOverflow = true;   // keeps (5): collected again in sequence
-        return Ped().nextChart;
+        st.formulaOverflow = true;   // keeps (5): collected again in sequence
+        return st.nextChart;
     }
     return (int32_t)number;
 }
 
 // Places a person and, within the chart, its ancestors; a person in the
 // last generation of a chart starts a continuation chart instead.
-void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position, int depth, ICollectProgress* progress)
+void Assign(PedigreeState& st, int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position,
+            int depth, ICollectProgress* progress)
 {
     // The dialog's messages every 32 people: it stays alive and Cancel is seen at once.
-    if (progress && (++Ped().assigned & 31) == 0) {
+    if (progress && (++st.assigned & 31) == 0) {
         ServiceProgress(progress);
     }
     if (CollectCancelled(progress))
         return;
-    if (rin < 1 || rin > Ped().highestRin)
+    if (rin < 1 || rin > st.highestRin)
         return;
     PedigreePlacement placed;
-    if (FindPedigreeChartEntry(rin, placed))
+    if (FindPedigreeChartEntry(st.Owner(), rin, placed))
         return;   // keeps (1)
-    WritePlacement(rin, chart, position);
-    AppendIndexRow(rin, chart, position);
-    if (depth >= Ped().options.totalGenerations)
+    WritePlacement(st, rin, chart, position);
+    AppendIndexRow(st, rin, chart, position);
+    if (depth >= st.options.totalGenerations)
         return;
     const ParentFamily parents = GetParentFamily(rin);
     if (!parents.father && !parents.mother)
         return;
     // The last generation of a chart: depths 1 + k (generations per chart - 1).
-    const bool lastOfChart = (depth - 1) % (Ped().options.generationsPerChart - 1) == 0;
+    const bool lastOfChart = (depth - 1) % (st.options.generationsPerChart - 1) == 0;
     if (!lastOfChart) {
-        Assign(parents.father, parents.mother, parents.marriage, chart, 2 * position, depth + 1, progress);
+        Assign(st, parents.father, parents.mother, parents.marriage, chart, 2 * position, depth + 1, progress);
         if (!CollectCancelled(progress))
-            Assign(parents.mother, parents.father, parents.marriage, chart, 2 * position + 1, depth + 1, progress);
+            Assign(st, parents.mother, parents.father, parents.marriage, chart, 2 * position + 1, depth + 1, progress);
         return;
     }
-    const int32_t number = ContinuationNumber(chart, position);
-    if (!Ped().options.indexOnly) {
+    const int32_t number = ContinuationNumber(st, chart, position);
+    if (!st.options.indexOnly) {
         std::unique_ptr<PedigreeChartRecord> rec(new PedigreeChartRecord);
         rec->rin = rin;
         rec->spouse = other;
@@ -142,39 +140,43 @@ void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int3
         rec->firstContinuation = -1;
         rec->previousPosition = position;
         rec->generation = depth;
-        AppendPage(0, std::move(rec), 0);
+        AppendPage(st, 0, std::move(rec), 0);
     }
-    Ped().queue.push_back(PendingChart{depth, number, rin});
-    ++Ped().nextChart;
+    st.queue.push_back(PendingChart{depth, number, rin});
+    ++st.nextChart;
 }
 
 class PedigreeWorker : public ICollectWorker {
 public:
+    explicit PedigreeWorker(PedigreeState& state) : st(state) {}
     bool Start(ICollectProgress* progress) override
     {
-        while (!Ped().queue.empty()) {
-            SetCollectCounter(progress, Collection().nextPage);
-            const PendingChart item = Ped().queue.front();
-            for (size_t i = 1; i < Collection().pageIndex.size(); ++i) {
-                auto* e = static_cast<PedigreePageEntry*>(Collection().pageIndex[i].get());
+        while (!st.queue.empty()) {
+            SetCollectCounter(progress, st.Owner().nextPage);
+            const PendingChart item = st.queue.front();
+            for (size_t i = 1; i < st.Owner().pageIndex.size(); ++i) {
+                auto* e = static_cast<PedigreePageEntry*>(st.Owner().pageIndex[i].get());
                 if (e->collector == kCollectorPedigree && e->kind == 0 && e->chart && e->chart->rin == item.rin) {
-                    e->chart->firstContinuation = Ped().nextChart;
+                    e->chart->firstContinuation = st.nextChart;
                     break;
                 }
             }
             const ParentFamily parents = GetParentFamily(item.rin);
-            Assign(parents.father, parents.mother, parents.marriage, item.chart, 2, item.depth + 1, progress);
+            Assign(st, parents.father, parents.mother, parents.marriage, item.chart, 2, item.depth + 1, progress);
             if (!CollectCancelled(progress))
-                Assign(parents.mother, parents.father, parents.marriage, item.chart, 3, item.depth + 1, progress);
+                Assign(st, parents.mother, parents.father, parents.marriage, item.chart, 3, item.depth + 1, progress);
             if (CollectCancelled(progress))
                 return false;
-            Ped().queue.pop_front();   // keeps (2)
+            st.queue.pop_front();   // keeps (2)
         }
-        if (Ped().indexWanted)
-            for (int32_t start = 0; start < Collection().lineCounter; start += Ped().options.indexRowsPerPage)
-                AppendPage(1, nullptr, start);
+        if (st.indexWanted)
+            for (int32_t start = 0; start < st.Owner().lineCounter; start += st.options.indexRowsPerPage)
+                AppendPage(st, 1, nullptr, start);
         return true;
     }
+
+private:
+    PedigreeState& st;
 };
 
 bool IsPedigreeEntry(const std::unique_ptr<CollectPageEntry>& e)
@@ -182,13 +184,13 @@ bool IsPedigreeEntry(const std::unique_ptr<CollectPageEntry>& e)
     return e && e->collector == kCollectorPedigree;
 }
 
-void SortIndex()
+void SortIndex(PedigreeState& st)
 {
-    Ped().sorted = true;   // keeps (4): one rewrite, whatever happens
+    st.sorted = true;   // keeps (4): one rewrite, whatever happens
     static const IndexSortLayout layout{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
                                     IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART};
-    if (!SortIndexRows(Collection().indexFile, Collection().lineCounter, layout))
-        Collection().lineCounter = 0;   // nothing readable: the index pages print empty
+    if (!SortIndexRows(st.Owner().host, st.Owner().indexFile, st.Owner().lineCounter, layout))
+        st.Owner().lineCounter = 0;   // nothing readable: the index pages print empty
 }
 
 } // namespace
@@ -242,9 +244,9 @@ int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64
     return span * (chart - 2) + position + 2;
 }
 
-int CollectPedigreeChart(const PedigreeOptions& options)
+int CollectPedigreeChart(CCollection& c, const PedigreeOptions& options)
 {
-    Collection().Begin(options.host);
+    c.Begin(options.host);
     if (options.mode == 0)
         return 1;
     if (options.generationsPerChart < 2) {
@@ -255,29 +257,30 @@ int CollectPedigreeChart(const PedigreeOptions& options)
         RunMessage(options.host, IDS_PEDIGREE_INDEX_ROWS, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
         return 0;
     }
-    Ped() = PedigreeState();
-    Ped().options = options;
-    Ped().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (!OpenCollectTempFile(Collection().tempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(Ped().highestRin, 8),
-                             Ped().highestRin, 8))
+    PedigreeState& st = c.Part<PedigreeState>();
+    st = PedigreeState();
+    st.options = options;
+    st.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    if (!OpenCollectTempFile(c, c.tempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(st.highestRin, 8),
+                             st.highestRin, 8))
         return 0;
-    Ped().indexWanted = options.indexWanted != 0;
-    if (Ped().indexWanted &&
-        !OpenCollectTempFile(Collection().indexFile, kIndexStart, L"pedindex",
-                             (uint64_t)std::max(1, Ped().highestRin) * kRowSize, 0, 0)) {
+    st.indexWanted = options.indexWanted != 0;
+    if (st.indexWanted &&
+        !OpenCollectTempFile(c, c.indexFile, kIndexStart, L"pedindex",
+                             (uint64_t)std::max(1, st.highestRin) * kRowSize, 0, 0)) {
         if (options.indexOnly) {
-            FreePedigreeCollection();
+            FreePedigreeCollection(c);
             return 0;
         }
-        Ped().indexWanted = false;
+        st.indexWanted = false;
     }
     if (options.mode == 1)
-        Ped().options.totalGenerations = std::min(options.totalGenerations, options.generationsPerChart);
+        st.options.totalGenerations = std::min(options.totalGenerations, options.generationsPerChart);
     SetReportPictureMode(1);
-    Collection().nextPage = 1;
-    Collection().lineCounter = 0;
-    Ped().sorted = false;
-    Ped().nextChart = options.nextChart;
+    c.nextPage = 1;
+    c.lineCounter = 0;
+    st.sorted = false;
+    st.nextChart = options.nextChart;
 
     // The first chart's spouse: the partner with the other RIN.
     int32_t spouse = 0;
@@ -300,57 +303,57 @@ int CollectPedigreeChart(const PedigreeOptions& options)
         rec->firstContinuation = options.nextChart;
         rec->previousPosition = options.previousPosition;
         rec->generation = 1;
-        AppendPage(0, std::move(rec), 0);
+        AppendPage(st, 0, std::move(rec), 0);
     }
-    AppendIndexRow(options.rin, options.firstChart, 1);
+    AppendIndexRow(st, options.rin, options.firstChart, 1);
     if (spouse)
-        AppendIndexRow(spouse, options.firstChart, 0);
-    if (options.rin >= 1 && options.rin <= Ped().highestRin)
-        WritePlacement(options.rin, options.firstChart, 1);
+        AppendIndexRow(st, spouse, options.firstChart, 0);
+    if (options.rin >= 1 && options.rin <= st.highestRin)
+        WritePlacement(st, options.rin, options.firstChart, 1);
 
     const ParentFamily parents = GetParentFamily(options.rin);
-    if (Ped().options.totalGenerations > 1 && (Ped().indexWanted || options.mode == 2) &&
+    if (st.options.totalGenerations > 1 && (st.indexWanted || options.mode == 2) &&
         (parents.father || parents.mother)) {
-        Assign(parents.father, parents.mother, parents.marriage, options.firstChart, 2, 2, nullptr);
-        Assign(parents.mother, parents.father, parents.marriage, options.firstChart, 3, 2, nullptr);
+        Assign(st, parents.father, parents.mother, parents.marriage, options.firstChart, 2, 2, nullptr);
+        Assign(st, parents.mother, parents.father, parents.marriage, options.firstChart, 3, 2, nullptr);
     }
-    if (!Ped().queue.empty() || Ped().indexWanted) {
-        PedigreeWorker worker;
+    if (!st.queue.empty() || st.indexWanted) {
+        PedigreeWorker worker(st);
         if (!RunCollection(options.host, worker, IDS_PEDIGREE_CHART, 1, true)) {
-            FreePedigreeCollection();
+            FreePedigreeCollection(c);
             return 0;
         }
     }
-    Ped().queue.clear();
-    if (Ped().formulaOverflow) {
+    st.queue.clear();
+    if (st.formulaOverflow) {
         // keeps (5): the whole collection again with sequential numbers,
         // which the user is told once.
-        FreePedigreeCollection();
+        FreePedigreeCollection(c);
         RunMessage(options.host, IDS_PEDIGREE_FORMULA_OVERFLOW, IDS_PEDIGREE_CHART, MB_ICONINFORMATION);
         PedigreeOptions sequential = options;
         sequential.numbering = 1;
-        return CollectPedigreeChart(sequential);
+        return CollectPedigreeChart(c, sequential);
     }
-    const int pages = (int)std::count_if(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsPedigreeEntry);
+    const int pages = (int)std::count_if(c.pageIndex.begin(), c.pageIndex.end(), IsPedigreeEntry);
     if (pages == 0)
-        FreePedigreeCollection();
+        FreePedigreeCollection(c);
     return pages;
 }
 
-void FreePedigreeCollection()
+void FreePedigreeCollection(CCollection& c)
 {
-    Ped().queue.clear();
-    if (!CollectorHoldsPages(kCollectorPedigree, true))
+    c.Part<PedigreeState>().queue.clear();
+    if (!CollectorHoldsPages(c, kCollectorPedigree, true))
         return;
-    Collection().indexFile.Close();
-    ReleaseCollectorPages(kCollectorPedigree);
+    c.indexFile.Close();
+    ReleaseCollectorPages(c, kCollectorPedigree);
 }
 
-int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out)
+int FindPedigreeChartEntry(CCollection& c, int32_t rin, PedigreePlacement& out)
 {
     out = PedigreePlacement();
     uint8_t rec[8];
-    if (!Collection().tempFile.ReadRecord(rin, rec, 8))
+    if (!c.tempFile.ReadRecord(rin, rec, 8))
         return 0;
     const int32_t chart = (int32_t)GetU32LE(rec);
     if (chart == 0)
@@ -360,40 +363,42 @@ int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out)
     return 1;
 }
 
-void UpdatePedigreeRecord(int32_t rin, int32_t chart, int32_t position)
+void UpdatePedigreeRecord(CCollection& c, int32_t rin, int32_t chart, int32_t position)
 {
     PedigreePlacement placed;
-    if (!FindPedigreeChartEntry(rin, placed))
-        WritePlacement(rin, chart, position);
+    if (!FindPedigreeChartEntry(c, rin, placed))
+        WritePlacement(c.Part<PedigreeState>(), rin, chart, position);
 }
 
-const PedigreePageEntry* SortPedigreeIndex(int page)
+const PedigreePageEntry* SortPedigreeIndex(CCollection& c, int page)
 {
-    for (const auto& e : Collection().pageIndex) {
+    PedigreeState& st = c.Part<PedigreeState>();
+    for (const auto& e : c.pageIndex) {
         if (!IsPedigreeEntry(e))
             continue;
         auto* p = static_cast<const PedigreePageEntry*>(e.get());
         if (p->page != page)
             continue;
-        if (p->kind == 1 && !Ped().sorted)
-            SortIndex();
+        if (p->kind == 1 && !st.sorted)
+            SortIndex(st);
         return p;
     }
     return nullptr;
 }
 
-bool ReadPedigreeRecord(int32_t row, int32_t out[3])
+bool ReadPedigreeRecord(CCollection& c, int32_t row, int32_t out[3])
 {
+    const PedigreeState& st = c.Part<PedigreeState>();
     uint8_t rec[12];
-    if (row < 0 || row >= Collection().lineCounter || !Ped().sorted ||
-        !Collection().indexFile.ReadAt((int64_t)row * 12, rec, 12))
+    if (row < 0 || row >= c.lineCounter || !st.sorted ||
+        !c.indexFile.ReadAt((int64_t)row * 12, rec, 12))
         return false;
     for (int i = 0; i < 3; ++i)
         out[i] = (int32_t)GetU32LE(rec + 4 * i);
     return true;
 }
 
-int32_t PedigreeIndexRowCount()
+int32_t PedigreeIndexRowCount(const CCollection& c)
 {
-    return Collection().lineCounter;
+    return c.lineCounter;
 }

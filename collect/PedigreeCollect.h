@@ -7,10 +7,10 @@
 // Positions: the chart's first person 1; the father of position c is 2c,
 // the mother 2c + 1. Generations count from 1 (the chosen person).
 //
-// Placement file (Collection().tempFile), one record per RIN at RIN x 8, LE:
+// Placement file (the collection's tempFile), one record per RIN at RIN x 8, LE:
 //   offset 0, 4 bytes: chart on which the person was first placed (0 = not)
 //   offset 4, 4 bytes: position on that chart
-// Name index (Collection().indexFile) while collecting, one 124-byte row per
+// Name index (the collection's indexFile) while collecting, one 124-byte row per
 // person placed, appended:
 //   offset   0, 112 bytes: sort key, 56 UTF-16 units LE: surname (units
 //            0-29), first given name (30-53), two units of the second
@@ -96,22 +96,23 @@ int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64
 
 // The page count; 1 for mode 0 (a blank chart, nothing collected); 0 when
 // nothing was collected (message shown, or cancelled).
-int CollectPedigreeChart(const PedigreeOptions& options);
-void FreePedigreeCollection();
+// Collected into the run's collection c.
+int CollectPedigreeChart(CCollection& c, const PedigreeOptions& options);
+void FreePedigreeCollection(CCollection& c);
 // 1 with the RIN's placement when it is placed, else 0 with {0, 0}. Reads
 // whichever placement file the collection holds (the ancestry and
 // descendancy charts' too).
-int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out);
+int FindPedigreeChartEntry(CCollection& c, int32_t rin, PedigreePlacement& out);
 // Writes the placement only when the RIN is not placed yet.
-void UpdatePedigreeRecord(int32_t rin, int32_t chart, int32_t position);
+void UpdatePedigreeRecord(CCollection& c, int32_t rin, int32_t chart, int32_t position);
 // The page entry with that number, or null; an index page sorts the index
 // first when it is not sorted yet.
-const PedigreePageEntry* SortPedigreeIndex(int page);
+const PedigreePageEntry* SortPedigreeIndex(CCollection& c, int page);
 // Sorted index row i {RIN, chart, position}, or false when i is not below
 // the index row count (valid after the first index page was requested).
-bool ReadPedigreeRecord(int32_t row, int32_t out[3]);
+bool ReadPedigreeRecord(CCollection& c, int32_t row, int32_t out[3]);
 // The number of index rows written.
-int32_t PedigreeIndexRowCount();
+int32_t PedigreeIndexRowCount(const CCollection& c);
 // Orders two 124-byte rows by their keys in the program's collation.
 int ComparePedigreeIndexKeys(const void* a, const void* b);
 // The sort key of a name's parts (56 units, no terminator).

@@ -484,11 +484,11 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
     if (span > 0) {
         const int64_t highest = K5_GetMaxRIN(kKindIndividual);
         const uint64_t need = (uint64_t)std::max<int64_t>(std::min<int64_t>(highest, span), 0) * 8;
-        if (OpenCollectTempFile(Collection().tempFile, CollectStart{IDS_PRB_TITLE, IDS_PRB_TITLE, IDS_COLLECT_TEMP_FILE},
+        if (OpenCollectTempFile(Collection(), Collection().tempFile, CollectStart{IDS_PRB_TITLE, IDS_PRB_TITLE, IDS_COLLECT_TEMP_FILE},
                                 L"~JXDUPLS.TMP", need, 0, 0)) {
             ProblemsWorker worker(first, last, settings);
             const bool complete = RunCollection(host, worker, IDS_PRB_TITLE, 0, true);
-            pages = complete && !worker.failed() && FlushListRecords() ? CountPageEntries(kCollectorList) : 0;
+            pages = complete && !worker.failed() && FlushListRecords() ? CountPageEntries(Collection(), kCollectorList) : 0;
         }
     }
     if (pages == 0)

@@ -172,7 +172,7 @@ void WriteRinRecord(int32_t rin, const RegisterRinRecord& r)
     uint8_t b[16];
     PutBookRecord(b, {r.number, (uint32_t)r.expanded, (uint32_t)r.entryIndex, (uint32_t)r.position});
     if (!Collection().tempFile.WriteRecord(rin, b, 16))
-        TempWriteFailed(kRegisterTempStart, Reg().failed);
+        TempWriteFailed(Collection(), kRegisterTempStart, Reg().failed);
 }
 
 bool Repeats() { return Reg().options.repeat < 2; }
@@ -950,10 +950,10 @@ int CollectModifiedRegisterBook(const BookOptions& options)
     RegisterBook().childLines = 0;   // keeps (4)
     RegisterBook().entries.reserve(50);
     Reg().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (o.repeat < 2 && !OpenCollectTempFile(Collection().tempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
+    if (o.repeat < 2 && !OpenCollectTempFile(Collection(), Collection().tempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
                                              PerRecordFileSize(Reg().highestRin, 16), Reg().highestRin, 16))
         return 0;
-    if (!OpenCollectTempFile(RegisterBook().nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
+    if (!OpenCollectTempFile(Collection(), RegisterBook().nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
         FreeRegisterBook();
         return 0;
     }

@@ -19,7 +19,7 @@ const CollectStart kStart{IDS_SCRAPBOOK_PROGRESS, IDS_SCRAPBOOK_PROGRESS, IDS_CO
 
 struct ScrapState : CCollectorPart {
     static const int kSlot = kPartScrapbook;
-    void Free() override { FreeScrapbookCollection(); }
+    void Free() override { FreeScrapbookCollection(Owner()); }
     int32_t rin = 0;
     int perPage = 0;
     const CBitArray* selection = nullptr;
@@ -29,10 +29,7 @@ struct ScrapState : CCollectorPart {
     ICollectProgress* progress = nullptr;
 };
 
-// The collector's part of the active collection.
-ScrapState& Scrap() { return Collection().Part<ScrapState>(); }
-
-bool Running() { return !CollectCancelled(Scrap().progress); }
+bool Running(const ScrapState& s) { return !CollectCancelled(s.progress); }
 
 // The person's scrapbook pictures (2).
 int CountScrapbookPictures(int32_t rin)
@@ -50,109 +47,119 @@ int CountScrapbookPictures(int32_t rin)
     return count;
 }
 
-bool AppendRecord(int32_t rin, int page)
+bool AppendRecord(ScrapState& s, int32_t rin, int page)
 {
     uint8_t rec[kScrapbookRecordSize] = {};
     PutU32LE(rec, (uint32_t)rin);
     PutU32LE(rec + 12, (uint32_t)page);
-    if (!Collection().tempFile.WriteAt((int64_t)Scrap().count * kScrapbookRecordSize, rec, kScrapbookRecordSize)) {
-        Scrap().failed = true;   // keeps (1)
-        ReportTempWriteError(kStart, GetLastError());
+    if (!s.Owner().tempFile.WriteAt((int64_t)s.count * kScrapbookRecordSize, rec, kScrapbookRecordSize)) {
+        s.failed = true;   // keeps (1)
+        ReportTempWriteError(s.Owner(), kStart, GetLastError());
         return false;
     }
-    ++Scrap().count;
+    ++s.count;
     return true;
 }
 
 // The page records of one person.
-bool WriteScrapbookItems(int32_t rin)
+bool WriteScrapbookItems(ScrapState& s, int32_t rin)
 {
     if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin)
         return true;
-    if (Scrap().progress)
-        ServiceProgress(Scrap().progress);
-    if (!Running())
+    if (s.progress)
+        ServiceProgress(s.progress);
+    if (!Running(s))
         return false;
     const int pictures = CountScrapbookPictures(rin);
-    const int pages = pictures > 0 ? (pictures + Scrap().perPage - 1) / Scrap().perPage : 1;
+    const int pages = pictures > 0 ? (pictures + s.perPage - 1) / s.perPage : 1;
     for (int page = 1; page <= pages; ++page)
-        if (!AppendRecord(rin, page))
+        if (!AppendRecord(s, rin, page))
             return false;
-    if (Scrap().progress)
-        SetCollectCounter(Scrap().progress, Scrap().count);
+    if (s.progress)
+        SetCollectCounter(s.progress, s.count);
     return true;
 }
 
 class ScrapWorker : public ICollectWorker {
 public:
+    explicit ScrapWorker(ScrapState& s) : m_s(s) {}
     bool Start(ICollectProgress* progress) override
     {
-        Scrap().progress = progress;
-        const CBitArray* sel = Scrap().selection;
+        m_s.progress = progress;
+        const CBitArray* sel = m_s.selection;
         if (sel) {
             for (int32_t r = 1; r < sel->GetBitCount(); ++r)
-                if (sel->GetBit(r) && !WriteScrapbookItems(r))
+                if (sel->GetBit(r) && !WriteScrapbookItems(m_s, r))
                     return false;
-        } else if (!WriteScrapbookItems(Scrap().rin)) {
+        } else if (!WriteScrapbookItems(m_s, m_s.rin)) {
             return false;
         }
-        return Running();
+        return Running(m_s);
     }
+
+private:
+    ScrapState& m_s;
 };
 
 } // namespace
 
-int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection, ICollectHost* host)
+int CollectScrapbook(CCollection& c, int32_t rin, int picturesPerPage, const CBitArray* selection,
+                     ICollectHost* host)
 {
-    Collection().Begin(host);
-    Scrap() = ScrapState();
-    Scrap().rin = rin;
-    Scrap().perPage = picturesPerPage > 0 ? picturesPerPage : 1;
-    Scrap().selection = selection;
+    c.Begin(host);
+    ScrapState& s = c.Part<ScrapState>();
+    s.rin = rin;
+    s.perPage = picturesPerPage > 0 ? picturesPerPage : 1;
+    s.selection = selection;
+    s.count = 0;
+    s.failed = false;
+    s.pictures = false;
+    s.progress = nullptr;
     uint64_t persons = 1;
     if (selection) {
         persons = 0;
         for (int32_t r = 1; r < selection->GetBitCount(); ++r)
             persons += selection->GetBit(r) ? 1 : 0;
     }
-    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXSB.TMP", persons * kScrapbookRecordSize, 0, 0))   // (3)
+    if (!OpenCollectTempFile(c, c.tempFile, kStart, L"~JXSB.TMP", persons * kScrapbookRecordSize, 0, 0))   // (3)
         return 0;
     SetReportPictureMode(1);
-    Scrap().pictures = true;
-    ScrapWorker worker;
+    s.pictures = true;
+    ScrapWorker worker(s);
     const bool complete = RunCollection(host, worker, IDS_SCRAPBOOK_PROGRESS, 0, true);
-    if (!complete || Scrap().failed) {
-        FreeScrapbookCollection();
+    if (!complete || s.failed) {
+        FreeScrapbookCollection(c);
         return 0;
     }
-    return Scrap().count;
+    return s.count;
 }
 
-int ReadScrapbookRecord(int32_t number, uint8_t* record)
+int ReadScrapbookRecord(CCollection& c, int32_t number, uint8_t* record)
 {
-    if (number < 0 || number >= Scrap().count || !Collection().tempFile.IsOpen())
+    if (number < 0 || number >= c.Part<ScrapState>().count || !c.tempFile.IsOpen())
         return 0;
-    return Collection().tempFile.ReadAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
+    return c.tempFile.ReadAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
 }
 
-int WriteScrapbookRecord(int32_t number, const uint8_t* record)
+int WriteScrapbookRecord(CCollection& c, int32_t number, const uint8_t* record)
 {
-    if (number < 0 || number >= Scrap().count || !Collection().tempFile.IsOpen())
+    if (number < 0 || number >= c.Part<ScrapState>().count || !c.tempFile.IsOpen())
         return 0;
-    return Collection().tempFile.WriteAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
+    return c.tempFile.WriteAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
 }
 
-void FreeScrapbookCollection()
+void FreeScrapbookCollection(CCollection& c)
 {
-    Collection().tempFile.Close();
-    if (Scrap().pictures)
+    c.tempFile.Close();
+    ScrapState& s = c.Part<ScrapState>();
+    if (s.pictures)
         SetReportPictureMode(0);
-    Scrap().pictures = false;
-    Scrap().count = 0;
-    Scrap().perPage = 0;
+    s.pictures = false;
+    s.count = 0;
+    s.perPage = 0;
 }
 
-int GetScrapbookPicturesPerPage()
+int GetScrapbookPicturesPerPage(CCollection& c)
 {
-    return Scrap().perPage;
+    return c.Part<ScrapState>().perPage;
 }

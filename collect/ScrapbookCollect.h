@@ -30,19 +30,21 @@
 #include <cstdint>
 
 class CBitArray;
+class CCollection;
 class ICollectHost;
 
 const int kScrapbookRecordSize = 20;
 
-// rin (or 0 with a selection), pictures per page (Across x Down) -> the
-// number of page records, 0 on failure or Cancel.
-int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection, ICollectHost* host = nullptr);
+// Into the run's collection: rin (or 0 with a selection), pictures per
+// page (Across x Down) -> the number of page records, 0 on failure or Cancel.
+int CollectScrapbook(CCollection& c, int32_t rin, int picturesPerPage, const CBitArray* selection,
+                     ICollectHost* host = nullptr);
 // 1 and the record when 0 <= number < the record count, else 0.
-int ReadScrapbookRecord(int32_t number, uint8_t* record);
+int ReadScrapbookRecord(CCollection& c, int32_t number, uint8_t* record);
 // Rewrites a record in range; 1 done.
-int WriteScrapbookRecord(int32_t number, const uint8_t* record);
-void FreeScrapbookCollection();
+int WriteScrapbookRecord(CCollection& c, int32_t number, const uint8_t* record);
+void FreeScrapbookCollection(CCollection& c);
 // Pictures per page of the collection (0 when none is held).
-int GetScrapbookPicturesPerPage();
+int GetScrapbookPicturesPerPage(CCollection& c);
 
 #endif

@@ -23,7 +23,7 @@ const int kLine = 170;
 
 struct SummaryState : CCollectorPart {
     static const int kSlot = kPartSummary;
-    void Free() override { FreeIndividualSummaryCollection(); }
+    void Free() override { FreeIndividualSummaryCollection(Owner()); }
     SummaryOptions o;
     ICollectProgress* progress = nullptr;
     int32_t rin = 0;
@@ -32,38 +32,35 @@ struct SummaryState : CCollectorPart {
     bool pictures = false;        // the picture mode begun by the collection
 };
 
-// The collector's part of the active collection.
-SummaryState& Sum() { return Collection().Part<SummaryState>(); }
-
-bool SummaryRunning() { return !CollectCancelled(Sum().progress); }
+bool SummaryRunning(SummaryState& st) { return !CollectCancelled(st.progress); }
 
 // Appends the entry of a new page of the person (keeps (1)).
-void NewPage(int part, int item, int position = 0, int style = 0)
+void NewPage(SummaryState& st, int part, int item, int position = 0, int style = 0)
 {
-    std::unique_ptr<SummaryPageEntry> e(new SummaryPageEntry(Sum().footnotes, Sum().flags));
-    e->rin = Sum().rin;
-    e->page = ++Collection().pageCounter;
+    std::unique_ptr<SummaryPageEntry> e(new SummaryPageEntry(st.footnotes, st.flags));
+    e->rin = st.rin;
+    e->page = ++st.Owner().pageCounter;
     e->part = part;
     e->item = item;
     e->position = position;
     e->style = style;
-    Collection().pageIndex.push_back(std::move(e));
-    if (Sum().progress)
-        SetCollectCounter(Sum().progress, Collection().pageCounter);
+    st.Owner().pageIndex.push_back(std::move(e));
+    if (st.progress)
+        SetCollectCounter(st.progress, st.Owner().pageCounter);
 }
 
-void Cite(int32_t owner, char letter)
+void Cite(SummaryState& st, int32_t owner, char letter)
 {
-    NumberCitationsOf(owner, letter, *Sum().footnotes, *Sum().flags);
+    NumberCitationsOf(st.Owner(), owner, letter, *st.footnotes, *st.flags);
 }
 
 // Lines of a text wrapped at the text width without styles.
-int WrappedLines(const std::wstring& text)
+int WrappedLines(SummaryState& st, const std::wstring& text)
 {
     int lines = 0;
     const wchar_t* p = text.c_str();
     while (*p) {
-        p = WrapStyledText(p, Sum().o.dc, Sum().o.textWidth, std::max(1, Sum().o.textWidth / 80), nullptr);
+        p = WrapStyledText(p, st.o.dc, st.o.textWidth, std::max(1, st.o.textWidth / 80), nullptr);
         if (p[0] == L'\r' && p[1] == L'\n')
             p += 2;
         ++lines;
@@ -99,68 +96,68 @@ int ContactHeight(const CIndividual& p)
 }
 
 // The width of a footnote label "%d. " (footnotes 1-9 measured as 11-19).
-int LabelWidth(int number)
+int LabelWidth(SummaryState& st, int number)
 {
     wchar_t label[16];
     swprintf(label, 16, L"%d. ", number < 10 ? number + 10 : number);
     SIZE size{};
-    GetTextExtentPoint32W(Sum().o.dc, label, (int)wcslen(label), &size);
+    GetTextExtentPoint32W(st.o.dc, label, (int)wcslen(label), &size);
     return size.cx;
 }
 
-void BuildIndividualSummary(int32_t rin)
+void BuildIndividualSummary(SummaryState& st, int32_t rin)
 {
-    const SummaryOptions& o = Sum().o;
+    const SummaryOptions& o = st.o;
     const SummarySettings& s = o.settings;
     if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin)
         return;   // keeps (2)
     CIndividual p;
     if (K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
         return;
-    Sum().rin = rin;
-    Sum().footnotes = std::make_shared<std::vector<int32_t>>();
-    Sum().flags = std::make_shared<std::vector<uint8_t>>();
-    DropFootnoteScope();
-    NewPage(0, 0);
+    st.rin = rin;
+    st.footnotes = std::make_shared<std::vector<int32_t>>();
+    st.flags = std::make_shared<std::vector<uint8_t>>();
+    DropFootnoteScope(st.Owner());
+    NewPage(st, 0, 0);
 
     const int U = o.usableHeight, H = o.headerHeight;
     const bool photo = o.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
     int b = U - (photo ? o.photoHeight : H);
-    Cite(rin, 'I');
-    Cite(rin, 'B');
-    Cite(rin, 'C');
+    Cite(st, rin, 'I');
+    Cite(st, rin, 'B');
+    Cite(st, rin, 'C');
 
     b -= 595;
-    const std::vector<int32_t> events = ShownUserEventNumbers(p, Sum().o.settings.confident != 0);
+    const std::vector<int32_t> events = ShownUserEventNumbers(p, st.o.settings.confident != 0);
     int row = 2;
     for (int32_t e : events) {
         if (b < kLine) {
-            NewPage(1, 0, row);
+            NewPage(st, 1, 0, row);
             b = U - H - 255;
         }
         b -= kLine;
-        Cite(e, 'U');
+        Cite(st, e, 'U');
         ++row;
     }
     if (b < 340) {
-        NewPage(1, 0, row);
+        NewPage(st, 1, 0, row);
         b = U - H - 255;
     }
-    Cite(rin, 'D');
-    Cite(rin, 'R');
+    Cite(st, rin, 'D');
+    Cite(st, rin, 'R');
     b -= 340;
     if (s.showOrv) {
         if (b < 510) {
-            NewPage(1, 1);
+            NewPage(st, 1, 1);
             b = U - H - 255;
         }
-        Cite(rin, 'A');
-        Cite(rin, 'E');
-        Cite(p.m_nFirstFamilyLink, 'p');
+        Cite(st, rin, 'A');
+        Cite(st, rin, 'E');
+        Cite(st, p.m_nFirstFamilyLink, 'p');
         b -= 680;
     }
     if (b < 510) {
-        NewPage(1, 2);
+        NewPage(st, 1, 2);
         b = U - H;
     }
     int n = b - 595;   // the names rows, 85 below the table
@@ -171,9 +168,9 @@ void BuildIndividualSummary(int32_t rin)
                                   description.GetString();
         // The page breaks before a description that does not fit what is
         // left of it (unless it fills a page of its own anyway).
-        const int height = WrappedLines(text) * kLine;
+        const int height = WrappedLines(st, text) * kLine;
         if (n < 340 || (n < height && n < U - H)) {
-            NewPage(1, 3);
+            NewPage(st, 1, 3);
             n = U - H;
         }
         n -= height;
@@ -181,7 +178,7 @@ void BuildIndividualSummary(int32_t rin)
     if (s.contact) {
         if (const int h = ContactHeight(p)) {
             if (n < h) {
-                NewPage(1, 4);
+                NewPage(st, 1, 4);
                 n = U - H + 85;
             }
             n -= h;
@@ -195,13 +192,13 @@ void BuildIndividualSummary(int32_t rin)
         const size_t count = parents.size();
         int m = n - 850;
         if (m < kLine || (count > 1 && n < 1190)) {
-            NewPage(2, 0);
+            NewPage(st, 2, 0);
             m = U - H - 510;
         }
         for (size_t i = 0; i < count; ++i) {
             m -= kLine;
             if (m < 0) {
-                NewPage(2, (int)i);
+                NewPage(st, 2, (int)i);
                 m = U - H - 680;
             }
         }
@@ -212,21 +209,21 @@ void BuildIndividualSummary(int32_t rin)
     const std::vector<SummaryFamilyRow> rows = SummaryMarriageRows(rin);
     int m = n - 510;
     if (m < kLine || (rows.size() > 1 && n < 850)) {
-        NewPage(3, 0);
+        NewPage(st, 3, 0);
         m = U - H - 510;
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         m -= kLine;
         if (m < 0) {
-            NewPage(3, (int)i);
+            NewPage(st, 3, (int)i);
             m = U - H - 680;
         }
         if (rows[i].child)
             continue;
-        Cite(rows[i].marriage, 'M');
-        Cite(rows[i].marriage, 'G');
+        Cite(st, rows[i].marriage, 'M');
+        Cite(st, rows[i].marriage, 'G');
         if (s.showOrv)
-            Cite(rows[i].marriage, 'S');
+            Cite(st, rows[i].marriage, 'S');
     }
     n = m - 340;
 
@@ -244,12 +241,12 @@ void BuildIndividualSummary(int32_t rin)
             n -= 2 * noteLine;
             left = n / noteLine;
             if (left < 2) {
-                NewPage(4, 0);
+                NewPage(st, 4, 0);
                 left = fresh;
             }
             const wchar_t* rest = WrapIndividualSummaryText(text, left, o.dc, o.textWidth, &set);
-            while (rest && *rest && fresh > 0 && SummaryRunning()) {   // keeps (3), (4)
-                NewPage(4, (int)(rest - text));
+            while (rest && *rest && fresh > 0 && SummaryRunning(st)) {   // keeps (3), (4)
+                NewPage(st, 4, (int)(rest - text));
                 left = fresh;
                 rest = WrapIndividualSummaryText(rest, left, o.dc, o.textWidth, &set);
             }
@@ -259,27 +256,27 @@ void BuildIndividualSummary(int32_t rin)
             K5_FreeText(text);
     }
 
-    if (s.source && !Sum().footnotes->empty()) {
+    if (s.source && !st.footnotes->empty()) {
         if (!notesMeasured)
             left = n / noteLine;
         left -= 2;
-        const std::vector<int32_t> notes = *Sum().footnotes;
+        const std::vector<int32_t> notes = *st.footnotes;
         for (size_t k = 0; k < notes.size(); ++k) {
             set.currentStyle = 0;   // each footnote starts in plain text
             if (left < 2) {
-                NewPage(5, (int)k, 0, set.currentStyle);
+                NewPage(st, 5, (int)k, 0, set.currentStyle);
                 left = fresh;
             }
-            const std::wstring text = FootnoteText(notes[k], (*Sum().flags)[k] != 0, s.titleOnly != 0,
+            const std::wstring text = FootnoteText(notes[k], (*st.flags)[k] != 0, s.titleOnly != 0,
                                                    s.actText != 0, s.comments != 0);
-            const int width = o.textWidth - LabelWidth((int)k + 1);
+            const int width = o.textWidth - LabelWidth(st, (int)k + 1);
             const wchar_t* p = text.c_str();
             int lines = 0;
             while (*p) {
                 if (left <= 0) {
                     if (fresh < 1)
                         break;   // keeps (3)
-                    NewPage(5, (int)k, lines, set.currentStyle);
+                    NewPage(st, 5, (int)k, lines, set.currentStyle);
                     left = fresh;
                 }
                 p = WrapStyledText(p, o.dc, width, std::max(1, width / 80), &set);
@@ -294,23 +291,27 @@ void BuildIndividualSummary(int32_t rin)
 
 class SummaryWorker : public ICollectWorker {
 public:
+    explicit SummaryWorker(SummaryState& state) : st(state) {}
     bool Start(ICollectProgress* progress) override
     {
-        Sum().progress = progress;
-        Collection().pageCounter = 0;
-        const CBitArray* sel = Sum().o.selection;
-        if (Sum().o.rin == 0 && sel) {
-            for (int32_t r = 1; r < sel->GetBitCount() && SummaryRunning(); ++r) {
+        st.progress = progress;
+        st.Owner().pageCounter = 0;
+        const CBitArray* sel = st.o.selection;
+        if (st.o.rin == 0 && sel) {
+            for (int32_t r = 1; r < sel->GetBitCount() && SummaryRunning(st); ++r) {
                 if (!sel->GetBit(r))
                     continue;
-                BuildIndividualSummary(r);
+                BuildIndividualSummary(st, r);
                 ServiceProgress(progress);   // keeps (4): Cancel between persons
             }
         } else {
-            BuildIndividualSummary(Sum().o.rin);
+            BuildIndividualSummary(st, st.o.rin);
         }
-        return SummaryRunning();
+        return SummaryRunning(st);
     }
+
+private:
+    SummaryState& st;
 };
 
 } // namespace
@@ -360,37 +361,43 @@ SummarySettings ReadSummarySettings()
     return s;
 }
 
-int CollectIndividualSummary(const SummaryOptions& options)
+int CollectIndividualSummary(CCollection& c, const SummaryOptions& options)
 {
-    Collection().Begin(options.host);
-    Sum() = SummaryState();
-    Sum().o = options;
+    c.Begin(options.host);
+    SummaryState& st = c.Part<SummaryState>();
+    st.o = options;
+    st.progress = nullptr;
+    st.rin = 0;
+    st.footnotes.reset();
+    st.flags.reset();
+    st.pictures = false;
     if (!options.dc)
         return 0;
     SetReportPictureMode(1);
-    Sum().pictures = true;
-    SummaryWorker worker;
+    st.pictures = true;
+    SummaryWorker worker(st);
     const bool complete = RunCollection(options.host, worker, IDS_SUMMARY_PROGRESS, 0, true);
-    const int pages = CountPageEntries(kCollectorSummary);
+    const int pages = CountPageEntries(c, kCollectorSummary);
     if (!complete || pages == 0) {
-        FreeIndividualSummaryCollection();
+        FreeIndividualSummaryCollection(c);
         return 0;
     }
     return pages;
 }
 
-void FreeIndividualSummaryCollection()
+void FreeIndividualSummaryCollection(CCollection& c)
 {
-    DropFootnoteScope();
-    Sum().footnotes.reset();
-    Sum().flags.reset();
-    ClearPageEntries(kCollectorSummary);
-    if (Sum().pictures)
+    SummaryState& st = c.Part<SummaryState>();
+    DropFootnoteScope(c);
+    st.footnotes.reset();
+    st.flags.reset();
+    ClearPageEntries(c, kCollectorSummary);
+    if (st.pictures)
         SetReportPictureMode(0);
-    Sum().pictures = false;
+    st.pictures = false;
 }
 
-const SummaryPageEntry* GetSummaryPageEntry(int page)
+const SummaryPageEntry* GetSummaryPageEntry(const CCollection& c, int page)
 {
-    return FindPageEntry<SummaryPageEntry>(kCollectorSummary, page);
+    return FindPageEntry<SummaryPageEntry>(c, kCollectorSummary, page);
 }

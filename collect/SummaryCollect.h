@@ -3,7 +3,7 @@
 // with footnotes, ordinances, description, contact block, parents,
 // marriages, notes and numbered sources) with the report's fixed heights,
 // one person or every person of a selection in record-number order, and
-// leaves one SummaryPageEntry per printed page in Collection().pageIndex.
+// leaves one SummaryPageEntry per printed page in the collection's pageIndex.
 // Units: 0.001 inch. A line is 170; the gaps are 255, 340, 425, 510, 595,
 // 680, 850 and 1190. Notes and sources count in note lines.
 // Invariants:
@@ -78,9 +78,9 @@ struct SummaryFamilyRow {
 std::vector<SummaryFamilyRow> SummaryMarriageRows(int32_t rin);
 
 // The page count, 0 when nothing was measured or the run was cancelled.
-int CollectIndividualSummary(const SummaryOptions& options);
-void FreeIndividualSummaryCollection();
+int CollectIndividualSummary(CCollection& c, const SummaryOptions& options);
+void FreeIndividualSummaryCollection(CCollection& c);
 // The entry whose page number is `page`, or null.
-const SummaryPageEntry* GetSummaryPageEntry(int page);
+const SummaryPageEntry* GetSummaryPageEntry(const CCollection& c, int page);
 
 #endif

@@ -191,8 +191,9 @@ EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footno
     const bool chapters = m_set.endChapter && m_entry && m_entry->chapterMarks;
     footnotes.scopeStarts = chapters ? m_entry->chapterMarks.get() : nullptr;
     footnotes.chapter = chapters ? generation : 0;
-    if (!CitationScope().numbered || CitationScope().numbered->size() != footnotes.citations.size())
-        CitationScope().numbered.reset(new std::vector<int32_t>(footnotes.citations));
+    FootnoteScope& scope = CitationScope(CollectionOf(OwnedCollection()));
+    if (!scope.numbered || scope.numbered->size() != footnotes.citations.size())
+        scope.numbered.reset(new std::vector<int32_t>(footnotes.citations));
     return t;
 }
 

@@ -198,7 +198,7 @@ int CCalendarReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrint
     const CSearchFilter* filter = GetDocumentSelection();
     const CBitArray* set = filter ? filter->GetSet(CSearchFilter::kResultSet) : nullptr;
     CBitArray none;
-    const int pages = CollectEventCalendar(set ? *set : none, s, LinesOf(m), CollectHost());
+    const int pages = CollectEventCalendar(CollectionOf(OwnedCollection()), set ? *set : none, s, LinesOf(m), CollectHost());
     if (pages <= 0)
         FreeData();
     m_overflowRead = false;
@@ -207,7 +207,7 @@ int CCalendarReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrint
 
 void CCalendarReport::FreeData()
 {
-    FreeCalendarCollection();
+    FreeCalendarCollection(CollectionOf(OwnedCollection()));
     m_overflow.clear();
     m_overflowRead = false;
 }
@@ -276,7 +276,7 @@ void CCalendarReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         SetRtfPageFromPrinter(pDC);
     const HDC dc = pDC->m_hDC;
     const int page = (int)pInfo->m_nCurPage;
-    const int32_t first = GetCalendarPageFirst(page);
+    const int32_t first = GetCalendarPageFirst(CollectionOf(OwnedCollection()), page);
     ::SetTextAlign(dc, TA_TOP | TA_LEFT);
     const HGDIOBJ oldFont = ::GetCurrentObject(dc, OBJ_FONT);
     const HGDIOBJ oldPen = ::GetCurrentObject(dc, OBJ_PEN);
@@ -344,7 +344,7 @@ void CCalendarReport::DrawMonth(CDC* pDC)
     uint8_t buf[kCalendarRecordSize];
     int currentDay = -1, line = 0, row = 0, column = 0, marked = -1;
     const int step = m_textEm * 6 / 5;
-    for (int32_t i = 0; ReadCalendarRecord(0, i, buf); ++i) {
+    for (int32_t i = 0; ReadCalendarRecord(CollectionOf(OwnedCollection()), 0, i, buf); ++i) {
         const CalendarRecord rec = GetCalendarRecord(buf);
         if (rec.day != currentDay) {
             currentDay = rec.day;
@@ -386,7 +386,7 @@ void CCalendarReport::DrawOverflow(CDC* pDC, int page, int32_t first)
     const HDC dc = pDC->m_hDC;
     if (!m_overflowRead) {
         uint8_t buf[kCalendarRecordSize];
-        for (int32_t i = 0; ReadCalendarRecord(1, i, buf); ++i)
+        for (int32_t i = 0; ReadCalendarRecord(CollectionOf(OwnedCollection()), 1, i, buf); ++i)
             m_overflow.push_back(GetCalendarRecord(buf));
         m_overflowRead = true;
     }

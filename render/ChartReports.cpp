@@ -251,11 +251,11 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     m_rowsFirst = first;
     m_rowsLater = later;
     int generations = m_params.generations, repeat = 0;
-    const int pages = m_desc ? CollectDescendancyChart(generations, repeat, m_params.rin, first, later, m_wall ? 1 : 0,
+    const int pages = m_desc ? CollectDescendancyChart(Collected(), generations, repeat, m_params.rin, first, later, m_wall ? 1 : 0,
                                                        CollectHost())
-                             : CollectAncestryChart(generations, repeat, m_params.rin, first, later, CollectHost());
+                             : CollectAncestryChart(Collected(), generations, repeat, m_params.rin, first, later, CollectHost());
     if (pages <= 0) {
-        FreeChartCollection();
+        FreeChartCollection(Collected());
         return 0;
     }
     m_deepest = std::max(1, generations);
@@ -286,7 +286,7 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
         m_spreadRows = m_pageRows == 1 ? last + (m_desc ? 1 : 2) : 0;
     }
     if (!ConfirmSheets()) {
-        FreeChartCollection();
+        FreeChartCollection(Collected());
         m_refused = true;
         return 0;
     }
@@ -311,7 +311,7 @@ std::vector<CAncestryChartReport::SheetBox> CAncestryChartReport::ChartedBoxes()
         AncestryNameSamples(samples);
     for (const NameSample& s : samples) {
         int32_t page = 0, second = 0;
-        if (ReadChartPlacement(s.placedBy ? s.placedBy : s.person, page, second) && page >= 1)
+        if (ReadChartPlacement(Collected(), s.placedBy ? s.placedBy : s.person, page, second) && page >= 1)
             boxes.push_back(SheetBox{std::max(1, s.generation), std::min(R - 1, page - 1)});
     }
     return boxes;
@@ -418,7 +418,7 @@ bool CAncestryChartReport::ConfirmSheets()
     return true;
 }
 
-void CAncestryChartReport::FreeData() { FreeChartCollection(); }
+void CAncestryChartReport::FreeData() { FreeChartCollection(Collected()); }
 
 // ---- Fonts and geometry -----------------------------------------------------------------
 
@@ -714,7 +714,7 @@ int CAncestryChartReport::DrawStandardHeading(CDC* pDC, int page, int firstRowOf
     }
     if (m_relInd || m_parInd)
         DrawRelationshipLegend(pDC, p.left + TextWidth(pDC, today) + K(140), firstRow + K(190), m_fHeading.Get(),
-                               m_fHeading.Get(), GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
+                               m_fHeading.Get(), GetChartLegendFlags(Collected()), p.right, 0, m_relInd, m_parInd);
     ::SelectObject(dc, m_thinPen.Get());
     Line(pDC, p.left, firstRow + K(45), p.right, firstRow + K(45));
     Line(pDC, p.left, firstRow + rule2, p.right, firstRow + rule2);
@@ -760,7 +760,7 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
     // Generation ordinals over the page's columns. Their line is raised
     // where the heading font's cell would reach the two rules below it: the
     // ordinals stand above the rules, never struck through.
-    const bool legend = (m_relInd || m_parInd) && GetChartLegendFlags();
+    const bool legend = (m_relInd || m_parInd) && GetChartLegendFlags(Collected());
     int genLine = firstRow + genH * 12 / 10 - (legend ? K(100) : 0) - genLineDrop;
     ::SelectObject(dc, m_fHeading.Get());
     TEXTMETRICW tm{};
@@ -768,7 +768,7 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
     genLine = std::max(genLine, firstRow + std::max(K(45), rule1) + K(15) + (int)std::abs(tm.tmHeight));
     if (legend) {
         DrawRelationshipLegend(pDC, p.left, genLine + genLineDrop + K(100) + K(20), m_fHeading.Get(),
-                               m_fHeading.Get(), GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
+                               m_fHeading.Get(), GetChartLegendFlags(Collected()), p.right, 0, m_relInd, m_parInd);
         ::SelectObject(dc, m_fHeading.Get());
     }
     const int gensPg = std::max(1, m_gensPg);
@@ -792,7 +792,7 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
 CString CAncestryChartReport::CrossReference(int32_t person, bool wall) const
 {
     int32_t page = 0, second = 0;
-    ReadChartPlacement(person, page, second);
+    ReadChartPlacement(Collected(), person, page, second);
     if (wall)
         return L" " + Str(IDS_CHART_WALL_REPEAT);
     return L" " + reportfonts::Inserts(IDS_CHART_SEE_PAGE, page);
@@ -1119,7 +1119,7 @@ CAncestryChartReport::PageFrame CAncestryChartReport::FrameOfPage(int page) cons
     const int R = std::max(1, m_pageRows);
     f.column = m_wall ? (page - 1) / R : 0;
     f.row = m_wall ? (page - 1) % R : page - 1;
-    f.entry = m_packed ? nullptr : FindChartPageEntry(m_wall ? f.row + 1 : page);
+    f.entry = m_packed ? nullptr : FindChartPageEntry(Collected(), m_wall ? f.row + 1 : page);
     if (f.entry && f.entry->path.empty())
         f.entry = nullptr;
     f.data = m_packed ? !m_wallEntries.empty() : f.entry != nullptr;
@@ -1215,7 +1215,7 @@ void CAncestryChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, 
         e.marriage = i == 0 ? 0 : stack[i - 1].parents;
         e.sex = (char)K5_GetSex(e.person);
         int32_t placedPage = 0, through = 0;
-        ReadChartPlacement(e.person, placedPage, through);
+        ReadChartPlacement(Collected(), e.person, placedPage, through);
         const bool cut = through != 0 && through != e.child && !(i == 0);
         if (e.generation < m_params.generations && !cut) {
             e.parents = GetParentFamily(e.person).marriage;
@@ -1244,7 +1244,7 @@ void CAncestryChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, 
         if (top.state == 3) {
             top.state = 2;
             int32_t placedPage = 0, through = 0;
-            ReadChartPlacement(top.person, placedPage, through);
+            ReadChartPlacement(Collected(), top.person, placedPage, through);
             const bool cut = through != 0 && through != top.child && top.generation > 1;
             top.parents = 0;
             top.mother = 0;
@@ -1282,7 +1282,7 @@ void CAncestryChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, 
                 }
             }
             int32_t placedPage = 0, through = 0;
-            ReadChartPlacement(e.person, placedPage, through);
+            ReadChartPlacement(Collected(), e.person, placedPage, through);
             const bool repeat = e.generation > 1 && through != e.child;
             const CString crossRef = repeat ? CrossReference(e.person, m_wall) : CString();
             const bool male = e.sex == 'M';

@@ -35,6 +35,11 @@ void CCollectedReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_bResourcesCreated = 1;
 }
 
+CCollection& CCollectedReport::Collected() const
+{
+    return CollectionOf(OwnedCollection());
+}
+
 int CCollectedReport::PagesCollected(int pages)
 {
     if (pages <= 0)

@@ -21,6 +21,7 @@
 #include <functional>
 
 class CBitArray;
+class CCollection;
 
 class CCollectedReport : public CReport {
 public:
@@ -49,6 +50,8 @@ protected:
     // page is freed at once, so nothing is left behind after a refusal or
     // a cancel.
     int PagesCollected(int pages);
+    // The run's collection, which the collector fills and the pages read.
+    CCollection& Collected() const;
     // Draws page pInfo->m_nCurPage through draw(page) in the frame the
     // collected pages share: the RTF page taken from the printer, the title
     // font selected and text aligned by its top left while the page draws,

@@ -262,7 +262,7 @@ void CDescendancyChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int pag
         bool repeat = false;
         int32_t firstPage = 0, firstRow = 0;
         if (it.kind == 'I') {
-            ReadChartPlacement(it.number, firstPage, firstRow);
+            ReadChartPlacement(Collected(), it.number, firstPage, firstRow);
             repeat = !(firstPage == pageRow && firstRow == r + 1);
             if (!repeat)
                 for (int32_t m : LiveMarriages(it.number)) {

@@ -101,7 +101,7 @@ CFamilyGroupReport::~CFamilyGroupReport() = default;
 void CFamilyGroupReport::FreeData()
 {
     if (m_params.recordType != 2)
-        FreeFamilyGroupCollection();
+        FreeFamilyGroupCollection(Collected());
 }
 
 // ---- Collection ---------------------------------------------------------------------------
@@ -152,7 +152,7 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
         // with this flag.
         o.submitterLine = o.settings.includeSubmit;
         o.host = CollectHost();
-        pages = CollectFamilyGroupReport(o);
+        pages = CollectFamilyGroupReport(Collected(), o);
     }
     return PagesCollected(pages);
 }
@@ -283,7 +283,7 @@ CFamilyGroupReport::Stop CFamilyGroupReport::StopOf(const ReportPageEntry& entry
 {
     Stop stop;
     if (entry.pageInRecord < entry.pagesOfRecord)
-        if (const ReportPageEntry* next = GetFamilyGroupPageEntry(entry.page + 1))
+        if (const ReportPageEntry* next = GetFamilyGroupPageEntry(Collected(), entry.page + 1))
             if (next->record == entry.record && next->pageInRecord == entry.pageInRecord + 1) {
                 stop.part = next->part;
                 stop.item = next->startItem;
@@ -305,7 +305,7 @@ void CFamilyGroupReport::RenderRecordPage(CDC* pDC, CPrintInfo* pInfo, int page)
     const ReportPageEntry* entry = nullptr;
     bool draw = true;
     if (m_params.recordType != 2) {
-        entry = GetFamilyGroupPageEntry(page);
+        entry = GetFamilyGroupPageEntry(Collected(), page);
         draw = entry != nullptr;
         if (entry && entry->record && !m_suppressRin) {
             if (!title.IsEmpty() && title.Right(1) != L" ")

@@ -183,13 +183,13 @@ int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
     o.indexRowsPerPage = rows;
     o.numbering = GetPedRptChartNumType();
     o.host = CollectHost();
-    return PagesCollected(CollectPedigreeChart(o));
+    return PagesCollected(CollectPedigreeChart(Collected(), o));
 }
 
 void CPedigreeChartReport::FreeData()
 {
     if (m_params.chartMode != 0)
-        FreePedigreeCollection();
+        FreePedigreeCollection(Collected());
 }
 
 // ---- Fonts and geometry -----------------------------------------------------------------
@@ -307,7 +307,7 @@ void CPedigreeChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         RenderBlankChart(pDC);
     } else if (m_fixedForm) {
         RenderFixedFormPage(pDC);
-    } else if (const PedigreePageEntry* entry = SortPedigreeIndex(page)) {
+    } else if (const PedigreePageEntry* entry = SortPedigreeIndex(Collected(), page)) {
         if (entry->kind == 0 && entry->chart)
             RenderChartPage(pDC, *entry->chart, preview);
         else if (entry->kind == 1)
@@ -550,7 +550,7 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
             RenderPersonEntry(pDC, m_fRootName.Get(), chart.rin, X0, L.fatherLineY[0] + 6, L.leftX + 100,
                               W + X0 - 100, chart.marriage, 1, 0, root, chart.spouse, 0, preview, indicator);
         }
-        UpdatePedigreeRecord(chart.rin, chart.chart, 1);
+        UpdatePedigreeRecord(Collected(), chart.rin, chart.chart, 1);
     }
     m_slots[1].rin = chart.rin;
     m_slots[1].parents = rootParents.marriage;
@@ -561,7 +561,7 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
     // from it, by position (keeps (4)).
     std::vector<std::pair<int32_t, int32_t>> continuations;   // position, chart number
     if (m_params.chartMode == 2) {
-        for (const auto& e : Collection().pageIndex) {
+        for (const auto& e : Collected().pageIndex) {
             if (!e || e->collector != kCollectorPedigree)
                 continue;
             auto* p = static_cast<const PedigreePageEntry*>(e.get());
@@ -592,8 +592,8 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
                 continue;
             }
             PedigreePlacement placed;
-            if (!FindPedigreeChartEntry(rin, placed)) {
-                UpdatePedigreeRecord(rin, chart.chart, p);
+            if (!FindPedigreeChartEntry(Collected(), rin, placed)) {
+                UpdatePedigreeRecord(Collected(), rin, chart.chart, p);
             } else if (placed.chart != chart.chart || placed.position != p) {
                 ::SelectObject(dc, m_fMedium106.Get());
                 RenderPlacedReference(pDC, x, lineY, X0 + g * W, g + 1, rin, placed.chart, placed.position);

@@ -109,7 +109,7 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     const int lineHeight = IndexLineHeight(NamePoints());
     for (int r = 0; r < rows; ++r) {
         int32_t row[3] = {};
-        if (!ReadPedigreeRecord(entry.firstRow + r, row))
+        if (!ReadPedigreeRecord(Collected(), entry.firstRow + r, row))
             break;   // the rows are exhausted, or a row is missing
         const int y = t - r * lineHeight;
         CIndividual ind;

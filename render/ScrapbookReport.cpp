@@ -57,10 +57,10 @@ const wchar_t* NextBreak(CDC* pDC, const wchar_t* p, int width)
 
 // ---- Page records ----------------------------------------------------------------------------
 
-bool ReadScrapbookPage(int32_t index, ScrapbookPage& page)
+bool ReadScrapbookPage(CCollection& c, int32_t index, ScrapbookPage& page)
 {
     uint8_t rec[kScrapbookRecordSize] = {};
-    if (!ReadScrapbookRecord(index, rec))
+    if (!ReadScrapbookRecord(c, index, rec))
         return false;
     page.rin = (int32_t)GetU32LE(rec);
     page.pictureWidth = (int32_t)GetU32LE(rec + 4);
@@ -73,7 +73,7 @@ bool ReadScrapbookPage(int32_t index, ScrapbookPage& page)
     return true;
 }
 
-bool WriteScrapbookPage(int32_t index, const ScrapbookPage& page)
+bool WriteScrapbookPage(CCollection& c, int32_t index, const ScrapbookPage& page)
 {
     uint8_t rec[kScrapbookRecordSize] = {};
     PutU32LE(rec, (uint32_t)page.rin);
@@ -84,7 +84,7 @@ bool WriteScrapbookPage(int32_t index, const ScrapbookPage& page)
     rec[17] = (uint8_t)page.fileNameLine;
     rec[18] = (uint8_t)std::min(255, page.captionLines);
     rec[19] = (uint8_t)std::min(255, page.descriptionLines);
-    return WriteScrapbookRecord(index, rec) == 1;
+    return WriteScrapbookRecord(c, index, rec) == 1;
 }
 
 std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures(int32_t rin)
@@ -116,7 +116,7 @@ CScrapbookReport::CScrapbookReport()
 
 CScrapbookReport::~CScrapbookReport() = default;
 
-void CScrapbookReport::FreeData() { FreeScrapbookCollection(); }
+void CScrapbookReport::FreeData() { FreeScrapbookCollection(Collected()); }
 
 int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 {
@@ -125,7 +125,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
     if (!Subjects(rin, set))
         return 0;
     const int perPage = std::max(1, GetScrapRptAcross()) * std::max(1, GetScrapRptDown());
-    return PagesCollected(CollectScrapbook(rin, perPage, set, CollectHost()));
+    return PagesCollected(CollectScrapbook(Collected(), rin, perPage, set, CollectHost()));
 }
 
 void CScrapbookReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
@@ -455,7 +455,7 @@ void CScrapbookReport::RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index)
 {
     const HDC dc = pDC->m_hDC;
     ScrapbookPage record;
-    if (ReadScrapbookPage(index, record)) {
+    if (ReadScrapbookPage(Collected(), index, record)) {
         // The title: prefix, the person's name, suffix.
         CString prefix = GetScrapRptTitlePrefix().c_str(), suffix = GetScrapRptTitleSuffix().c_str();
         SpaceTitleAround(prefix, suffix, m_useName != 0);
@@ -488,10 +488,10 @@ void CScrapbookReport::RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index)
         // The measurement lives in the record of the person's first page.
         const int first = index - std::max(0, record.page - 1);
         ScrapbookPage measure;
-        if (ReadScrapbookPage(first, measure) && measure.rin == record.rin) {
+        if (ReadScrapbookPage(Collected(), first, measure) && measure.rin == record.rin) {
             if (!measure.measured) {
                 MeasureCells(measure, pictures, pDC);
-                WriteScrapbookPage(first, measure);
+                WriteScrapbookPage(Collected(), first, measure);
             }
             const size_t perPage = (size_t)m_across * (size_t)m_down;
             size_t next = (size_t)std::max(0, record.page - 1) * perPage;

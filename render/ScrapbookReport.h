@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class CCollection;
 class CMediaItem;
 
 // The page record's fields (see collect/ScrapbookCollect.h).
@@ -89,7 +90,7 @@ private:
 };
 
 // Reads and writes a page record in the collection; false outside it.
-bool ReadScrapbookPage(int32_t index, ScrapbookPage& page);
-bool WriteScrapbookPage(int32_t index, const ScrapbookPage& page);
+bool ReadScrapbookPage(CCollection& c, int32_t index, ScrapbookPage& page);
+bool WriteScrapbookPage(CCollection& c, int32_t index, const ScrapbookPage& page);
 
 #endif

@@ -46,7 +46,7 @@ CIndividualSummaryReport::CIndividualSummaryReport()
 
 CIndividualSummaryReport::~CIndividualSummaryReport() = default;
 
-void CIndividualSummaryReport::FreeData() { FreeIndividualSummaryCollection(); }
+void CIndividualSummaryReport::FreeData() { FreeIndividualSummaryCollection(Collected()); }
 
 // ---- Collection ---------------------------------------------------------------------------
 
@@ -81,7 +81,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     // Nobody to print (no start person, no selection): nothing is collected.
     if (anybody) {
         o.host = CollectHost();
-        pages = CollectIndividualSummary(o);
+        pages = CollectIndividualSummary(Collected(), o);
     }
     return PagesCollected(pages);
 }
@@ -172,7 +172,7 @@ int CIndividualSummaryReport::GetCitationNumber(int32_t citation) const
 void CIndividualSummaryReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
     RenderFramedPage(pDC, pInfo, m_fTitle.Get(), [&](int page) {
-        const SummaryPageEntry* entry = GetSummaryPageEntry(page);
+        const SummaryPageEntry* entry = GetSummaryPageEntry(Collected(), page);
         if (!entry) {
             OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
         } else {
@@ -190,7 +190,7 @@ void CIndividualSummaryReport::RenderPersonPage(CDC* pDC, CPrintInfo* pInfo, con
     if (entry.part == 1 && entry.item == 0)
         m_start.count = entry.position;
     m_hasStop = false;
-    if (const SummaryPageEntry* next = GetSummaryPageEntry(entry.page + 1))
+    if (const SummaryPageEntry* next = GetSummaryPageEntry(Collected(), entry.page + 1))
         if (next->rin == entry.rin && next->part > 0) {
             m_hasStop = true;
             m_stop = Point{next->part, next->item, next->part == 1 || next->part == 5 ? next->position : 0};

@@ -74,7 +74,7 @@ void CAncestryChartReport::LayoutAncestryWall()
             next.resize((size_t)generation + 2, 0);
         const int32_t childRin = child >= 0 ? m_wallEntries[(size_t)child].person : person;
         int32_t placedPage = 0, through = 0;
-        ReadChartPlacement(person, placedPage, through);
+        ReadChartPlacement(Collected(), person, placedPage, through);
         // Reached again through another child: the cross-reference only (2).
         const bool repeat = generation > 1 && through != childRin;
         const bool cut = through != 0 && through != childRin && generation > 1;

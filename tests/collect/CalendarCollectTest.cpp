@@ -30,11 +30,11 @@ struct Rec {
     }
 };
 
-std::vector<Rec> ReadAll(int which)
+std::vector<Rec> ReadAll(CCollection& coll, int which)
 {
     std::vector<Rec> out;
     uint8_t buf[kCalendarRecordSize];
-    for (int32_t i = 0; ReadCalendarRecord(which, i, buf); ++i) {
+    for (int32_t i = 0; ReadCalendarRecord(coll, which, i, buf); ++i) {
         const CalendarRecord r = GetCalendarRecord(buf);
         out.push_back({r.number, r.day, r.years, r.kind});
     }
@@ -50,11 +50,11 @@ std::string Show(const std::vector<Rec>& v)
     return s;
 }
 
-std::vector<int32_t> Pages(int pages)
+std::vector<int32_t> Pages(CCollection& coll, int pages)
 {
     std::vector<int32_t> out;
     for (int p = 1; p <= pages; ++p)
-        out.push_back(GetCalendarPageFirst(p));
+        out.push_back(GetCalendarPageFirst(coll, p));
     return out;
 }
 
@@ -85,6 +85,7 @@ TEST(EventCalendar, EventsFillTheirCellsAndTheRestOverflowInOrder)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     const LONG a = f.Person(L"Anna /Berg/", 'F');
     const LONG b = f.Person(L"Björn /Berg/", 'M');
     const LONG c = f.Person(L"Chiara /Nodayová/", 'F');
@@ -110,19 +111,19 @@ TEST(EventCalendar, EventsFillTheirCellsAndTheRestOverflowInOrder)
     lines.cellLines = 3;
     lines.firstPageColumns = 1;
     lines.firstPageColumnLines = 20;
-    int pages = CollectEventCalendar(sel.bits, March(1980), lines);
+    int pages = CollectEventCalendar(coll, sel.bits, March(1980), lines);
     EXPECT_EQ(1, pages);
     EXPECT_EQ((std::vector<Rec>{{g, 5, -1, 'I'}, {b, 5, 20, 'I'}, {a, 5, 30, 'I'}, {0, 5, 0, '*'}, {e, 6, 400, 'I'}}),
-              ReadAll(0))
-        << Show(ReadAll(0));
-    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}, {m, 5, 5, 'M'}}), ReadAll(1)) << Show(ReadAll(1));
-    EXPECT_EQ(std::vector<int32_t>{0}, Pages(pages));
+              ReadAll(coll, 0))
+        << Show(ReadAll(coll, 0));
+    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}, {m, 5, 5, 'M'}}), ReadAll(coll, 1)) << Show(ReadAll(coll, 1));
+    EXPECT_EQ(std::vector<int32_t>{0}, Pages(coll, pages));
 
     // January of 1900: the lunisolar date is there, on a January day.
     CalendarSettings jan = March(1900);
     jan.month = 1;
-    pages = CollectEventCalendar(sel.bits, jan, lines);
-    const std::vector<Rec> january = ReadAll(0);
+    pages = CollectEventCalendar(coll, sel.bits, jan, lines);
+    const std::vector<Rec> january = ReadAll(coll, 0);
     ASSERT_EQ(1u, january.size()) << Show(january);
     EXPECT_EQ(h, january[0].number);
     EXPECT_EQ(32, january[0].years);
@@ -135,22 +136,23 @@ TEST(EventCalendar, EventsFillTheirCellsAndTheRestOverflowInOrder)
     f.EditMarriage(m, [](CMarriage& mm) { mm.m_cStatus = 'D'; });
     CalendarSettings living = March(1980);
     living.living = 1;
-    pages = CollectEventCalendar(sel.bits, living, lines);
-    EXPECT_EQ((std::vector<Rec>{{g, 5, -1, 'I'}, {a, 5, 30, 'I'}}), ReadAll(0)) << Show(ReadAll(0));
-    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}}), ReadAll(1)) << Show(ReadAll(1));
+    pages = CollectEventCalendar(coll, sel.bits, living, lines);
+    EXPECT_EQ((std::vector<Rec>{{g, 5, -1, 'I'}, {a, 5, 30, 'I'}}), ReadAll(coll, 0)) << Show(ReadAll(coll, 0));
+    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}}), ReadAll(coll, 1)) << Show(ReadAll(coll, 1));
     living.divorceStat = 1;
-    pages = CollectEventCalendar(sel.bits, living, lines);
-    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}, {m, 5, 5, 'M'}}), ReadAll(1)) << Show(ReadAll(1));
+    pages = CollectEventCalendar(coll, sel.bits, living, lines);
+    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}, {m, 5, 5, 'M'}}), ReadAll(coll, 1)) << Show(ReadAll(coll, 1));
 
-    FreeCalendarCollection();
-    EXPECT_TRUE(ReadAll(0).empty());
-    EXPECT_EQ(0, CountPageEntries(kCollectorCalendar));
+    FreeCalendarCollection(coll);
+    EXPECT_TRUE(ReadAll(coll, 0).empty());
+    EXPECT_EQ(0, CountPageEntries(coll, kCollectorCalendar));
 }
 
 TEST(EventCalendar, OverflowColumnsAndPagesBreakWhereTheLinesRunOut)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     // Six birthdays on six days, no room in any cell: each takes its line
     // and the day's heading (2), the list its heading (1) once.
     std::vector<LONG> people;
@@ -176,29 +178,30 @@ TEST(EventCalendar, OverflowColumnsAndPagesBreakWhereTheLinesRunOut)
         lines.firstPageColumnLines = k.firstLines;
         lines.columnsPerPage = k.columns;
         lines.linesPerColumn = k.lines;
-        const int pages = CollectEventCalendar(sel.bits, March(1990), lines);
-        EXPECT_EQ(k.pages, Pages(pages)) << k.why;
+        const int pages = CollectEventCalendar(coll, sel.bits, March(1990), lines);
+        EXPECT_EQ(k.pages, Pages(coll, pages)) << k.why;
         EXPECT_EQ((std::vector<Rec>{{0, 1, 0, '*'}, {0, 2, 0, '*'}, {0, 3, 0, '*'}, {0, 4, 0, '*'}, {0, 5, 0, '*'},
                                     {0, 6, 0, '*'}}),
-                  ReadAll(0))
+                  ReadAll(coll, 0))
             << k.why;   // a marker in every cell
-        EXPECT_EQ(6u, ReadAll(1).size()) << k.why;
+        EXPECT_EQ(6u, ReadAll(coll, 1).size()) << k.why;
     }
 
     // A month without events: one page, nothing in either file.
     CalendarSettings april = March(1990);
     april.month = 4;
-    EXPECT_EQ(1, CollectEventCalendar(sel.bits, april, CalendarLines()));
-    EXPECT_EQ(std::vector<int32_t>{-1}, Pages(1));
-    EXPECT_TRUE(ReadAll(0).empty());
-    EXPECT_TRUE(ReadAll(1).empty());
-    FreeCalendarCollection();
+    EXPECT_EQ(1, CollectEventCalendar(coll, sel.bits, april, CalendarLines()));
+    EXPECT_EQ(std::vector<int32_t>{-1}, Pages(coll, 1));
+    EXPECT_TRUE(ReadAll(coll, 0).empty());
+    EXPECT_TRUE(ReadAll(coll, 1).empty());
+    FreeCalendarCollection(coll);
 }
 
 TEST(EventCalendar, TheTwentyNinthOfFebruaryOverflowsInACommonYear)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     const LONG p = f.Person(L"Leap /Day/", 'M');
     Born(f, p, Day(1952, 2, 29));
     Selection sel{p};
@@ -216,17 +219,18 @@ TEST(EventCalendar, TheTwentyNinthOfFebruaryOverflowsInACommonYear)
     for (const Case& k : cases) {
         CalendarSettings s = March(k.year);
         s.month = 2;
-        EXPECT_EQ(1, CollectEventCalendar(sel.bits, s, lines));
-        EXPECT_EQ(k.cells, ReadAll(0)) << k.year << " " << Show(ReadAll(0));
-        EXPECT_EQ(k.overflow, ReadAll(1)) << k.year << " " << Show(ReadAll(1));
+        EXPECT_EQ(1, CollectEventCalendar(coll, sel.bits, s, lines));
+        EXPECT_EQ(k.cells, ReadAll(coll, 0)) << k.year << " " << Show(ReadAll(coll, 0));
+        EXPECT_EQ(k.overflow, ReadAll(coll, 1)) << k.year << " " << Show(ReadAll(coll, 1));
     }
-    FreeCalendarCollection();
+    FreeCalendarCollection(coll);
 }
 
 TEST(EventCalendar, RecordsReadInAnyOrderAreTheOnesWrittenAndANewCollectionReadsItsOwn)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     // 600 birthdays over 28 days with one line a cell: most go to the
     // overflow list, which then holds more records than one read brings in.
     CBitArray many;
@@ -243,37 +247,38 @@ TEST(EventCalendar, RecordsReadInAnyOrderAreTheOnesWrittenAndANewCollectionReads
     lines.firstPageColumnLines = 20;
     lines.columnsPerPage = 2;
     lines.linesPerColumn = 60;
-    ASSERT_GT(CollectEventCalendar(many, March(1990), lines), 1);
-    const std::vector<Rec> cells = ReadAll(0), overflow = ReadAll(1);
+    ASSERT_GT(CollectEventCalendar(coll, many, March(1990), lines), 1);
+    const std::vector<Rec> cells = ReadAll(coll, 0), overflow = ReadAll(coll, 1);
     ASSERT_EQ(600u, cells.size()) << "a birthday a day and a marker for each of the others";
     ASSERT_EQ(572u, overflow.size());
     // Backwards, one file and the other in turn: each index gives what the
     // files hold in order.
     uint8_t buf[kCalendarRecordSize];
     for (size_t i = overflow.size(); i-- > 0;) {
-        ASSERT_EQ(1, ReadCalendarRecord(1, (int32_t)i, buf));
+        ASSERT_EQ(1, ReadCalendarRecord(coll, 1, (int32_t)i, buf));
         const CalendarRecord o = GetCalendarRecord(buf);
         EXPECT_EQ(overflow[i], (Rec{o.number, o.day, o.years, o.kind})) << i;
         const size_t k = i % cells.size();
-        ASSERT_EQ(1, ReadCalendarRecord(0, (int32_t)k, buf));
+        ASSERT_EQ(1, ReadCalendarRecord(coll, 0, (int32_t)k, buf));
         const CalendarRecord c = GetCalendarRecord(buf);
         EXPECT_EQ(cells[k], (Rec{c.number, c.day, c.years, c.kind})) << k;
     }
-    EXPECT_EQ(0, ReadCalendarRecord(1, (int32_t)overflow.size(), buf));
+    EXPECT_EQ(0, ReadCalendarRecord(coll, 1, (int32_t)overflow.size(), buf));
 
     // A smaller collection after it reads only its own records.
     Selection two{people[0], people[1]};
-    EXPECT_EQ(1, CollectEventCalendar(two.bits, March(1990), lines));
-    EXPECT_EQ((std::vector<Rec>{{people[0], 1, 90, 'I'}, {people[1], 2, 89, 'I'}}), ReadAll(0)) << Show(ReadAll(0));
-    EXPECT_TRUE(ReadAll(1).empty());
-    FreeCalendarCollection();
-    EXPECT_EQ(0, ReadCalendarRecord(0, 0, buf));
+    EXPECT_EQ(1, CollectEventCalendar(coll, two.bits, March(1990), lines));
+    EXPECT_EQ((std::vector<Rec>{{people[0], 1, 90, 'I'}, {people[1], 2, 89, 'I'}}), ReadAll(coll, 0)) << Show(ReadAll(coll, 0));
+    EXPECT_TRUE(ReadAll(coll, 1).empty());
+    FreeCalendarCollection(coll);
+    EXPECT_EQ(0, ReadCalendarRecord(coll, 0, 0, buf));
 }
 
 TEST(EventCalendar, AStartWithoutSpaceGivesNoPagesAndKeepsNothing)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     const LONG p = f.Person(L"Some /One/", 'M');
     Born(f, p, Day(1950, 3, 1));
     Selection sel{p};
@@ -282,11 +287,11 @@ TEST(EventCalendar, AStartWithoutSpaceGivesNoPagesAndKeepsNothing)
         return 0;
     };
     const CollectFolderChooser old = SetCollectFolderChooser(noRoom);
-    EXPECT_EQ(0, CollectEventCalendar(sel.bits, March(1990), CalendarLines()));
+    EXPECT_EQ(0, CollectEventCalendar(coll, sel.bits, March(1990), CalendarLines()));
     SetCollectFolderChooser(old);
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_COLLECT_NO_ROOM), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_CALENDAR_PROGRESS), f.boxes.Boxes()[0].caption);
-    EXPECT_EQ(0, CountPageEntries(kCollectorCalendar));
-    EXPECT_TRUE(ReadAll(0).empty());
+    EXPECT_EQ(0, CountPageEntries(coll, kCollectorCalendar));
+    EXPECT_TRUE(ReadAll(coll, 0).empty());
 }

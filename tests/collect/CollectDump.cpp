@@ -41,14 +41,14 @@ void WriteArtefact(const wchar_t* name, const std::vector<std::wstring>& lines)
     std::ofstream(apptest::Artefact(name).c_str(), std::ios::binary) << bytes;
 }
 
-void DumpChartPages(const wchar_t* name, int pages, int generations, int repeat)
+void DumpChartPages(CCollection& coll, const wchar_t* name, int pages, int generations, int repeat)
 {
     std::vector<std::wstring> lines;
     lines.push_back(L"pages " + std::to_wstring(pages) + L", deepest generation " + std::to_wstring(generations) +
                     L", repeat " + std::to_wstring(repeat) + L", legend flags " +
-                    std::to_wstring(GetChartLegendFlags()));
+                    std::to_wstring(GetChartLegendFlags(coll)));
     for (int p = 1; p <= pages; ++p) {
-        const ChartPageEntry* e = FindChartPageEntry(p);
+        const ChartPageEntry* e = FindChartPageEntry(coll, p);
         if (!e) {
             lines.push_back(L"page " + std::to_wstring(p) + L": missing");
             continue;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CCollection;
+
 namespace collecttest {
 
 // "Surname, Given (RIN)" of an individual; "?" when it cannot be read.
@@ -18,7 +20,7 @@ std::wstring FamilyName(int32_t mrin);
 // Writes lines as UTF-8 to build/artefacts/<name>.
 void WriteArtefact(const wchar_t* name, const std::vector<std::wstring>& lines);
 // The ancestry or descendancy chart's pages.
-void DumpChartPages(const wchar_t* name, int pages, int generations, int repeat);
+void DumpChartPages(CCollection& coll, const wchar_t* name, int pages, int generations, int repeat);
 
 } // namespace collecttest
 

@@ -112,7 +112,8 @@ void PressWhenCounterMoves()
         RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         g_press->shot = windowshot::Screenshot(dlg, g_press->screenshot);
     }
-    g_press->pagesWhenPressed = (int)Collection().pageIndex.size();
+    const CCollection& counted = g_press->collection ? *g_press->collection : Collection();
+    g_press->pagesWhenPressed = (int)counted.pageIndex.size();
     uitest::ClickButton(dlg, IDCANCEL);
 }
 

@@ -19,6 +19,8 @@
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 
+class CCollection;
+
 namespace collecttest {
 
 class CollectFamily {
@@ -65,6 +67,7 @@ public:
     bool pressed = false;
     bool shot = false;
     int pagesWhenPressed = 0;   // page entries held at the press
+    const CCollection* collection = nullptr;   // the run's collection counted at the press
 };
 
 // A printer-like context: 0.001 inch units, the body font selected. With

@@ -27,6 +27,7 @@ TEST(FamilyGroupRecord, NumberListsParseAsTyped)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     struct Item {
         int kind;
         int32_t first, last;
@@ -96,10 +97,10 @@ struct EntryFields {
     }
 };
 
-std::vector<EntryFields> Entries()
+std::vector<EntryFields> Entries(const CCollection& coll)
 {
     std::vector<EntryFields> out;
-    for (int p = 1; const ReportPageEntry* e = GetFamilyGroupPageEntry(p); ++p)
+    for (int p = 1; const ReportPageEntry* e = GetFamilyGroupPageEntry(coll, p); ++p)
         out.push_back({e->record, e->page, e->pageInRecord, e->pagesOfRecord, e->part, e->startItem, e->linesDone});
     return out;
 }
@@ -108,6 +109,7 @@ TEST(FamilyGroupRecord, PagesBreakByLayoutAsWorkedOutByHand)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     const LONG h = f.Person(L"Hans /Roth/", 'M'), w = f.Person(L"Wera /Roth/", 'F');
     std::vector<LONG> kids;
     for (int i = 0; i < 6; ++i)
@@ -130,37 +132,38 @@ TEST(FamilyGroupRecord, PagesBreakByLayoutAsWorkedOutByHand)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
-        EXPECT_EQ((int)c.entries.size(), CollectFamilyGroupReport(Options(d.dc, m, 10000, c.layout)));
-        EXPECT_TRUE(c.entries == Entries());
+        EXPECT_EQ((int)c.entries.size(), CollectFamilyGroupReport(coll, Options(d.dc, m, 10000, c.layout)));
+        EXPECT_TRUE(c.entries == Entries(coll));
     }
     // A short page: the wife's block moves to page 2; the children follow
     // one per page.
     FamilyGroupOptions o = Options(d.dc, m, 2500, 0);
-    EXPECT_EQ(8, CollectFamilyGroupReport(o));
-    const std::vector<EntryFields> got = Entries();
+    EXPECT_EQ(8, CollectFamilyGroupReport(coll, o));
+    const std::vector<EntryFields> got = Entries(coll);
     ASSERT_EQ(8u, got.size());
     EXPECT_TRUE((EntryFields{m, 2, 2, 8, 0, 2, 0}) == got[1]) << "the wife's block continues";
     EXPECT_TRUE((EntryFields{m, 3, 3, 8, 1, 1, 0}) == got[2]) << "children from the first";
     EXPECT_TRUE((EntryFields{m, 8, 8, 8, 1, 6, 0}) == got[7]);
-    const ReportPageEntry* first = GetFamilyGroupPageEntry(1);
-    const ReportPageEntry* last = GetFamilyGroupPageEntry(8);
+    const ReportPageEntry* first = GetFamilyGroupPageEntry(coll, 1);
+    const ReportPageEntry* last = GetFamilyGroupPageEntry(coll, 8);
     ASSERT_TRUE(first && last);
     EXPECT_EQ(first->footnotes, last->footnotes) << "one footnote list per family";
     // A page shorter than a child's block (1500 on a children's page of
     // 2000 - 930): each child is split, continuing on the next page.
-    EXPECT_GT(CollectFamilyGroupReport(Options(d.dc, m, 2000, 0)), 8);
+    EXPECT_GT(CollectFamilyGroupReport(coll, Options(d.dc, m, 2000, 0)), 8);
     int continued = 0;
-    for (const EntryFields& e : Entries())
+    for (const EntryFields& e : Entries(coll))
         continued += e.part == 1 && e.linesDone > 0;
     EXPECT_EQ(continued, 6) << "every child longer than a page continues on the next";
-    FreeFamilyGroupCollection();
-    EXPECT_EQ(nullptr, GetFamilyGroupPageEntry(1));
+    FreeFamilyGroupCollection(coll);
+    EXPECT_EQ(nullptr, GetFamilyGroupPageEntry(coll, 1));
 }
 
 TEST(FamilyGroupRecord, ChildrensConfidentialEventsCountOnlyWithConfident)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     const LONG h = f.Person(L"Hans /Tall/", 'M'), w = f.Person(L"Wera /Tall/", 'F'), c = f.Person(L"Kim /Tall/", 'M');
     const LONG m = f.Couple(h, w, {c});
     CEventType type;
@@ -191,16 +194,17 @@ TEST(FamilyGroupRecord, ChildrensConfidentialEventsCountOnlyWithConfident)
     // one), 2 blank marriage lines: 1710 or 1920 high below y = 4080.
     FamilyGroupOptions o = Options(d.dc, m, 5800, 0);
     o.settings.otherEvents = 1;
-    EXPECT_EQ(1, CollectFamilyGroupReport(o)) << "the confidential event is left out";
+    EXPECT_EQ(1, CollectFamilyGroupReport(coll, o)) << "the confidential event is left out";
     o.settings.confident = 1;
-    EXPECT_EQ(2, CollectFamilyGroupReport(o)) << "with Confident it takes its line";
-    FreeFamilyGroupCollection();
+    EXPECT_EQ(2, CollectFamilyGroupReport(coll, o)) << "with Confident it takes its line";
+    FreeFamilyGroupCollection(coll);
 }
 
 TEST(FamilyGroupRecord, NotesStartTheirOwnPageAndFootnotesFollowTheLetterOrder)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     const LONG h = f.Person(L"Hugo /Falk/", 'M'), w = f.Person(L"Hedda /Falk/", 'F');
     const LONG m = f.Couple(h, w);
     ASSERT_GT(K5_SetNoteText(h, L"Farmer at Lilla Falk.\r\nMoved to the city in 1890.", 0, 0, kKindIndividual), 0);
@@ -223,8 +227,8 @@ TEST(FamilyGroupRecord, NotesStartTheirOwnPageAndFootnotesFollowTheLetterOrder)
     o.settings.sourceNotes = 1;
     // Page 1 the family, page 2 the husband's note (Start1st off), the
     // sources following on the same page.
-    EXPECT_EQ(2, CollectFamilyGroupReport(o));
-    const ReportPageEntry* notes = GetFamilyGroupPageEntry(2);
+    EXPECT_EQ(2, CollectFamilyGroupReport(coll, o));
+    const ReportPageEntry* notes = GetFamilyGroupPageEntry(coll, 2);
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(2, notes->part);
     EXPECT_EQ(0, notes->startItem) << "the husband's note";
@@ -235,14 +239,15 @@ TEST(FamilyGroupRecord, NotesStartTheirOwnPageAndFootnotesFollowTheLetterOrder)
 
     // Start1st on: the note follows the family on its first page.
     o.settings.start1st = 1;
-    EXPECT_EQ(1, CollectFamilyGroupReport(o));
-    FreeFamilyGroupCollection();
+    EXPECT_EQ(1, CollectFamilyGroupReport(coll, o));
+    FreeFamilyGroupCollection(coll);
 }
 
 TEST(FamilyGroupRecord, CascadesMeasureEachFamilyOnceAndGoOn)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     // Siblings' children marry: one grandparents' family through both.
     const LONG gf = f.Person(L"Gamle /Berg/", 'M'), gm = f.Person(L"Gamla /Berg/", 'F');
     const LONG fa = f.Person(L"Far /Berg/", 'M'), mo = f.Person(L"Mor /Berg/", 'F');
@@ -259,14 +264,14 @@ TEST(FamilyGroupRecord, CascadesMeasureEachFamilyOnceAndGoOn)
     o.mode = 1;
     // Pelle's own family, his parents' (through Pelle, the second child),
     // the grandparents' once (through Far; through Mor already visited).
-    EXPECT_EQ(3, CollectFamilyGroupReport(o));
-    EXPECT_EQ(own, GetFamilyGroupPageEntry(1)->record);
-    EXPECT_EQ(parents, GetFamilyGroupPageEntry(2)->record);
-    EXPECT_EQ(2, GetFamilyGroupPageEntry(2)->highlight) << "the child through whom the cascade came";
-    EXPECT_EQ(grand, GetFamilyGroupPageEntry(3)->record);
-    EXPECT_EQ(1, GetFamilyGroupPageEntry(3)->highlight);
+    EXPECT_EQ(3, CollectFamilyGroupReport(coll, o));
+    EXPECT_EQ(own, GetFamilyGroupPageEntry(coll, 1)->record);
+    EXPECT_EQ(parents, GetFamilyGroupPageEntry(coll, 2)->record);
+    EXPECT_EQ(2, GetFamilyGroupPageEntry(coll, 2)->highlight) << "the child through whom the cascade came";
+    EXPECT_EQ(grand, GetFamilyGroupPageEntry(coll, 3)->record);
+    EXPECT_EQ(1, GetFamilyGroupPageEntry(coll, 3)->highlight);
     o.generations = 2;
-    EXPECT_EQ(2, CollectFamilyGroupReport(o));
+    EXPECT_EQ(2, CollectFamilyGroupReport(coll, o));
 
     // Descendants of the grandparents: their family, Far and Mor's (once,
     // through both children), Pelle's, Cilla's.
@@ -274,25 +279,26 @@ TEST(FamilyGroupRecord, CascadesMeasureEachFamilyOnceAndGoOn)
     o.generations = 10;
     o.mrin = grand;
     o.rin = gf;
-    EXPECT_EQ(4, CollectFamilyGroupReport(o));
-    EXPECT_EQ(next, GetFamilyGroupPageEntry(4)->record);
+    EXPECT_EQ(4, CollectFamilyGroupReport(coll, o));
+    EXPECT_EQ(next, GetFamilyGroupPageEntry(coll, 4)->record);
     o.generations = 2;
-    EXPECT_EQ(2, CollectFamilyGroupReport(o));
+    EXPECT_EQ(2, CollectFamilyGroupReport(coll, o));
 
     // A typed list with a family that cannot be read: the others print.
     o = Options(d10.dc, 0, 20000, 2);
     o.numberList = std::to_wstring(grand) + L", 999, " + std::to_wstring(own);
-    EXPECT_EQ(2, CollectFamilyGroupReport(o));
-    EXPECT_EQ(grand, GetFamilyGroupPageEntry(1)->record);
-    EXPECT_EQ(own, GetFamilyGroupPageEntry(2)->record);
-    FreeFamilyGroupCollection();
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    EXPECT_EQ(2, CollectFamilyGroupReport(coll, o));
+    EXPECT_EQ(grand, GetFamilyGroupPageEntry(coll, 1)->record);
+    EXPECT_EQ(own, GetFamilyGroupPageEntry(coll, 2)->record);
+    FreeFamilyGroupCollection(coll);
+    EXPECT_FALSE(coll.tempFile.IsOpen());
 }
 
 TEST(FamilyGroupRecord, SampleFamilyDescendantsAreKept)
 {
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     LONG top = K5_GetHeaderDword730();
     for (ParentFamily pf = GetParentFamily(top); pf.father; pf = GetParentFamily(top))
         top = pf.father;
@@ -306,12 +312,12 @@ TEST(FamilyGroupRecord, SampleFamilyDescendantsAreKept)
     o.generations = 5;
     o.notesOption = 2;
     o.settings.sourceNotes = 1;
-    const int pages = CollectFamilyGroupReport(o);
+    const int pages = CollectFamilyGroupReport(coll, o);
     ASSERT_GT(pages, 3);
     std::vector<std::wstring> lines{L"pages " + std::to_wstring(pages)};
     static const wchar_t* const kParts[] = {L"husband and wife", L"children", L"notes", L"sources"};
     for (int p = 1; p <= pages; ++p) {
-        const ReportPageEntry* e = GetFamilyGroupPageEntry(p);
+        const ReportPageEntry* e = GetFamilyGroupPageEntry(coll, p);
         ASSERT_NE(e, nullptr);
         lines.push_back(L"page " + std::to_wstring(e->page) + L": " + collecttest::FamilyName(e->record) +
                         L", page " + std::to_wstring(e->pageInRecord) + L" of " + std::to_wstring(e->pagesOfRecord) +
@@ -320,7 +326,7 @@ TEST(FamilyGroupRecord, SampleFamilyDescendantsAreKept)
                         L", footnotes " + std::to_wstring(e->footnotes ? e->footnotes->size() : 0));
     }
     collecttest::WriteArtefact(L"collect-family-group.txt", lines);
-    FreeFamilyGroupCollection();
+    FreeFamilyGroupCollection(coll);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST(ListCollect, RecordReadersStayInsideTheRecordsAndPagesOpenAtTheFirstRecord)
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     BeginListCollection(3, 8, nullptr);
-    ASSERT_TRUE(OpenCollectTempFile(Collection().tempFile, CollectStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE},
+    ASSERT_TRUE(OpenCollectTempFile(Collection(), Collection().tempFile, CollectStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE},
                                     L"~JXDUPLS.TMP", 64, 0, 0));
     for (int32_t rin = 10; rin < 17; ++rin) {
         MakeListPageEntryIfDue();

@@ -534,7 +534,7 @@ TEST(RegisterBook, CancelInEachPhaseLeavesNothing)
         if (c.shot)
             EXPECT_TRUE(press.shot);
         EXPECT_EQ(nullptr, GetRegisterEntry(0));
-        EXPECT_EQ(0, CountPageEntries(kCollectorBook));
+        EXPECT_EQ(0, CountPageEntries(Collection(), kCollectorBook));
         EXPECT_EQ(0, GetRegisterPhase());
         EXPECT_FALSE(Collection().tempFile.IsOpen());
         EXPECT_FALSE(Collection().indexFile.IsOpen());
@@ -595,7 +595,7 @@ TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
     EXPECT_EQ(LoadStringText(IDS_AHN_TOO_LARGE), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_MR_LIMIT_LAYOUT), f.boxes.Boxes()[0].caption);
     EXPECT_EQ(nullptr, GetRegisterEntry(0));
-    EXPECT_EQ(0, CountPageEntries(kCollectorBook));
+    EXPECT_EQ(0, CountPageEntries(Collection(), kCollectorBook));
     EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 

@@ -9,6 +9,7 @@
 
 #include "afx/ByteOrder.h"
 #include "base/BitArray.h"
+#include "collect/CollectProtocol.h"
 #include "collect/ScrapbookCollect.h"
 #include "collect/SummaryCollect.h"
 #include "db/model/MediaItem.h"
@@ -46,11 +47,11 @@ struct Entry {
     }
 };
 
-std::vector<Entry> Entries(int pages)
+std::vector<Entry> Entries(const CCollection& coll, int pages)
 {
     std::vector<Entry> out;
     for (int p = 1; p <= pages; ++p)
-        if (const SummaryPageEntry* e = GetSummaryPageEntry(p))
+        if (const SummaryPageEntry* e = GetSummaryPageEntry(coll, p))
             out.push_back({e->rin, e->page, e->part, e->item, e->position});
     return out;
 }
@@ -68,6 +69,7 @@ TEST(IndividualSummary, PagesBreakWhereTheFixedHeightsRunOut)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     MeasureDC d;
     std::vector<std::wstring> s(12, L"%1 did %6.");
     const LONG type = f.EventType(L"Deed", s, true);
@@ -77,9 +79,9 @@ TEST(IndividualSummary, PagesBreakWhereTheFixedHeightsRunOut)
     // 3000 high, header 700: 1705 left after the top 595; the eleventh
     // event (row 12) finds 5 left and starts page 2; the marriages' 510
     // then do not fit on page 2 either.
-    int pages = CollectIndividualSummary(Options(d.dc, p, 3000));
-    EXPECT_EQ((std::vector<Entry>{{p, 1, 0, 0, 0}, {p, 2, 1, 0, 12}, {p, 3, 3, 0, 0}}), Entries(pages))
-        << Show(Entries(pages));
+    int pages = CollectIndividualSummary(coll, Options(d.dc, p, 3000));
+    EXPECT_EQ((std::vector<Entry>{{p, 1, 0, 0, 0}, {p, 2, 1, 0, 12}, {p, 3, 3, 0, 0}}), Entries(coll, pages))
+        << Show(Entries(coll, pages));
 
     // Two parents' families, 3330 high: 1100 left before the parents. One
     // family (ParInd off) fits; both (ParInd on) need 1190 and move.
@@ -87,11 +89,11 @@ TEST(IndividualSummary, PagesBreakWhereTheFixedHeightsRunOut)
     f.Couple(f.Person(L"Far /Ett/", 'M'), f.Person(L"Mor /Ett/", 'F'), {c});
     f.Couple(f.Person(L"Far /Tva/", 'M'), f.Person(L"Mor /Tva/", 'F'), {c});
     SummaryOptions o = Options(d.dc, c, 3330);
-    pages = CollectIndividualSummary(o);
-    EXPECT_EQ((std::vector<Entry>{{c, 1, 0, 0, 0}, {c, 2, 3, 0, 0}}), Entries(pages)) << Show(Entries(pages));
+    pages = CollectIndividualSummary(coll, o);
+    EXPECT_EQ((std::vector<Entry>{{c, 1, 0, 0, 0}, {c, 2, 3, 0, 0}}), Entries(coll, pages)) << Show(Entries(coll, pages));
     o.settings.parInd = 1;
-    pages = CollectIndividualSummary(o);
-    EXPECT_EQ((std::vector<Entry>{{c, 1, 0, 0, 0}, {c, 2, 2, 0, 0}}), Entries(pages)) << Show(Entries(pages));
+    pages = CollectIndividualSummary(coll, o);
+    EXPECT_EQ((std::vector<Entry>{{c, 1, 0, 0, 0}, {c, 2, 2, 0, 0}}), Entries(coll, pages)) << Show(Entries(coll, pages));
 
     // The contact block: 255, 170 for address line 2 and 170 for each of
     // its two breaks = 765 does not fit in the 700 left; one line for the
@@ -100,16 +102,17 @@ TEST(IndividualSummary, PagesBreakWhereTheFixedHeightsRunOut)
     f.Edit(a, [](CIndividual& i) { i.SetAddressLine2(L"Hall 2\r\nFloor 3\r\nDoor 4"); });
     o = Options(d.dc, a, 2930);
     o.settings.contact = 1;
-    pages = CollectIndividualSummary(o);
-    EXPECT_EQ((std::vector<Entry>{{a, 1, 0, 0, 0}, {a, 2, 1, 4, 0}}), Entries(pages)) << Show(Entries(pages));
-    FreeIndividualSummaryCollection();
-    EXPECT_EQ(nullptr, GetSummaryPageEntry(1));
+    pages = CollectIndividualSummary(coll, o);
+    EXPECT_EQ((std::vector<Entry>{{a, 1, 0, 0, 0}, {a, 2, 1, 4, 0}}), Entries(coll, pages)) << Show(Entries(coll, pages));
+    FreeIndividualSummaryCollection(coll);
+    EXPECT_EQ(nullptr, GetSummaryPageEntry(coll, 1));
 }
 
 TEST(IndividualSummary, SourcesAreMeasuredWholeAndShareOneList)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     MeasureDC d;
     const LONG p = f.Person(L"Cited /Much/", 'M');
     f.Edit(p, [](CIndividual& i) { i.GetBirth().SetDate(Day(1850, 1, 1)); });
@@ -121,12 +124,12 @@ TEST(IndividualSummary, SourcesAreMeasuredWholeAndShareOneList)
     SummaryOptions o = Options(d.dc, p, 2400);
     o.textWidth = 450;
     o.settings.source = 1;
-    const int pages = CollectIndividualSummary(o);
+    const int pages = CollectIndividualSummary(coll, o);
     // 8 lines a page for sources; in a column of 0.45 inch the long title's
     // footnote runs over several source pages.
     ASSERT_GE(pages, 4);
-    const SummaryPageEntry* first = GetSummaryPageEntry(1);
-    const SummaryPageEntry* last = GetSummaryPageEntry(pages);
+    const SummaryPageEntry* first = GetSummaryPageEntry(coll, 1);
+    const SummaryPageEntry* last = GetSummaryPageEntry(coll, pages);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(5, last->part);
@@ -134,13 +137,14 @@ TEST(IndividualSummary, SourcesAreMeasuredWholeAndShareOneList)
     EXPECT_GT(last->position, 6) << "lines of the footnote printed before the page";
     EXPECT_EQ(first->footnotes, last->footnotes) << "one footnote list per person";
     EXPECT_EQ(2u, first->footnotes->size());
-    FreeIndividualSummaryCollection();
+    FreeIndividualSummaryCollection(coll);
 }
 
 TEST(IndividualSummary, ASelectionRunsEveryMarkedRinAndCanBeCancelled)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     MeasureDC d;
     const LONG a = f.Person(L"Ann /Ett/", 'F'), b = f.Person(L"Bo /Tva/", 'M');
     CBitArray sel;
@@ -150,8 +154,8 @@ TEST(IndividualSummary, ASelectionRunsEveryMarkedRinAndCanBeCancelled)
     sel.SetBit(17);   // no such person
     SummaryOptions o = Options(d.dc, 0, 10000);
     o.selection = &sel;
-    int pages = CollectIndividualSummary(o);
-    EXPECT_EQ((std::vector<Entry>{{a, 1, 0, 0, 0}, {b, 2, 0, 0, 0}}), Entries(pages)) << Show(Entries(pages));
+    int pages = CollectIndividualSummary(coll, o);
+    EXPECT_EQ((std::vector<Entry>{{a, 1, 0, 0, 0}, {b, 2, 0, 0, 0}}), Entries(coll, pages)) << Show(Entries(coll, pages));
 
     // A long marked list: Cancel between persons ends the run with nothing.
     CBitArray many;
@@ -161,20 +165,20 @@ TEST(IndividualSummary, ASelectionRunsEveryMarkedRinAndCanBeCancelled)
     o.selection = &many;
     {
         collecttest::CancelPress press(20, nullptr);
-        EXPECT_EQ(0, CollectIndividualSummary(o));
+        EXPECT_EQ(0, CollectIndividualSummary(coll, o));
         EXPECT_TRUE(press.pressed);
     }
-    EXPECT_EQ(nullptr, GetSummaryPageEntry(1)) << "a cancelled run keeps nothing";
+    EXPECT_EQ(nullptr, GetSummaryPageEntry(coll, 1)) << "a cancelled run keeps nothing";
 
     std::vector<std::wstring> lines;
     o.selection = &sel;
-    pages = CollectIndividualSummary(o);
+    pages = CollectIndividualSummary(coll, o);
     for (int p = 1; p <= pages; ++p)
-        if (const SummaryPageEntry* e = GetSummaryPageEntry(p))
+        if (const SummaryPageEntry* e = GetSummaryPageEntry(coll, p))
             lines.push_back(L"page " + std::to_wstring(e->page) + L": " + collecttest::NameOf(e->rin) + L", part " +
                             std::to_wstring(e->part) + L", item " + std::to_wstring(e->item));
     collecttest::WriteArtefact(L"collect-summary.txt", lines);
-    FreeIndividualSummaryCollection();
+    FreeIndividualSummaryCollection(coll);
 }
 
 // Items of the person's scrapbook: pictures with the scrapbook bit, and one
@@ -212,54 +216,55 @@ TEST(Scrapbook, PageRecordsPerPerson)
     ASSERT_TRUE(f.Started());
     const LONG seven = f.Person(L"Sju /Bild/", 'F'), none = f.Person(L"Ingen /Bild/", 'M');
     AddItems(seven, 7);
+    CCollection coll;
     struct Rec {
         int32_t rin;
         int page;
         bool operator==(const Rec& r) const { return rin == r.rin && page == r.page; }
     };
-    auto records = [](int count) {
+    auto records = [&coll](int count) {
         std::vector<Rec> out;
         uint8_t r[kScrapbookRecordSize];
         for (int k = 0; k < count; ++k) {
-            EXPECT_EQ(1, ReadScrapbookRecord(k, r));
+            EXPECT_EQ(1, ReadScrapbookRecord(coll, k, r));
             out.push_back({(int32_t)GetU32LE(r), (int)GetU32LE(r + 12)});
         }
-        EXPECT_EQ(0, ReadScrapbookRecord(count, r)) << "beyond the last record";
-        EXPECT_EQ(0, ReadScrapbookRecord(-1, r));
+        EXPECT_EQ(0, ReadScrapbookRecord(coll, count, r)) << "beyond the last record";
+        EXPECT_EQ(0, ReadScrapbookRecord(coll, -1, r));
         return out;
     };
-    EXPECT_EQ(2, CollectScrapbook(seven, 2 * 3, nullptr)) << "7 pictures at 2 x 3";
+    EXPECT_EQ(2, CollectScrapbook(coll, seven, 2 * 3, nullptr)) << "7 pictures at 2 x 3";
     EXPECT_EQ((std::vector<Rec>{{seven, 1}, {seven, 2}}), records(2));
-    EXPECT_EQ(1, CollectScrapbook(none, 6, nullptr)) << "no pictures: one page";
+    EXPECT_EQ(1, CollectScrapbook(coll, none, 6, nullptr)) << "no pictures: one page";
 
     CBitArray sel;
     sel.Init(40);
     sel.SetBit(seven);
     sel.SetBit(none);
     sel.SetBit(33);   // no such person
-    EXPECT_EQ(3, CollectScrapbook(0, 4, &sel));
+    EXPECT_EQ(3, CollectScrapbook(coll, 0, 4, &sel));
     EXPECT_EQ((std::vector<Rec>{{seven, 1}, {seven, 2}, {none, 1}}), records(3));
     uint8_t r[kScrapbookRecordSize] = {};
     r[4] = 9;
-    EXPECT_EQ(1, WriteScrapbookRecord(2, r));
+    EXPECT_EQ(1, WriteScrapbookRecord(coll, 2, r));
     uint8_t back[kScrapbookRecordSize];
-    ASSERT_EQ(1, ReadScrapbookRecord(2, back));
+    ASSERT_EQ(1, ReadScrapbookRecord(coll, 2, back));
     EXPECT_EQ(9, back[4]);
-    EXPECT_EQ(0, WriteScrapbookRecord(3, r));
-    FreeScrapbookCollection();
-    EXPECT_EQ(0, ReadScrapbookRecord(0, r));
+    EXPECT_EQ(0, WriteScrapbookRecord(coll, 3, r));
+    FreeScrapbookCollection(coll);
+    EXPECT_EQ(0, ReadScrapbookRecord(coll, 0, r));
 
     // The space asked is one record for each person of the selection.
     g_folder = collecttest::TempFolder();
     const CollectFolderChooser old = SetCollectFolderChooser(Chooser);
     const size_t before = f.boxes.Boxes().size();
     g_free = 3 * kScrapbookRecordSize - 1;   // three marked
-    EXPECT_EQ(0, CollectScrapbook(0, 4, &sel));
+    EXPECT_EQ(0, CollectScrapbook(coll, 0, 4, &sel));
     EXPECT_EQ(before + 1, f.boxes.Boxes().size()) << "the space message";
     g_free = 3 * kScrapbookRecordSize;
-    EXPECT_EQ(3, CollectScrapbook(0, 4, &sel));
+    EXPECT_EQ(3, CollectScrapbook(coll, 0, 4, &sel));
     SetCollectFolderChooser(old);
-    FreeScrapbookCollection();
+    FreeScrapbookCollection(coll);
 }
 
 } // namespace

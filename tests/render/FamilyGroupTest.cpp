@@ -41,7 +41,7 @@ public:
     CRecordingFgr(TextLog* log, const FamilyGroupReportParams& p) : CRecording<CFamilyGroupReport>(log, p) {}
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override
     {
-        if (const ReportPageEntry* e = GetFamilyGroupPageEntry((int)pInfo->m_nCurPage))
+        if (const ReportPageEntry* e = GetFamilyGroupPageEntry(Collected(), (int)pInfo->m_nCurPage))
             entries[(int)pInfo->m_nCurPage] = {e->part, e->startItem, e->linesDone};
         CRecording<CFamilyGroupReport>::RenderPage(pDC, pInfo);
     }
