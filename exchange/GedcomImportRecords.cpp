@@ -11,6 +11,7 @@
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
+#include "exchange/GedcomDialect.h"
 #include "lang/KyvRes.h"
 
 #include <algorithm>
