@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         return 2;
     benchfamily::WallCpu t0;
     const int32_t L = 60;   // lines a page
+    CCollection coll;
     auto report = [&](const char* what, int result, const char* unit, const char* aim) {
         const double wall = t0.Wall(), cpu = t0.Cpu();
         printf("%-48s %8d %s\n", what, result, unit);
@@ -65,30 +66,30 @@ int main(int argc, char** argv)
     fflush(stdout);
 
     t0.Reset();
-    report("individuals by name", CollectAlphaList(L"", L"", L), "records", "< 2 s");
+    report("individuals by name", CollectAlphaList(coll, L"", L"", L), "records", "< 2 s");
     t0.Reset();
-    report("individuals by record number", CollectSortedRinList(1, highestRin, L), "records", "");
+    report("individuals by record number", CollectSortedRinList(coll, 1, highestRin, L), "records", "");
     t0.Reset();
-    report("marriages by husband's name", CollectMarriageList(1, 1, highestMrin, L"", L"", L), "records", "");
+    report("marriages by husband's name", CollectMarriageList(coll, 1, 1, highestMrin, L"", L"", L), "records", "");
     {
         benchsampler::Profile profile("endofline");
         t0.Reset();
-        report("end of line, every individual", CollectEndOfLineList(0, 0, L), "records", "< 5 s");
+        report("end of line, every individual", CollectEndOfLineList(coll, 0, 0, L), "records", "< 5 s");
     }
     t0.Reset();
-    report("end of line, ancestors of the last individual", CollectEndOfLineList(1, highestRin, L), "records", "");
+    report("end of line, ancestors of the last individual", CollectEndOfLineList(coll, 1, highestRin, L), "records", "");
     t0.Reset();
-    report("unlinked individuals", CollectUnlinkedList(L), "pages", "");
+    report("unlinked individuals", CollectUnlinkedList(coll, L), "pages", "");
     OrdinanceFilter filter;
     {
         benchsampler::Profile profile("ordinances");
         t0.Reset();
-        report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(L, filter, L"", L""), "pages",
+        report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(coll, L, filter, L"", L""), "pages",
                "< 5 s");
     }
     t0.Reset();
-    report("incomplete sealings (deceased)", CollectIncompleteSealingsList(L, filter, 1, 0), "pages", "");
-    FreeListCollection();
+    report("incomplete sealings (deceased)", CollectIncompleteSealingsList(coll, L, filter, 1, 0), "pages", "");
+    FreeListCollection(coll);
 
     {
         // The sample family has no problems of its own: a few planted ones
@@ -97,9 +98,9 @@ int main(int argc, char** argv)
         printf("(%zu individuals die before their birth)\n", planted.Count());
         ProblemSettings problems;
         t0.Reset();
-        report("possible problems, every individual", CollectPossibleProblemsList(1, highestRin, problems, L), "pages",
+        report("possible problems, every individual", CollectPossibleProblemsList(coll, 1, highestRin, problems, L), "pages",
                "< 30 s");
-        FreeListCollection();
+        FreeListCollection(coll);
     }
 
     CBitArray everybody;
@@ -147,9 +148,9 @@ int main(int argc, char** argv)
     t0.Reset();
     {
         benchsampler::Profile profile("duplicates");
-        report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "< 30 s");
+        report("duplicates by full names", CollectDuplicatesList(coll, dup, L), "pages", "< 30 s");
     }
-    FreeListCollection();
+    FreeListCollection(coll);
     session.End();
     return 0;
 }

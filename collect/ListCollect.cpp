@@ -16,14 +16,14 @@
 #include <cstring>
 #include <vector>
 
-ListCollectionState& ListCollection()
+ListCollectionState& ListCollection(CCollection& c)
 {
-    return Collection().Part<ListCollectionState>();
+    return c.Part<ListCollectionState>();
 }
 
 void ListCollectionState::Free()
 {
-    FreeListCollection();
+    FreeListCollection(Owner());
 }
 
 namespace {
@@ -34,110 +34,113 @@ const size_t kPendingBytes = 65536;
 
 } // namespace
 
-void FreeListCollection()
+void FreeListCollection(CCollection& c)
 {
-    ClearPageEntries(Collection(), kCollectorList);
-    FreeSortedListCollection();
+    ClearPageEntries(c, kCollectorList);
+    FreeSortedListCollection(c);
 }
 
-void FreeSortedListCollection()
+void FreeSortedListCollection(CCollection& c)
 {
-    ListCollection().pending.clear();
-    Collection().tempFile.Close();
-    ListCollection().records = 0;
+    ListCollectionState& list = ListCollection(c);
+    list.pending.clear();
+    c.tempFile.Close();
+    list.records = 0;
 }
 
-void BeginListCollection(int32_t linesPerPage, int32_t recordSize, ICollectHost* host)
+void BeginListCollection(CCollection& c, int32_t linesPerPage, int32_t recordSize, ICollectHost* host)
 {
-    Collection().Begin(host);   // keeps (4)
-    ListCollection() = ListCollectionState();
-    ListCollection().linesPerPage = std::max(linesPerPage, 1);
-    ListCollection().recordSize = std::min(std::max(recordSize, 4), 8);
-    Collection().lineCounter = ListCollection().linesPerPage;
-    Collection().pageCounter = 0;
+    c.Begin(host);   // keeps (4)
+    ListCollectionState& list = ListCollection(c);
+    list = ListCollectionState();
+    list.linesPerPage = std::max(linesPerPage, 1);
+    list.recordSize = std::min(std::max(recordSize, 4), 8);
+    c.lineCounter = list.linesPerPage;
+    c.pageCounter = 0;
 }
 
-const uint8_t* ReadListRecord(int32_t i)
+const uint8_t* ReadListRecord(CCollection& c, int32_t i)
 {
-    const int32_t size = ListCollection().recordSize;
-    if (i < 0 || i >= ListCollection().records || !Collection().tempFile.IsOpen() || !FlushListRecords())   // keeps (1)
+    ListCollectionState& list = ListCollection(c);
+    const int32_t size = list.recordSize;
+    if (i < 0 || i >= list.records || !c.tempFile.IsOpen() || !FlushListRecords(c))   // keeps (1)
         return nullptr;
-    uint8_t* buffer = ListCollection().readBuffer;
-    std::memset(buffer, 0, sizeof ListCollection().readBuffer);
-    if (!Collection().tempFile.ReadAt((int64_t)i * size, buffer, (DWORD)size))
+    uint8_t* buffer = list.readBuffer;
+    std::memset(buffer, 0, sizeof list.readBuffer);
+    if (!c.tempFile.ReadAt((int64_t)i * size, buffer, (DWORD)size))
         return nullptr;
     return buffer;
 }
 
-int32_t ReadListRinRecord(int32_t i)
+int32_t ReadListRinRecord(CCollection& c, int32_t i)
 {
-    const uint8_t* r = ReadListRecord(i);
+    const uint8_t* r = ReadListRecord(c, i);
     return r ? (int32_t)GetU32LE(r) : 0;
 }
 
-const CollectPageEntry* GetReportPageIndexEntry(int32_t i)
+const CollectPageEntry* GetReportPageIndexEntry(const CCollection& c, int32_t i)
 {
-    if (i < 0 || (size_t)i >= Collection().pageIndex.size())
+    if (i < 0 || (size_t)i >= c.pageIndex.size())
         return nullptr;
-    const CollectPageEntry* e = Collection().pageIndex[(size_t)i].get();
+    const CollectPageEntry* e = c.pageIndex[(size_t)i].get();
     return e && e->collector == kCollectorList ? e : nullptr;
 }
 
-const ListPageEntry* FindListPageEntry(int32_t page)
+const ListPageEntry* FindListPageEntry(const CCollection& c, int32_t page)
 {
-    for (const auto& e : Collection().pageIndex)
+    for (const auto& e : c.pageIndex)
         if (const auto* entry = dynamic_cast<const ListPageEntry*>(e.get()))
             if (entry->page == page)
                 return entry;
     return nullptr;
 }
 
-bool MakeListPageEntryIfDue()
+bool MakeListPageEntryIfDue(CCollection& c)
 {
-    return MakeListPageEntryIfDue(ListCollection().records);
+    return MakeListPageEntryIfDue(c, ListCollection(c).records);
 }
 
-bool MakeListPageEntryIfDue(int32_t firstRecord)
+bool MakeListPageEntryIfDue(CCollection& c, int32_t firstRecord)
 {
-    if (Collection().lineCounter < ListCollection().linesPerPage)
+    if (c.lineCounter < ListCollection(c).linesPerPage)
         return false;
-    Collection().lineCounter = 0;
-    ++Collection().pageCounter;
-    Collection().pageIndex.push_back(std::make_unique<ListPageEntry>(Collection().pageCounter, firstRecord));
+    c.lineCounter = 0;
+    ++c.pageCounter;
+    c.pageIndex.push_back(std::make_unique<ListPageEntry>(c.pageCounter, firstRecord));
     return true;
 }
 
-bool AppendListRecord(const void* record)
+bool AppendListRecord(CCollection& c, const void* record)
 {
-    ListCollectionState& list = ListCollection();
+    ListCollectionState& list = ListCollection(c);
     const int32_t size = list.recordSize;
-    if (!Collection().tempFile.IsOpen())
+    if (!c.tempFile.IsOpen())
         return false;
     if (list.pending.empty())
         list.pendingAt = (int64_t)list.records * size;
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
     list.pending.insert(list.pending.end(), bytes, bytes + size);
     ++list.records;
-    return list.pending.size() < kPendingBytes || FlushListRecords();
+    return list.pending.size() < kPendingBytes || FlushListRecords(c);
 }
 
-bool FlushListRecords()
+bool FlushListRecords(CCollection& c)
 {
-    ListCollectionState& list = ListCollection();
+    ListCollectionState& list = ListCollection(c);
     if (list.pending.empty())
         return true;
-    const bool written = Collection().tempFile.WriteAt(list.pendingAt, list.pending.data(), (DWORD)list.pending.size());
+    const bool written = c.tempFile.WriteAt(list.pendingAt, list.pending.data(), (DWORD)list.pending.size());
     list.pending.clear();
     if (!written)
-        ReportTempWriteError(Collection(), kListWriteStart, GetLastError());
+        ReportTempWriteError(c, kListWriteStart, GetLastError());
     return written;
 }
 
-bool AppendListNumber(int32_t number)
+bool AppendListNumber(CCollection& c, int32_t number)
 {
     uint8_t rec[8] = {};
     PutU32LE(rec, (uint32_t)number);
-    return AppendListRecord(rec);
+    return AppendListRecord(c, rec);
 }
 
 // ---- Sort records -----------------------------------------------------------------------

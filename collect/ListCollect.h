@@ -84,8 +84,8 @@ struct ListCollectionState : CCollectorPart {
     uint8_t readBuffer[8] = {};     // the record ReadListRecord gave last
     int unreadEvents = 0;           // events the possible-problems checks passed over
 };
-// The lists' part of the active collection.
-ListCollectionState& ListCollection();
+// The lists' part of collection c.
+ListCollectionState& ListCollection(CCollection& c);
 
 // ---- Slices of a walk ------------------------------------------------------------------
 // How much of its walk a collector does between two looks at its progress:
@@ -104,42 +104,42 @@ private:
 
 // ---- Free functions and readers ---------------------------------------------------
 // Deletes the page entries of the lists and closes (deletes) the temp file.
-void FreeListCollection();
+void FreeListCollection(CCollection& c);
 // Closes (deletes) the temp file only.
-void FreeSortedListCollection();
+void FreeSortedListCollection(CCollection& c);
 // Starts a collection's records: the previous collection freed, the state
 // reset with L and the record size, the run's host kept for the messages.
 // The temp file is opened by the caller.
-void BeginListCollection(int32_t linesPerPage, int32_t recordSize, ICollectHost* host);
-// Record i (the collection's record size, at most 8 bytes) into a module
+void BeginListCollection(CCollection& c, int32_t linesPerPage, int32_t recordSize, ICollectHost* host);
+// Record i (the collection's record size, at most 8 bytes) into the collection's
 // buffer the next call overwrites; null outside (1) or without a file.
-const uint8_t* ReadListRecord(int32_t i);
+const uint8_t* ReadListRecord(CCollection& c, int32_t i);
 // The 32-bit value of record i; 0 outside (1).
-int32_t ReadListRinRecord(int32_t i);
+int32_t ReadListRinRecord(CCollection& c, int32_t i);
 // The page entry at position i of the page index (0-based); null when i is
 // outside the index or the entry is not a list's.
-const CollectPageEntry* GetReportPageIndexEntry(int32_t i);
+const CollectPageEntry* GetReportPageIndexEntry(const CCollection& c, int32_t i);
 // The list page entry of page p (1-based), found by its page number; null
 // when there is none.
-const ListPageEntry* FindListPageEntry(int32_t page);
+const ListPageEntry* FindListPageEntry(const CCollection& c, int32_t page);
 
 // ---- Writing records ----------------------------------------------------------------
 // Makes a page entry when one is due, keeps (2): with the line counter at
 // or past L it restarts at 0, the page counter grows and {page counter,
 // records} is appended. True when an entry was made.
-bool MakeListPageEntryIfDue();
+bool MakeListPageEntryIfDue(CCollection& c);
 // The same for a list that counts its records before writing them (a
 // sorted list): the entry names record firstRecord.
-bool MakeListPageEntryIfDue(int32_t firstRecord);
+bool MakeListPageEntryIfDue(CCollection& c, int32_t firstRecord);
 // Appends one record of the collection's record size after the last; the
 // record count grows. Records are written in blocks: false (told once) when
 // a block cannot be written.
-bool AppendListRecord(const void* record);
+bool AppendListRecord(CCollection& c, const void* record);
 // Writes the records not written yet (the readers do so first); a
 // collector calls it when its walk ends. False (told once) on failure.
-bool FlushListRecords();
+bool FlushListRecords(CCollection& c);
 // The same for a 4-byte record number.
-bool AppendListNumber(int32_t number);
+bool AppendListNumber(CCollection& c, int32_t number);
 
 // ---- Sort records ---------------------------------------------------------------------
 const int kListSortRecordSize = 92;

@@ -33,7 +33,12 @@ const int kExaminedPerSlice = 101;   // records examined at least between two lo
 // and its counters.
 class ListWorker : public ICollectWorker {
 public:
-    ListWorker(UINT caption, UINT sortCaption) : caption(caption), m_sortCaption(sortCaption) {}
+    ListWorker(CCollection& c, UINT caption, UINT sortCaption)
+        : collection(c), list(ListCollection(c)), caption(caption), m_sortCaption(sortCaption)
+    {
+    }
+    CCollection& collection;
+    ListCollectionState& list;
     const UINT caption;
     bool failed = false;        // a record could not be written
     bool sortActive = false;
@@ -44,7 +49,7 @@ protected:
     {
         sortActive = DiskSortInit(kListSortRecordSize, kDiskSortPlain, CompareListSortKeys) >= 0;
         if (!sortActive)
-            CollectMessage(progress, Collection().host, IDS_LSTC_SORT_START, m_sortCaption, MB_ICONEXCLAMATION);
+            CollectMessage(progress, collection.host, IDS_LSTC_SORT_START, m_sortCaption, MB_ICONEXCLAMATION);
     }
     // Counts a record and adds it to the sort, or writes it when no sort
     // runs (keeps (1)).
@@ -54,7 +59,7 @@ protected:
         if (sortActive) {
             if (DiskSortAdd(record.bytes, 0) == 1)
                 return;
-            CollectMessage(progress, Collection().host, IDS_LSTC_SORT_FAILED, m_sortCaption, MB_ICONEXCLAMATION);
+            CollectMessage(progress, collection.host, IDS_LSTC_SORT_FAILED, m_sortCaption, MB_ICONEXCLAMATION);
             DrainSort();
         }
         Write(ListSortRecordNumber(record.bytes));
@@ -72,24 +77,24 @@ protected:
     }
     void Write(int32_t number)
     {
-        if (!failed && !AppendListNumber(number))
+        if (!failed && !AppendListNumber(collection, number))
             failed = true;
     }
     // Counts one record of a list without page index and shows its page.
     void WriteCounted(ICollectProgress* progress, int32_t number)
     {
-        const int32_t L = ListCollection().linesPerPage;
-        if (ListCollection().records % L == 0)
-            SetCollectCounter(progress, ListCollection().records / L + 1);
+        const int32_t L = list.linesPerPage;
+        if (list.records % L == 0)
+            SetCollectCounter(progress, list.records / L + 1);
         Write(number);
         ++counted;
     }
     // The page entry of the next counted record when one is due.
     void PageEntryIfDue(ICollectProgress* progress)
     {
-        if (MakeListPageEntryIfDue(counted))
-            SetCollectCounter(progress, Collection().pageCounter);
-        ++Collection().lineCounter;
+        if (MakeListPageEntryIfDue(collection, counted))
+            SetCollectCounter(progress, collection.pageCounter);
+        ++collection.lineCounter;
     }
     // The end of a slice: the dialog's messages, then a continuation. True
     // when nothing more will come (posting failed).
@@ -113,18 +118,19 @@ private:
 // clean-up. The page count or the record count; 0 holds nothing.
 int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pageIndex, ICollectHost* host)
 {
+    CCollection& c = worker.collection;
     int result = 0;
-    if (OpenCollectTempFile(Collection(), Collection().tempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
+    if (OpenCollectTempFile(c, c.tempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
                             need, 0, 0)) {
         const bool complete = RunCollection(host, worker, worker.caption, 0, true);
         if (worker.sortActive)
             DiskSortCleanup();
         worker.sortActive = false;
-        if (complete && !worker.failed && FlushListRecords())
-            result = pageIndex ? CountPageEntries(Collection(), kCollectorList) : ListCollection().records;
+        if (complete && !worker.failed && FlushListRecords(c))
+            result = pageIndex ? CountPageEntries(c, kCollectorList) : worker.list.records;
     }
     if (result == 0)
-        FreeListCollection();
+        FreeListCollection(c);
     return result;
 }
 
@@ -181,7 +187,10 @@ private:
 
 class DuplicatesWorker : public ListWorker {
 public:
-    explicit DuplicatesWorker(const DuplicateMatchSettings& s) : ListWorker(IDS_LSTC_DUPLICATES, IDS_LSTC_DUPLICATES), m_s(s) {}
+    DuplicatesWorker(CCollection& c, const DuplicateMatchSettings& s)
+        : ListWorker(c, IDS_LSTC_DUPLICATES, IDS_LSTC_DUPLICATES), m_s(s)
+    {
+    }
 
     bool Start(ICollectProgress* progress) override
     {
@@ -192,7 +201,7 @@ public:
         DialogScanProgress scanProgress(progress);
         if (!scan.BuildIndex(scanProgress, m_s.matchType)) {
             if (scan.FailureMessage() && !CollectCancelled(progress))
-                CollectMessage(progress, Collection().host, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
+                CollectMessage(progress, collection.host, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
             return true;
         }
         // The scan hands out each first person's group, every member of a
@@ -246,14 +255,14 @@ private:
             return;
         std::sort(group.begin(), group.end());
         group.erase(std::unique(group.begin(), group.end()), group.end());
-        ++Collection().lineCounter;   // the blank line before a group
+        ++collection.lineCounter;   // the blank line before a group
         for (size_t i = 0; i < group.size(); ++i) {
             listed.SetBit(group[i]);
             PageEntryIfDue(progress);
             uint8_t record[8];
             PutU32LE(record, (uint32_t)group[i]);
             PutU32LE(record + 4, i == 0 ? 0u : 1u);
-            if (!AppendListRecord(record)) {
+            if (!AppendListRecord(collection, record)) {
                 failed = true;
                 return;
             }
@@ -267,8 +276,8 @@ private:
 
 class NumberWalkWorker : public ListWorker {
 public:
-    NumberWalkWorker(UINT caption, RecordKind rinKind, int32_t first, int32_t last)
-        : ListWorker(caption, caption), m_kind(rinKind), m_current(std::max(first, 1) - 1), m_last(last)
+    NumberWalkWorker(CCollection& c, UINT caption, RecordKind rinKind, int32_t first, int32_t last)
+        : ListWorker(c, caption, caption), m_kind(rinKind), m_current(std::max(first, 1) - 1), m_last(last)
     {
     }
     bool Start(ICollectProgress* progress) override { return Continue(progress); }
@@ -291,7 +300,10 @@ private:
 
 class AlphaWorker : public ListWorker {
 public:
-    AlphaWorker(int32_t first, int32_t last) : ListWorker(IDS_LSTC_ALPHA, IDS_LSTC_ALPHA), m_position(first), m_last(last) {}
+    AlphaWorker(CCollection& c, int32_t first, int32_t last)
+        : ListWorker(c, IDS_LSTC_ALPHA, IDS_LSTC_ALPHA), m_position(first), m_last(last)
+    {
+    }
     bool Start(ICollectProgress* progress) override { return Continue(progress); }
     bool Continue(ICollectProgress* progress) override
     {
@@ -313,8 +325,8 @@ private:
 
 class MarriageNameWorker : public ListWorker {
 public:
-    MarriageNameWorker(int mode, const wchar_t* from, const wchar_t* to)
-        : ListWorker(IDS_LSTC_MARRIAGES, IDS_LSTC_MARRIAGES), m_mode(mode), m_from(from ? from : L""), m_to(to ? to : L"")
+    MarriageNameWorker(CCollection& c, int mode, const wchar_t* from, const wchar_t* to)
+        : ListWorker(c, IDS_LSTC_MARRIAGES, IDS_LSTC_MARRIAGES), m_mode(mode), m_from(from ? from : L""), m_to(to ? to : L"")
     {
     }
     bool Start(ICollectProgress* progress) override
@@ -355,8 +367,8 @@ private:
             return;
         if (CompareTextPrefixNoCase(key.c_str(), m_to.c_str(), PrefixUnits(m_to.c_str())) > 0)
             return;
-        if (counted % ListCollection().linesPerPage == 0)
-            SetCollectCounter(progress, counted / ListCollection().linesPerPage + 1);
+        if (counted % list.linesPerPage == 0)
+            SetCollectCounter(progress, counted / list.linesPerPage + 1);
         Add(progress, record);
     }
 
@@ -369,7 +381,10 @@ private:
 
 class EndOfLineWorker : public ListWorker {
 public:
-    EndOfLineWorker(int type, int32_t start) : ListWorker(IDS_LSTC_END_OF_LINE, IDS_LSTC_END_OF_LINE), m_type(type), m_start(start) {}
+    EndOfLineWorker(CCollection& c, int type, int32_t start)
+        : ListWorker(c, IDS_LSTC_END_OF_LINE, IDS_LSTC_END_OF_LINE), m_type(type), m_start(start)
+    {
+    }
     bool Start(ICollectProgress* progress) override
     {
         StartSort(progress);
@@ -427,7 +442,7 @@ private:
         ListSortRecord record;
         BuildPersonSortKey(person, record);
         Add(progress, record);
-        SetCollectCounter(progress, counted / ListCollection().linesPerPage + 1);
+        SetCollectCounter(progress, counted / list.linesPerPage + 1);
     }
 
     const int m_type;
@@ -469,7 +484,7 @@ private:
 
 class UnlinkedWorker : public IndividualWalkWorker {
 public:
-    UnlinkedWorker() : IndividualWalkWorker(IDS_LSTC_UNLINKED, IDS_LSTC_UNLINKED_SORT) {}
+    explicit UnlinkedWorker(CCollection& c) : IndividualWalkWorker(c, IDS_LSTC_UNLINKED, IDS_LSTC_UNLINKED_SORT) {}
 
 private:
     void Select(ICollectProgress* progress, int32_t rin) override
@@ -489,8 +504,8 @@ private:
 
 class OrdinancesWorker : public IndividualWalkWorker {
 public:
-    OrdinancesWorker(const OrdinanceFilter& f, const wchar_t* from, const wchar_t* to)
-        : IndividualWalkWorker(IDS_LSTC_ORDINANCES, IDS_LSTC_ORDINANCES), m_f(f), m_from(from ? from : L""), m_to(to ? to : L"")
+    OrdinancesWorker(CCollection& c, const OrdinanceFilter& f, const wchar_t* from, const wchar_t* to)
+        : IndividualWalkWorker(c, IDS_LSTC_ORDINANCES, IDS_LSTC_ORDINANCES), m_f(f), m_from(from ? from : L""), m_to(to ? to : L"")
     {
     }
 
@@ -546,8 +561,8 @@ private:
 
 class SealingsWorker : public ListWorker {
 public:
-    SealingsWorker(const OrdinanceFilter& f, int32_t first, int32_t last)
-        : ListWorker(IDS_LSTC_SEALINGS, IDS_LSTC_SEALINGS), m_f(f), m_current(std::max(first, 1) - 1), m_last(last)
+    SealingsWorker(CCollection& c, const OrdinanceFilter& f, int32_t first, int32_t last)
+        : ListWorker(c, IDS_LSTC_SEALINGS, IDS_LSTC_SEALINGS), m_f(f), m_current(std::max(first, 1) - 1), m_last(last)
     {
     }
     bool Start(ICollectProgress* progress) override { return Continue(progress); }
@@ -608,120 +623,122 @@ DuplicateMatchSettings DuplicateMatchSettingsFromOptions()
     return s;
 }
 
-int CollectDuplicatesList(const DuplicateMatchSettings& settings, int32_t linesPerPage, ICollectHost* host)
+int CollectDuplicatesList(CCollection& c, const DuplicateMatchSettings& settings, int32_t linesPerPage,
+                          ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 8, host);
+    BeginListCollection(c, linesPerPage, 8, host);
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (highest < 2 || Live(kKindIndividual) < 2) {
-        FreeListCollection();
+        FreeListCollection(c);
         return 0;
     }
-    DuplicatesWorker worker(settings);
+    DuplicatesWorker worker(c, settings);
     return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)highest * 8 - 8, true, host);
 }
 
-int CollectSortedRinList(int32_t firstRin, int32_t lastRin, int32_t linesPerPage, ICollectHost* host)
+int CollectSortedRinList(CCollection& c, int32_t firstRin, int32_t lastRin, int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4, host);
+    BeginListCollection(c, linesPerPage, 4, host);
     const int64_t span = (int64_t)lastRin - std::max(firstRin, 1) + 1;
     if (span <= 0 || Live(kKindIndividual) == 0) {
-        FreeSortedListCollection();
+        FreeSortedListCollection(c);
         return 0;
     }
-    NumberWalkWorker worker(IDS_LSTC_SORTED, kRinIndividual, firstRin, lastRin);
+    NumberWalkWorker worker(c, IDS_LSTC_SORTED, kRinIndividual, firstRin, lastRin);
     return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(Live(kKindIndividual), span) * 4, false, host);
 }
 
-int CollectAlphaList(const wchar_t* fromName, const wchar_t* toName, int32_t linesPerPage, ICollectHost* host)
+int CollectAlphaList(CCollection& c, const wchar_t* fromName, const wchar_t* toName, int32_t linesPerPage,
+                     ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4, host);
+    BeginListCollection(c, linesPerPage, 4, host);
     const int32_t first = fromName && *fromName ? K5_GetRIN(fromName, kRinByName, kNavThisOrNext)
                                                 : K5_GetRIN(1, kRinAlphaPosition, kNavThisOrNext);
     const int32_t last = toName && *toName ? K5_GetRIN(toName, kRinByName, kNavThisOrPrevious)
                                            : K5_GetRIN(INT_MAX, kRinAlphaPosition, kNavThisOrPrevious);
     if (first <= 0 || last < first) {
-        FreeSortedListCollection();
+        FreeSortedListCollection(c);
         return 0;
     }
-    AlphaWorker worker(first, last);
+    AlphaWorker worker(c, first, last);
     const int64_t span = (int64_t)last - first + 1;
     return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(Live(kKindIndividual), span) * 4, false, host);
 }
 
-int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wchar_t* fromName, const wchar_t* toName,
+int CollectMarriageList(CCollection& c, int mode, int32_t firstMrin, int32_t lastMrin, const wchar_t* fromName, const wchar_t* toName,
                         int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4, host);
-    ListCollection().mode = mode;
+    BeginListCollection(c, linesPerPage, 4, host);
+    ListCollection(c).mode = mode;
     const int32_t live = Live(kKindMarriage);
     if (mode == 1 || mode == 2) {
         if (live == 0) {
-            FreeSortedListCollection();
+            FreeSortedListCollection(c);
             return 0;
         }
-        MarriageNameWorker worker(mode, fromName, toName);
+        MarriageNameWorker worker(c, mode, fromName, toName);
         return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)live * 4, false, host);
     }
     const int64_t span = (int64_t)lastMrin - std::max(firstMrin, 1) + 1;
     if (span <= 0 || live == 0) {
-        FreeSortedListCollection();
+        FreeSortedListCollection(c);
         return 0;
     }
-    NumberWalkWorker worker(IDS_LSTC_MARRIAGES, kRinMarriage, firstMrin, lastMrin);
+    NumberWalkWorker worker(c, IDS_LSTC_MARRIAGES, kRinMarriage, firstMrin, lastMrin);
     return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(live, span) * 4, false, host);
 }
 
-int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host)
+int CollectEndOfLineList(CCollection& c, int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4, host);
-    ListCollection().mode = type;
+    BeginListCollection(c, linesPerPage, 4, host);
+    ListCollection(c).mode = type;
     const int32_t live = Live(kKindIndividual);
     if (live == 0 || (type == 1 && (startRin <= 0 || K5_GetRIN(startRin, kRinIndividual, kNavExact) != startRin))) {
-        FreeSortedListCollection();
+        FreeSortedListCollection(c);
         return 0;
     }
-    EndOfLineWorker worker(type, startRin);
+    EndOfLineWorker worker(c, type, startRin);
     return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)live * 4, false, host);
 }
 
-int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host)
+int CollectUnlinkedList(CCollection& c, int32_t linesPerPage, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4, host);
-    Collection().lineCounter = ListCollection().linesPerPage + 1;
+    BeginListCollection(c, linesPerPage, 4, host);
+    c.lineCounter = ListCollection(c).linesPerPage + 1;
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
-        FreeListCollection();
+        FreeListCollection(c);
         return 0;
     }
-    UnlinkedWorker worker;
+    UnlinkedWorker worker(c);
     return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true, host);
 }
 
-int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter& filter, const wchar_t* fromName,
+int CollectIncompleteOrdinancesList(CCollection& c, int32_t linesPerPage, const OrdinanceFilter& filter, const wchar_t* fromName,
                                     const wchar_t* toName, ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4, host);
-    ListCollection().filter = filter;
+    BeginListCollection(c, linesPerPage, 4, host);
+    ListCollection(c).filter = filter;
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
-        FreeListCollection();
+        FreeListCollection(c);
         return 0;
     }
-    OrdinancesWorker worker(filter, fromName, toName);
+    OrdinancesWorker worker(c, filter, fromName, toName);
     return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true, host);
 }
 
-int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& filter, int32_t firstMrin, int32_t lastMrin,
+int CollectIncompleteSealingsList(CCollection& c, int32_t linesPerPage, const OrdinanceFilter& filter, int32_t firstMrin, int32_t lastMrin,
                                   ICollectHost* host)
 {
-    BeginListCollection(linesPerPage, 4, host);
-    ListCollection().filter = filter;
+    BeginListCollection(c, linesPerPage, 4, host);
+    ListCollection(c).filter = filter;
     const int32_t highest = K5_GetMaxRIN(kKindMarriage);
     const int32_t last = lastMrin <= 0 ? highest : std::min(lastMrin, highest);
     if (Live(kKindMarriage) == 0 || last < std::max(firstMrin, 1)) {
-        FreeListCollection();
+        FreeListCollection(c);
         return 0;
     }
-    SealingsWorker worker(filter, firstMrin, last);
+    SealingsWorker worker(c, filter, firstMrin, last);
     return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true, host);
 }

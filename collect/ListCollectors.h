@@ -42,25 +42,26 @@ struct DuplicateMatchSettings {
 // The options' match type and merge criteria.
 DuplicateMatchSettings DuplicateMatchSettingsFromOptions();
 
-int CollectDuplicatesList(const DuplicateMatchSettings& settings, int32_t linesPerPage, ICollectHost* host = nullptr);
-int CollectSortedRinList(int32_t firstRin, int32_t lastRin, int32_t linesPerPage, ICollectHost* host = nullptr);
+// Each list is collected into the run's collection c.
+int CollectDuplicatesList(CCollection& c, const DuplicateMatchSettings& settings, int32_t linesPerPage, ICollectHost* host = nullptr);
+int CollectSortedRinList(CCollection& c, int32_t firstRin, int32_t lastRin, int32_t linesPerPage, ICollectHost* host = nullptr);
 // An empty from-name starts at the first name, an empty to-name ends at the
 // last.
-int CollectAlphaList(const wchar_t* fromName, const wchar_t* toName, int32_t linesPerPage,
+int CollectAlphaList(CCollection& c, const wchar_t* fromName, const wchar_t* toName, int32_t linesPerPage,
                      ICollectHost* host = nullptr);
 // mode 0 by MRIN (first .. last), 1 by husband's name, 2 by wife's name
 // (every marriage, within the name range).
-int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wchar_t* fromName, const wchar_t* toName,
+int CollectMarriageList(CCollection& c, int mode, int32_t firstMrin, int32_t lastMrin, const wchar_t* fromName, const wchar_t* toName,
                         int32_t linesPerPage, ICollectHost* host = nullptr);
 // type 0 every individual without parents, 1 the ends of line among the
 // start person's ancestors.
-int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host = nullptr);
-int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host = nullptr);
+int CollectEndOfLineList(CCollection& c, int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host = nullptr);
+int CollectUnlinkedList(CCollection& c, int32_t linesPerPage, ICollectHost* host = nullptr);
 // The filter's years (0: open) and switches select; see OrdinanceFilter.
-int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter& filter, const wchar_t* fromName,
+int CollectIncompleteOrdinancesList(CCollection& c, int32_t linesPerPage, const OrdinanceFilter& filter, const wchar_t* fromName,
                                     const wchar_t* toName, ICollectHost* host = nullptr);
 // lastMrin 0: the highest MRIN.
-int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& filter, int32_t firstMrin, int32_t lastMrin,
+int CollectIncompleteSealingsList(CCollection& c, int32_t linesPerPage, const OrdinanceFilter& filter, int32_t firstMrin, int32_t lastMrin,
                                   ICollectHost* host = nullptr);
 
 #endif

@@ -389,12 +389,13 @@ std::vector<std::wstring> ProblemLinesOf(const ProblemFindings& f, const Problem
 }
 
 int CheckIndividualProblems(int32_t rin, const ProblemSettings& settings, ProblemLine* out, const CIndividual* individual,
-                            int firstLine)
+                            int firstLine, int* unreadEvents)
 {
     if (rin == 0 && !individual)
         return 0;
     const ProblemFindings f = FindIndividualProblems(rin, settings, individual);
-    ListCollection().unreadEvents += f.unreadEvents;
+    if (unreadEvents)
+        *unreadEvents += f.unreadEvents;
     const std::vector<std::wstring> lines = ProblemLinesOf(f, settings);
     for (size_t i = (size_t)std::max(firstLine - 1, 0); out && i < lines.size(); ++i, out = out->next) {
         wcsncpy(out->text, lines[i].c_str(), kProblemLineChars);
@@ -411,7 +412,8 @@ const int kProblemsPerSlice = 101;
 
 class ProblemsWorker : public ICollectWorker {
 public:
-    ProblemsWorker(int32_t first, int32_t last, const ProblemSettings& s) : m_last(last), m_settings(s)
+    ProblemsWorker(CCollection& c, int32_t first, int32_t last, const ProblemSettings& s)
+        : m_collection(c), m_list(ListCollection(c)), m_last(last), m_settings(s)
     {
         m_next = s.sort ? std::max(first, 1) : K5_GetRIN(std::max(first, 1), kRinIndividual, kNavThisOrNext);
     }
@@ -443,21 +445,21 @@ private:
         } else {
             m_next = K5_GetRIN(rin, kRinIndividual, kNavNext);
         }
-        const int n = CheckIndividualProblems(rin, m_settings, nullptr, nullptr, 0);
+        const int n = CheckIndividualProblems(rin, m_settings, nullptr, nullptr, 0, &m_list.unreadEvents);
         if (n <= 0)
             return true;
         // Keeps (3): an entry for every page break within the lines.
-        const int32_t L = ListCollection().linesPerPage;
+        const int32_t L = m_list.linesPerPage;
         for (int i = 0; i < n; ++i) {
             if ((m_lines + i) % L == 0) {
-                Collection().pageIndex.push_back(std::make_unique<ProblemPageEntry>(ListCollection().records, i + 1));
-                SetCollectCounter(progress, ++Collection().pageCounter);
+                m_collection.pageIndex.push_back(std::make_unique<ProblemPageEntry>(m_list.records, i + 1));
+                SetCollectCounter(progress, ++m_collection.pageCounter);
             }
         }
         uint8_t rec[8];
         PutU32LE(rec, (uint32_t)rin);
         PutU32LE(rec + 4, (uint32_t)n);
-        if (!AppendListRecord(rec)) {
+        if (!AppendListRecord(m_collection, rec)) {
             m_failed = true;
             return false;
         }
@@ -465,6 +467,8 @@ private:
         return true;
     }
 
+    CCollection& m_collection;
+    ListCollectionState& m_list;
     int32_t m_next;
     const int32_t m_last;
     const ProblemSettings m_settings;
@@ -474,33 +478,34 @@ private:
 
 } // namespace
 
-int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage,
+int CollectPossibleProblemsList(CCollection& c, int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage,
                                 ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    BeginListCollection(linesPerPage, 8, host);
+    BeginListCollection(c, linesPerPage, 8, host);
     int pages = 0;
     const int64_t span = (int64_t)last - std::max(first, 1) + 1;
     if (span > 0) {
         const int64_t highest = K5_GetMaxRIN(kKindIndividual);
         const uint64_t need = (uint64_t)std::max<int64_t>(std::min<int64_t>(highest, span), 0) * 8;
-        if (OpenCollectTempFile(Collection(), Collection().tempFile, CollectStart{IDS_PRB_TITLE, IDS_PRB_TITLE, IDS_COLLECT_TEMP_FILE},
+        if (OpenCollectTempFile(c, c.tempFile, CollectStart{IDS_PRB_TITLE, IDS_PRB_TITLE, IDS_COLLECT_TEMP_FILE},
                                 L"~JXDUPLS.TMP", need, 0, 0)) {
-            ProblemsWorker worker(first, last, settings);
+            ProblemsWorker worker(c, first, last, settings);
             const bool complete = RunCollection(host, worker, IDS_PRB_TITLE, 0, true);
-            pages = complete && !worker.failed() && FlushListRecords() ? CountPageEntries(Collection(), kCollectorList) : 0;
+            pages = complete && !worker.failed() && FlushListRecords(c) ? CountPageEntries(c, kCollectorList) : 0;
         }
     }
     if (pages == 0)
-        FreeListCollection();
+        FreeListCollection(c);
     SetCursor(previous);
-    if (ListCollection().unreadEvents > 0)
-        RunMessageText(host, IDS_PRB_EVENTS_UNREAD, {Number(ListCollection().unreadEvents)}, IDS_PRB_TITLE,
+    const int unread = ListCollection(c).unreadEvents;
+    if (unread > 0)
+        RunMessageText(host, IDS_PRB_EVENTS_UNREAD, {Number(unread)}, IDS_PRB_TITLE,
                        MB_ICONEXCLAMATION);
     return pages;
 }
 
-int GetProblemUnreadEvents()
+int GetProblemUnreadEvents(CCollection& c)
 {
-    return ListCollection().unreadEvents;
+    return ListCollection(c).unreadEvents;
 }

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+class CCollection;
 class CDate;
 class CIndividual;
 class ICollectHost;
@@ -80,17 +81,18 @@ std::vector<std::wstring> ProblemLinesOf(const ProblemFindings& findings, const 
 void WrapProblemText(std::vector<std::wstring>& lines, std::wstring text);
 // The number of lines of the individual's findings (0 for RIN 0). With an
 // output chain the lines from firstLine on (0 or 1: all) are written into
-// its nodes, one a node, as far as the chain goes.
+// its nodes, one a node, as far as the chain goes. With unreadEvents the
+// events the checks passed over are added to it.
 int CheckIndividualProblems(int32_t rin, const ProblemSettings& settings, ProblemLine* out,
-                            const CIndividual* individual, int firstLine);
+                            const CIndividual* individual, int firstLine, int* unreadEvents = nullptr);
 
 // Collects the list: first and last are RINs (sort 0) or alphabetical
 // positions; L lines a page. The page count, or 0 (nothing found, no
 // space, no temp file, Cancel). Records are read back with
 // ReadListRecord (collect/ListCollect.h).
-int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage,
+int CollectPossibleProblemsList(CCollection& c, int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage,
                                 ICollectHost* host = nullptr);
-// Events the last collection passed over (4).
-int GetProblemUnreadEvents();
+// Events the last collection into c passed over (4).
+int GetProblemUnreadEvents(CCollection& c);
 
 #endif

@@ -107,15 +107,15 @@ int ListLinesPerPage(int printableHeight, int lineHeight)
     return std::max(0, (printableHeight - 950) / lineHeight);
 }
 
-ListPageRange ListPageRecords(int page)
+ListPageRange ListPageRecords(CCollection& c, int page)
 {
     ListPageRange range;
-    const ListPageEntry* entry = FindListPageEntry(page);
+    const ListPageEntry* entry = FindListPageEntry(c, page);
     if (!entry)
         return range;
-    const ListPageEntry* next = FindListPageEntry(page + 1);
+    const ListPageEntry* next = FindListPageEntry(c, page + 1);
     range.first = entry->first;
-    range.end = std::max(range.first, next ? next->first : ListCollection().records);
+    range.end = std::max(range.first, next ? next->first : ListCollection(c).records);
     return range;
 }
 
@@ -152,6 +152,11 @@ HFONT CListPageReport::ListFont(const std::wstring& description) const
 CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily)
 {
     SetRunCollection(std::make_unique<CCollection>());
+}
+
+CCollection& CListPageReport::Collected() const
+{
+    return CollectionOf(OwnedCollection());
 }
 
 void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
@@ -271,11 +276,11 @@ CListReport::~CListReport() = default;
 
 CString CListReport::GetTitle() { return Str(m_titleId); }
 
-void CListReport::FreeCollection() { FreeListCollection(); }
+void CListReport::FreeCollection() { FreeListCollection(Collected()); }
 
 void CListReport::FreeData() { FreeCollection(); }
 
-bool CListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
+bool CListReport::HasPage(int page) { return FindListPageEntry(Collected(), page) != nullptr; }
 
 void CListReport::CreateFonts() { m_rowFont.Reset(ListFont(GetFontListIndex())); }
 
@@ -529,7 +534,7 @@ void CListReport::ForEachPerson(const ListPageGeometry& g, ListPageRange range,
                                 const std::function<void(const CIndividual& person)>& person)
 {
     for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t rin = ReadListRinRecord(k);
+        const int32_t rin = ReadListRinRecord(Collected(), k);
         if (rin <= 0)
             break;
         CIndividual loaded;
@@ -688,7 +693,7 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
 {
     g.people.clear();
     for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t rin = ReadListRinRecord(k);
+        const int32_t rin = ReadListRinRecord(Collected(), k);
         if (rin <= 0)
             break;
         g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
@@ -715,7 +720,7 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     // Every row of the list, so that the columns stand where they stand on
     // every page.
     for (int32_t k = 0;; ++k) {
-        const int32_t rin = ReadListRinRecord(k);
+        const int32_t rin = ReadListRinRecord(Collected(), k);
         if (rin <= 0)
             break;
         const ListPersonCells c = MeasurePerson(pDC, rin, nameForm, g.cvn);
@@ -799,7 +804,7 @@ void CListReport::RecordRows(CDC* pDC, const ListPageGeometry& g, ListPageRange 
                              const std::function<void(int32_t number, int y)>& row)
 {
     for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t number = ReadListRinRecord(k);
+        const int32_t number = ReadListRinRecord(Collected(), k);
         if (number <= 0)
             break;
         const int y = g.Y0 - r * g.line;

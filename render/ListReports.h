@@ -115,9 +115,9 @@ int ListLinesPerPage(int printableHeight, int lineHeight);
 struct ListPageRange {
     int32_t first = 0, end = 0;
 };
-// The range of a page of a list with a page index; empty when the index
+// The range of a page of the list collected into c; empty when its index
 // has no such page.
-ListPageRange ListPageRecords(int page);
+ListPageRange ListPageRecords(CCollection& c, int page);
 
 // The RTF run of a list footer's page text: a tab, then the page format's
 // words (a string with %1 for the number) around a page-number field
@@ -145,6 +145,8 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
+    // The run's collection, which the collector fills and the pages read.
+    CCollection& Collected() const;
     // A font of a description of section Font, in the report's family.
     HFONT ListFont(const std::wstring& description) const;
     virtual void CreateFonts() {}

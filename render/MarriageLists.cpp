@@ -95,7 +95,7 @@ int CMarriageListReport::Collect()
     m_sort = Run().mode;
     if (m_sort == 0 && RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return PagesOf(CollectMarriageList(m_sort, Run().startRIN, Run().endRIN, Run().fromName.c_str(),
+    return PagesOf(CollectMarriageList(Collected(), m_sort, Run().startRIN, Run().endRIN, Run().fromName.c_str(),
                                        LastName().c_str(), m_linesPerPage, CollectHost()));
 }
 
@@ -133,7 +133,7 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
     };
     const ListPageRange range = PageRecords(page, g);
     for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t mrin = ReadListRinRecord(k);
+        const int32_t mrin = ReadListRinRecord(Collected(), k);
         if (mrin <= 0)
             break;
         cols.Hold(kMarNumber, TextWidthIn(pDC, row, Number(mrin)));
@@ -261,7 +261,7 @@ int CIncompleteORVOrdinancesListReport::Collect()
 {
     OrdinanceFilter f = SheetOrdinanceFilter(Run());
     f.eol = (int16_t)GetORVRptEOL();
-    return CollectIncompleteOrdinancesList(m_linesPerPage, f, Run().fromName.c_str(), LastName().c_str(),
+    return CollectIncompleteOrdinancesList(Collected(), m_linesPerPage, f, Run().fromName.c_str(), LastName().c_str(),
                                            CollectHost());
 }
 
@@ -313,7 +313,7 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int page, ListPag
     // The sealing headings are centred 0.4 inch left of the right edge.
     for (const CString& text : {Str(IDS_LSTR_SEALED_TO), Str(IDS_LSTR_PARENTS)})
         cols.Hold(kOrdSealing, 400 + TextWidthIn(pDC, head, text) / 2 + kCellGap);
-    ForEachPerson(g, ListPageRecords(page), [&](const CIndividual& person) {
+    ForEachPerson(g, ListPageRecords(Collected(), page), [&](const CIndividual& person) {
         HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
         // The name and the birth year right-aligned after it share their
         // two columns, as the rows fit the name.
@@ -358,7 +358,7 @@ void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGe
 
 void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    const ListPageRange range = ListPageRecords(page);
+    const ListPageRange range = ListPageRecords(Collected(), page);
     const CListColumnPlan& cols = g.cols;
     const int X1 = cols.Left(kOrdName), Rb = cols.Right(kOrdBorn);
     // A text is cut with "..." only where its column is full (a page too
@@ -390,7 +390,7 @@ int CIncompleteORVSealingsListReport::Collect()
 {
     if (RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return CollectIncompleteSealingsList(m_linesPerPage, SheetOrdinanceFilter(Run()), Run().startRIN, Run().endRIN,
+    return CollectIncompleteSealingsList(Collected(), m_linesPerPage, SheetOrdinanceFilter(Run()), Run().startRIN, Run().endRIN,
                                          CollectHost());
 }
 
@@ -426,9 +426,9 @@ void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int page, ListPageG
             return 0;
         return NameWidthIn(pDC, row, person, GetOptions().m_nAppendVal);
     };
-    const ListPageRange range = ListPageRecords(page);
+    const ListPageRange range = ListPageRecords(Collected(), page);
     for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t mrin = ReadListRinRecord(k);
+        const int32_t mrin = ReadListRinRecord(Collected(), k);
         if (mrin <= 0)
             break;
         // The number is right-aligned 0.02 inch left of its column's edge.
@@ -471,7 +471,7 @@ void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeom
 
 void CIncompleteORVSealingsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    const ListPageRange range = ListPageRecords(page);
+    const ListPageRange range = ListPageRecords(Collected(), page);
     const CListColumnPlan& cols = g.cols;
     const int X1 = cols.Left(kSeaHusband), Xw = cols.Left(kSeaWife), Rs = cols.Right(kSeaWife);
     MarriageRows(pDC, g, range, cols.X(kSeaNumber, g.X1 - 120), [&](int32_t, const CMarriage& marriage, int y) {

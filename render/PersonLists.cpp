@@ -31,24 +31,24 @@ CDuplicatesListReport::CDuplicatesListReport() : CListReport(IDS_LSTR_DUPLICATES
 
 int CDuplicatesListReport::Collect()
 {
-    return CollectDuplicatesList(DuplicateMatchSettingsFromOptions(), m_linesPerPage, CollectHost());
+    return CollectDuplicatesList(Collected(), DuplicateMatchSettingsFromOptions(), m_linesPerPage, CollectHost());
 }
 
 void CDuplicatesListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
 {
-    PlanPersonColumns(pDC, ListPageRecords(page), 0, 0, g);
+    PlanPersonColumns(pDC, ListPageRecords(Collected(), page), 0, 0, g);
 }
 
 void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    const ListPageRange range = ListPageRecords(page);
+    const ListPageRange range = ListPageRecords(Collected(), page);
     int c = 0;              // lines used on the page
     bool shaded = false;    // the band of the current group
     // keeps (1): exactly the records of the page; a group that starts
     // after the page's first record has a blank line before it, as the
     // collector counted it.
     for (int32_t k = range.first; k < range.end && c < g.N; ++k) {
-        const uint8_t* record = ReadListRecord(k);
+        const uint8_t* record = ReadListRecord(Collected(), k);
         if (!record)
             break;
         const int32_t rin = (int32_t)GetU32LE(record);
@@ -84,7 +84,7 @@ void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry&
 
 CUnlinkedIndividualsListReport::CUnlinkedIndividualsListReport() : CListReport(IDS_LSTR_UNLINKED) {}
 
-int CUnlinkedIndividualsListReport::Collect() { return CollectUnlinkedList(m_linesPerPage, CollectHost()); }
+int CUnlinkedIndividualsListReport::Collect() { return CollectUnlinkedList(Collected(), m_linesPerPage, CollectHost()); }
 
 namespace {
 
@@ -106,7 +106,7 @@ void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int page, ListPageGeo
     const HFONT row = m_rowFont.Get();
     // The headings begin 0.5 inch left of their column's right edge.
     HoldPersonHeadings(pDC, g, kUnlName, 500, 500);
-    ForEachPerson(g, ListPageRecords(page), [&](const CIndividual& person) {
+    ForEachPerson(g, ListPageRecords(Collected(), page), [&](const CIndividual& person) {
         HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
         cols.Hold(kUnlName, NameWidthIn(pDC, row, person, -1) - 100);
         cols.Hold(kUnlBorn, TextWidthIn(pDC, row, BirthText(person)) + 100);
@@ -123,7 +123,7 @@ void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeomet
 
 void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    const ListPageRange range = ListPageRecords(page);
+    const ListPageRange range = ListPageRecords(Collected(), page);
     const CListColumnPlan& cols = g.cols;
     const int X1 = cols.Left(kUnlName);
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
@@ -144,7 +144,7 @@ CString CSortedListReport::GetTitle()
 
 void CSortedListReport::FreeCollection()
 {
-    FreeSortedListCollection();
+    FreeSortedListCollection(Collected());
     m_records = 0;
 }
 
@@ -159,12 +159,12 @@ int CSortedListReport::Collect()
     if (m_mode == 102) {
         if (RangeReversed(Run().startRIN, Run().endRIN))
             return 0;
-        return PagesOf(CollectSortedRinList(Run().startRIN, Run().endRIN, m_linesPerPage, CollectHost()));
+        return PagesOf(CollectSortedRinList(Collected(), Run().startRIN, Run().endRIN, m_linesPerPage, CollectHost()));
     }
     if (m_mode == 103)
-        return PagesOf(CollectAlphaList(Run().fromName.c_str(), LastName().c_str(), m_linesPerPage, CollectHost()));
+        return PagesOf(CollectAlphaList(Collected(), Run().fromName.c_str(), LastName().c_str(), m_linesPerPage, CollectHost()));
     m_subject = Run().mode ? Run().startRIN : 0;
-    return PagesOf(CollectEndOfLineList(Run().mode, m_subject, m_linesPerPage, CollectHost()));
+    return PagesOf(CollectEndOfLineList(Collected(), Run().mode, m_subject, m_linesPerPage, CollectHost()));
 }
 
 CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
@@ -225,20 +225,20 @@ int CPossibleProblemsListReport::Collect()
     s.checkMcOrder = GetPrRptCheckMCOrder();
     if (!s.sort && RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return CollectPossibleProblemsList(Run().startRIN, Run().endRIN, s, m_linesPerPage, CollectHost());
+    return CollectPossibleProblemsList(Collected(), Run().startRIN, Run().endRIN, s, m_linesPerPage, CollectHost());
 }
 
 namespace {
 
 // The page's entry, checked: null for a page outside the index.
-const ProblemPageEntry* ProblemPage(int page)
+const ProblemPageEntry* ProblemPage(const CCollection& c, int page)
 {
-    return page >= 1 ? dynamic_cast<const ProblemPageEntry*>(GetReportPageIndexEntry(page - 1)) : nullptr;
+    return page >= 1 ? dynamic_cast<const ProblemPageEntry*>(GetReportPageIndexEntry(c, page - 1)) : nullptr;
 }
 
 } // namespace
 
-bool CPossibleProblemsListReport::HasPage(int page) { return ProblemPage(page) != nullptr; }
+bool CPossibleProblemsListReport::HasPage(int page) { return ProblemPage(Collected(), page) != nullptr; }
 
 void CPossibleProblemsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
@@ -251,17 +251,17 @@ void CPossibleProblemsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry&
 
 void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    const ProblemPageEntry* entry = ProblemPage(page);
+    const ProblemPageEntry* entry = ProblemPage(Collected(), page);
     if (!entry)
         return;
     // keeps (1): the page ends where the next page's entry begins.
-    const ProblemPageEntry* next = ProblemPage(page + 1);
-    const int32_t endRecord = next ? next->record : ListCollection().records;
+    const ProblemPageEntry* next = ProblemPage(Collected(), page + 1);
+    const int32_t endRecord = next ? next->record : ListCollection(Collected()).records;
     const int endLine = next ? next->line : 1;
     const int R = g.R;
     int c = 0;
     for (int32_t k = entry->record; c < g.N && (k < endRecord || (k == endRecord && endLine > 1)); ++k) {
-        const uint8_t* record = ReadListRecord(k);
+        const uint8_t* record = ReadListRecord(Collected(), k);
         if (!record)
             break;
         const int32_t rin = (int32_t)GetU32LE(record);

@@ -79,32 +79,33 @@ TEST(ListCollect, RecordReadersStayInsideTheRecordsAndPagesOpenAtTheFirstRecord)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
-    BeginListCollection(3, 8, nullptr);
-    ASSERT_TRUE(OpenCollectTempFile(Collection(), Collection().tempFile, CollectStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE},
+    CCollection coll;
+    BeginListCollection(coll, 3, 8, nullptr);
+    ASSERT_TRUE(OpenCollectTempFile(coll, coll.tempFile, CollectStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE},
                                     L"~JXDUPLS.TMP", 64, 0, 0));
     for (int32_t rin = 10; rin < 17; ++rin) {
-        MakeListPageEntryIfDue();
+        MakeListPageEntryIfDue(coll);
         uint8_t rec[8] = {(uint8_t)rin, 0, 0, 0, 1, 0, 0, 0};
-        ASSERT_TRUE(AppendListRecord(rec));
-        ++Collection().lineCounter;
+        ASSERT_TRUE(AppendListRecord(coll, rec));
+        ++coll.lineCounter;
     }
-    EXPECT_EQ(ListCollection().records, 7);
-    EXPECT_EQ(ReadListRecord(-1), nullptr);
-    EXPECT_EQ(ReadListRecord(7), nullptr);
-    EXPECT_EQ(ReadListRinRecord(7), 0);
-    EXPECT_EQ(ReadListRinRecord(0), 10);
-    EXPECT_EQ(ReadListRinRecord(6), 16);
-    ASSERT_EQ(Collection().pageIndex.size(), 3u);   // 3 + 3 + 1 records
+    EXPECT_EQ(ListCollection(coll).records, 7);
+    EXPECT_EQ(ReadListRecord(coll, -1), nullptr);
+    EXPECT_EQ(ReadListRecord(coll, 7), nullptr);
+    EXPECT_EQ(ReadListRinRecord(coll, 7), 0);
+    EXPECT_EQ(ReadListRinRecord(coll, 0), 10);
+    EXPECT_EQ(ReadListRinRecord(coll, 6), 16);
+    ASSERT_EQ(coll.pageIndex.size(), 3u);   // 3 + 3 + 1 records
     for (int32_t p = 1; p <= 3; ++p) {
-        const ListPageEntry* e = FindListPageEntry(p);
+        const ListPageEntry* e = FindListPageEntry(coll, p);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->first, (p - 1) * 3);
     }
-    EXPECT_EQ(GetReportPageIndexEntry(3), nullptr);
-    EXPECT_EQ(GetReportPageIndexEntry(-1), nullptr);
-    FreeListCollection();
-    EXPECT_TRUE(Collection().pageIndex.empty());
-    EXPECT_EQ(ReadListRecord(0), nullptr);
+    EXPECT_EQ(GetReportPageIndexEntry(coll, 3), nullptr);
+    EXPECT_EQ(GetReportPageIndexEntry(coll, -1), nullptr);
+    FreeListCollection(coll);
+    EXPECT_TRUE(coll.pageIndex.empty());
+    EXPECT_EQ(ReadListRecord(coll, 0), nullptr);
 }
 
 TEST(ListCollect, ParentsTest)

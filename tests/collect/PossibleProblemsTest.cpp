@@ -235,6 +235,7 @@ TEST(PossibleProblems, CollectorRecordsAndAPageEntryAtEveryBreak)
 {
     EntryFamily f;
     ASSERT_TRUE(f.Started());
+    CCollection coll;
     const LONG one = f.Person(L"Ann /Zorn/", 'F'), six = f.Person(L"Bea /Moss/", 'F'), clean = f.Person(L"Al /Fine/", 'M'),
                last = f.Person(L"Cy /Abel/", 'M'), gone = f.Person(L"Gus /Gone/", 'M');
     f.Edit(one, [](CIndividual& i) { i.GetBirth().SetDate(Year(1900)); i.GetChristening().SetDate(Year(1899)); });
@@ -251,11 +252,11 @@ TEST(PossibleProblems, CollectorRecordsAndAPageEntryAtEveryBreak)
     ASSERT_EQ(CheckIndividualProblems(six, s, nullptr, nullptr, 0), 6);
 
     // Lines 0 | 1-6 | 7 at 3 a page: breaks at 0, 3 and 6, two inside the six.
-    EXPECT_EQ(CollectPossibleProblemsList(1, gone + 5, s, 3), 3);
+    EXPECT_EQ(CollectPossibleProblemsList(coll, 1, gone + 5, s, 3), 3);
     std::vector<std::pair<int32_t, int32_t>> records, pages;
-    for (int32_t i = 0; const uint8_t* r = ReadListRecord(i); ++i)
+    for (int32_t i = 0; const uint8_t* r = ReadListRecord(coll, i); ++i)
         records.push_back({(int32_t)GetU32LE(r), (int32_t)GetU32LE(r + 4)});
-    for (int32_t i = 0; const CollectPageEntry* e = GetReportPageIndexEntry(i); ++i) {
+    for (int32_t i = 0; const CollectPageEntry* e = GetReportPageIndexEntry(coll, i); ++i) {
         const auto* p = dynamic_cast<const ProblemPageEntry*>(e);
         ASSERT_NE(p, nullptr);
         pages.push_back({p->record, p->line});
@@ -273,19 +274,19 @@ TEST(PossibleProblems, CollectorRecordsAndAPageEntryAtEveryBreak)
 
     // By name: alphabetical positions; a range of one; first after last.
     s.sort = 1;
-    EXPECT_EQ(CollectPossibleProblemsList(1, 4, s, 50), 1);
+    EXPECT_EQ(CollectPossibleProblemsList(coll, 1, 4, s, 50), 1);
     records.clear();
-    for (int32_t i = 0; const uint8_t* r = ReadListRecord(i); ++i)
+    for (int32_t i = 0; const uint8_t* r = ReadListRecord(coll, i); ++i)
         records.push_back({(int32_t)GetU32LE(r), (int32_t)GetU32LE(r + 4)});
     EXPECT_EQ(records, (std::vector<std::pair<int32_t, int32_t>>{{last, 1}, {six, 6}, {one, 1}}));
     s.sort = 0;
-    EXPECT_EQ(CollectPossibleProblemsList(six, six, s, 50), 1);
-    EXPECT_EQ(ReadListRinRecord(0), six);
-    EXPECT_EQ(ReadListRecord(1), nullptr);
-    EXPECT_EQ(CollectPossibleProblemsList(clean, clean, s, 50), 0);
-    EXPECT_EQ(CollectPossibleProblemsList(last, one, s, 50), 0);
-    EXPECT_TRUE(Collection().pageIndex.empty());
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    EXPECT_EQ(CollectPossibleProblemsList(coll, six, six, s, 50), 1);
+    EXPECT_EQ(ReadListRinRecord(coll, 0), six);
+    EXPECT_EQ(ReadListRecord(coll, 1), nullptr);
+    EXPECT_EQ(CollectPossibleProblemsList(coll, clean, clean, s, 50), 0);
+    EXPECT_EQ(CollectPossibleProblemsList(coll, last, one, s, 50), 0);
+    EXPECT_TRUE(coll.pageIndex.empty());
+    EXPECT_FALSE(coll.tempFile.IsOpen());
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 

@@ -81,8 +81,8 @@ public:
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override
     {
         g_kept.clear();
-        for (int32_t i = 0; i < ListCollection().records; ++i)
-            g_kept.push_back(ReadListRinRecord(i));
+        for (int32_t i = 0; i < ListCollection(this->Collected()).records; ++i)
+            g_kept.push_back(ReadListRinRecord(this->Collected(), i));
         Base::FinishOutput(pDC, pInfo);
     }
 };
