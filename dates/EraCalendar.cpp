@@ -227,9 +227,14 @@ int CEraCalendar::FormatYear(wchar_t* buf, wchar_t* end, int year, int type)
             ++y;
         if (y >= m_eraLen || !datetext::Append(buf, end, &pos, m_era + record + 1, y - record - 1))
             return 0;
+        // An era's first year is written 元年, its later years in numerals.
         int eraYear = year - m_era[y] + 1;
-        pos += (eraYear >= 1 && eraYear <= 99) ? WriteCJKNumber(pos, end, eraYear)
-                                               : datetext::WriteNumber(pos, end, eraYear, 0);
+        const wchar_t first = 0x5143;
+        if (eraYear == 1)
+            datetext::Append(buf, end, &pos, &first, 1);
+        else
+            pos += (eraYear >= 2 && eraYear <= 99) ? WriteCJKNumber(pos, end, eraYear)
+                                                   : datetext::WriteNumber(pos, end, eraYear, 0);
     } else if (type > 256 && !IsEraCode(type) && year >= 0 && year <= 99) {
         pos += WriteCJKNumber(pos, end, year);
     } else {

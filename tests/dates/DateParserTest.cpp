@@ -149,6 +149,14 @@ TEST(DateParser, FirstEraYearInEveryEra)
             EXPECT_EQ(b.First.Year, a.First.Year);
             EXPECT_EQ(b.First.CalendarType, a.First.CalendarType);
             EXPECT_EQ(b.First.DayNumber, a.First.DayNumber);
+            // Shown as written, 元年 and all, and read back to the same day.
+            a.SetPattern(L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa");
+            const std::wstring shown = Format(a);
+            EXPECT_EQ(0u, shown.find(name + L"\u5143\u5E74")) << testing::PrintToString(shown);
+            CDateValue again = ParseText(shown.c_str());
+            EXPECT_EQ(a.First.DayNumber, again.First.DayNumber);
+            EXPECT_EQ(a.First.CalendarType, again.First.CalendarType);
+            EXPECT_EQ(a.First.Flags, again.First.Flags);
         }
     }
     EXPECT_EQ(240, eras);
@@ -160,6 +168,30 @@ TEST(DateParser, FirstEraYearInEveryEra)
     EXPECT_EQ(1912, range.Second.Year);
     EXPECT_EQ(516, range.Second.CalendarType);
     EXPECT_EQ(range.First.DayNumber + 1, range.Second.DayNumber);
+}
+
+// Era years are shown in numerals, the first one as 元年; a year past the
+// era's end keeps counting, and Meiji after 1872 is still Meiji.
+TEST(DateParser, EraYearsShown)
+{
+    DateLibraryScope lib(L"JA", 0x11);
+    const struct {
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"大正元年10月10日", L"大正元年十月十日"},
+        {L"大正1年10月10日", L"大正元年十月十日"},
+        {L"大正2年1月1日", L"大正二年一月一日"},
+        {L"明治6年1月1日", L"明治六年一月一日"},
+        {L"昭和64年1月7日", L"昭和六十四年一月七日"},
+        {L"平成元年", L"平成元年"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        CDateValue v = ParseText(c.text);
+        v.SetPattern(L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa");
+        EXPECT_EQ(std::wstring(c.shown), std::wstring(Format(v)));
+    }
 }
 
 struct SecondCase {

@@ -439,7 +439,7 @@ TEST(IndividualList, LongerListAndLongNamesCutBeforeTheBirthColumn)
 
 // A birth written with 元年, the first year of an era (大正元年 is 1912),
 // gives the person's line its year (b.1912) and the detail panel its
-// date in its era.
+// date in its era, written with 元年 as it was typed.
 TEST(IndividualList, AnEraFirstYearDateKeepsItsYear)
 {
     LanguageLibraryScope english;
@@ -459,7 +459,9 @@ TEST(IndividualList, AnEraFirstYearDateKeepsItsYear)
         const std::wstring line = Line(w->m_list, w->m_nLine);
         EXPECT_EQ(line.substr(line.rfind(L'\t') + 1), L"b.1912");
         const std::wstring birth = (const wchar_t*)Text(h, IDC_INDLIST_BIRTH_DATE);
-        EXPECT_EQ(birth.rfind(L"\u5927\u6B63", 0), 0u) << "the era date, in its era: " << testing::PrintToString(birth);
+        // 大正元年十月十日: the era's first year written 元年, never 一年.
+        EXPECT_EQ(birth.rfind(L"\u5927\u6B63\u5143\u5E74\u5341\u6708\u5341\u65E5", 0), 0u)
+            << "the era date, in its era: " << testing::PrintToString(birth);
         ::SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_TRUE(boxes.Boxes().empty());
