@@ -97,6 +97,16 @@ int WidestOf(CDC* pDC, const UINT* ids, int n, const wchar_t* least)
     return w;
 }
 
+// The room of the ordinance legend's letters, in the bold font: the
+// explanations stand 140 to the right of them, or clear of the widest
+// letter string of the language.
+int OrdinanceLetterRoom(CDC* pDC) { return std::max(140, WidestOf(pDC, kOrdinanceLetters, 4, L"M") + 40); }
+
+// The legend's first line stands this far below the title's foot, the
+// next lines a step lower each.
+constexpr int kLegendBelowTitle = 370;
+constexpr int kLegendStep = 140;
+
 } // namespace
 
 // ---- Parameters and creation ------------------------------------------------------------
@@ -269,6 +279,17 @@ void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
         m.labelB = std::max(Width(pDC, L"B"), (letter + 10) * 9 / 8 + 1);
         m.number33 = Width(pDC, L" 33");
         m.recordNumber = Width(pDC, L"-11000");
+        if (m_showOrv) {
+            const int letterRoom = OrdinanceLetterRoom(pDC);
+            scoped::Select legendFont(dc, m_fMedium106.Get());
+            for (int k = 0; k < 5; ++k)
+                m.ordinanceLineEnd[k] = letterRoom + Width(pDC, Str(kOrdinanceTexts[k]));
+            TEXTMETRICW medium{};
+            ::GetTextMetricsW(AttribDC(pDC), &medium);
+            m.ordinanceTop = m.titleHeight + kLegendBelowTitle;
+            m.ordinanceStep = kLegendStep;
+            m.ordinanceLineHeight = std::abs(medium.tmHeight);
+        }
     }
     {
         scoped::Select sel(dc, m_fData.Get());
@@ -337,7 +358,7 @@ void CPedigreeChartReport::RenderHeading(CDC* pDC, const PedigreeChartRecord& ch
     OutputText(pDC, m_layout.leftX, m_layout.topY, GetTitle());
     TEXTMETRICW tm{};
     ::GetTextMetricsW(AttribDC(pDC), &tm);
-    const int e = std::abs(tm.tmInternalLeading) - std::abs(tm.tmHeight) - 370;
+    const int e = std::abs(tm.tmInternalLeading) - std::abs(tm.tmHeight) - kLegendBelowTitle;
     if (chart.previousChart != chart.chart || chart.previousPosition != 1) {
         ::SelectObject(dc, m_fThin108.Get());
         OutputText(pDC, m_layout.leftX, m_layout.topY + e + 360,
@@ -360,16 +381,14 @@ void CPedigreeChartReport::RenderHeading(CDC* pDC, const PedigreeChartRecord& ch
         const int c = (std::abs(bold.tmHeight) - std::abs(medium.tmHeight)) / 2;
         ::SelectObject(dc, m_fBold.Get());
         for (int k = 0; k < 5; ++k)
-            OutputText(pDC, m_layout.leftX, m_layout.topY + e + c - k * 140, OrdinanceLetter(k));
+            OutputText(pDC, m_layout.leftX, m_layout.topY + e + c - k * kLegendStep, OrdinanceLetter(k));
         ::SelectObject(dc, m_fMedium106.Get());
         OutputText(pDC, m_layout.leftX, m_layout.topY + e + 155, Str(IDS_PED_ORD_LEGEND));
-        // The explanations stand 140 to the right of the letters, or clear
-        // of the widest letter string of the language.
         ::SelectObject(dc, m_fBold.Get());
-        const int letterRoom = std::max(140, WidestOf(pDC, kOrdinanceLetters, 4, L"M") + 40);
+        const int letterRoom = OrdinanceLetterRoom(pDC);
         ::SelectObject(dc, m_fMedium106.Get());
         for (int k = 0; k < 5; ++k)
-            OutputText(pDC, m_layout.leftX + letterRoom, m_layout.topY + e - k * 140, Str(kOrdinanceTexts[k]));
+            OutputText(pDC, m_layout.leftX + letterRoom, m_layout.topY + e - k * kLegendStep, Str(kOrdinanceTexts[k]));
         ::SelectObject(dc, m_fBold.Get());
     }
     ascent = SelectedAscent(pDC);

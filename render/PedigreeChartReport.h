@@ -75,6 +75,12 @@ struct PedigreeMeasures {
     int recordNumber = 0;      // "-11000" in the bold font
     int placeSample = 0;       // the sample place in the data font
     int dateSample = 0;        // the sample date in the data font
+    // The ordinance legend at the top left, when shown: the right end of
+    // each of its five lines from the left edge (0 = no legend), the depth
+    // of its first line's top below the page's top, the step between its
+    // lines and their height.
+    int ordinanceLineEnd[5] = {};
+    int ordinanceTop = 0, ordinanceStep = 0, ordinanceLineHeight = 0;
 };
 
 // The options the layout reads.

@@ -469,24 +469,57 @@ void CLayoutBuilder::Build(const PrintableAreaRecord& area)
         r.columnWidth = (r.rightX - r.leftX - r.indent - 120) / c;
     }
     r.firstColumnX = r.leftX + r.indent + 120;
-
-    const int L14 = L * 14 / 10, b17 = b * 17 / 10;
-    int pitch = H / (1 << (G - 2));
-    int mult = 1;
-    for (int g = G - 1; g >= 1; --g) {
-        if (g == G - 1)
-            r.fatherLineY[G - 1] = -m.nameHeight;
-        r.pairStep[g] = -(mult * pitch);
-        mult *= 2;
-        const int old = r.pairStep[g];
-        LayOutColumn(g, L, L14, b, b17, Bn, n / mult, H);
-        if (r.pairStep[g] != old)
-            pitch += old - r.pairStep[g];
-    }
-    r.treeTop = r.topY - 260;
-    for (int g = 0; g < G; ++g) {
-        r.fatherLineY[g] += r.treeTop;
-        r.motherLineY[g] += r.treeTop;
+    // The rows: the couples' lines of every column, from the outermost in.
+    const PedigreeLayout columns = r;
+    auto layOutRows = [&] {
+        const int L14 = L * 14 / 10, b17 = b * 17 / 10;
+        int pitch = H / (1 << (G - 2));
+        int mult = 1;
+        for (int g = G - 1; g >= 1; --g) {
+            if (g == G - 1)
+                r.fatherLineY[G - 1] = -m.nameHeight;
+            r.pairStep[g] = -(mult * pitch);
+            mult *= 2;
+            const int old = r.pairStep[g];
+            LayOutColumn(g, L, L14, b, b17, Bn, n / mult, H);
+            if (r.pairStep[g] != old)
+                pitch += old - r.pairStep[g];
+        }
+        r.treeTop = r.topY - 260;
+        for (int g = 0; g < G; ++g) {
+            r.fatherLineY[g] += r.treeTop;
+            r.motherLineY[g] += r.treeTop;
+        }
+    };
+    layOutRows();
+    // The ordinance legend at the top left must not print over box 4, the
+    // grandfather at the top of his column: where a line of the legend
+    // stands level with his name or data and reaches his column, the
+    // indent grows and the columns narrow until that column begins a gap
+    // after the legend's widest line, and the rows are laid out again for
+    // those columns. Charts whose legend stays clear keep their columns.
+    if (o.showOrv && c >= 2 && m.ordinanceStep > 0) {
+        const int column = r.indent + 120 + r.columnWidth;   // box 4's left, from leftX
+        const int boxTop = r.fatherLineY[2] + m.nameHeight + 40;
+        const int boxBottom = r.fatherLineY[2] + (std::max(r.dataLineCount[2], 1) + 1) * std::min(r.lineStep[2], -L);
+        int widest = 0;
+        bool overlaps = false;
+        for (int k = 0; k < 5; ++k) {
+            const int top = r.topY - m.ordinanceTop - k * m.ordinanceStep;
+            const int bottom = top - m.ordinanceLineHeight;
+            widest = std::max(widest, m.ordinanceLineEnd[k]);
+            if (top > boxBottom && bottom < boxTop && m.ordinanceLineEnd[k] + 40 > column)
+                overlaps = true;
+        }
+        const int legendEnd = widest + 80;
+        const int width = (r.rightX - r.leftX - legendEnd) / (c - 1);
+        if (overlaps && width > 0) {
+            r = columns;
+            r.columnWidth = width;
+            r.indent = legendEnd - 120 - width;
+            r.firstColumnX = r.leftX + r.indent + 120;
+            layOutRows();
+        }
     }
 }
 

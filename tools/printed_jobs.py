@@ -4,6 +4,7 @@ title in another script. Shared by the read-back checks and the report
 output comparison."""
 import glob
 import os
+import re
 
 
 def job_pdfs(folder, job):
@@ -11,6 +12,8 @@ def job_pdfs(folder, job):
     for a title that is not ASCII, every job the printer numbered only."""
     names = set(glob.glob(os.path.join(folder, glob.escape(job) + "*.pdf")))
     names |= set(glob.glob(os.path.join(folder, glob.escape(job.replace(" ", "_")) + "*.pdf")))
+    # The printer writes an apostrophe, as a blank, as "_" ("Arbre_d_ascendance").
+    names |= set(glob.glob(os.path.join(folder, glob.escape(re.sub(r"[ ']", "_", job)) + "*.pdf")))
     if not job.isascii():
         names |= set(glob.glob(os.path.join(folder, "*job_*.pdf")))
     return names

@@ -16,6 +16,8 @@
 //  - the family group record of the sample family is printed from the
 //    Reports sheet on the PDF printer; render_check.py reads the PDF back
 //    for the language's texts and keeps its first page as lang-<code>-fgr.png;
+//  - the pedigree chart with the ordinance legend is printed from the
+//    sheet's pedigree tab and kept for the layout check;
 //  - a page of the sample family's Ahnentafel book and a web page of its
 //    ancestors read in the language's sentences and date words, with no
 //    English month name.
@@ -37,8 +39,10 @@
 #include "lang/ids/dates.h"
 #include "lang/ids/editscreens.h"
 #include "lang/ids/prefs.h"
+#include "lang/ids/render.h"
 #include "lang/ids/ui.h"
 #include "render/AhnentafelBookReport.h"
+#include "reports/framework/ReportSettings.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/render/RenderSupport.h"
@@ -49,6 +53,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "text/LangStrings.h"
 #include "text/KoreanParticles.h"
+#include "ui/Options.h"
 
 using namespace rendertest;
 using testpaths::ScratchProfile;
@@ -382,6 +387,35 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     if (eastAsian)
         AppendExpected(expect.key, L"bold: " + lib.String(IDS_FAMILY_GROUP_PROGRESS).substr(0, 2) + L"\nbold: " +
                                        lib.String(IDS_WORD_HUSBAND) + L"\n");
+
+    // The pedigree chart with the ordinance legend, five generations a page
+    // as it comes, from the sheet's pedigree tab: the legend at the top
+    // left, in the language's longer words, stays clear of the
+    // grandfather's name (the layout check reads the kept PDF for text on
+    // text). A language's wider labels may bring the note that some
+    // entries are shortened, answered OK.
+    {
+        uitest::MessageBoxCapture boxes{IDOK};
+        COptions& options = GetOptions();
+        const int orvWas = options.m_nShowOrvRpt;
+        options.m_nShowOrvRpt = 1;
+        WriteReportInt(L"PedRpt", L"ChartType", 1);
+        WriteReportInt(L"PedRpt", L"GensPerPage", 5);
+        WriteReportInt(L"PedRpt", L"TotGens", 5);
+        const ProgramView chartView = ActiveProgramView();
+        ASSERT_NE(chartView.view, nullptr);
+        const bool printed = RunFromSheet(chartView.view, chartView.frame, 1, SheetButton::kPrint, nullptr);
+        options.m_nShowOrvRpt = orvWas;
+        ASSERT_TRUE(printed) << "the pedigree chart was printed";
+        ExpectedTexts chart;
+        chart.key = prefix + L"pedigree";
+        chart.job = lib.String(IDS_PEDIGREE_CHART);
+        chart.artefact = prefix + L"pedigree";
+        chart.pdfTexts = {lib.String(IDS_PED_ORD_LEGEND)};
+        WriteExpectedTexts(chart);
+        for (const auto& box : boxes.Boxes())
+            EXPECT_EQ(box.text, lib.String(IDS_PED_NARROW_BOXES)) << "message: " << U8(box.text);
+    }
 
     // The language's birth sentence and its word before a day's date, not
     // the English ones.
