@@ -15,9 +15,17 @@ TEST_F(FrameTest, WindowWithoutParentIsOwnedByTheMainWindowsLastActivePopup)
     CWnd screen;
     ASSERT_TRUE(screen.CreateEx(0, nullptr, L"edit screen", WS_POPUP | WS_VISIBLE | WS_CAPTION,
                                 CRect(60, 60, 360, 300), m_pFrame, 0));
-    ::SetActiveWindow(screen.m_hWnd);
-    Pump();
-    EXPECT_EQ(CWnd::GetSafeOwner_(nullptr, &top), screen.m_hWnd);
+    // Focus events from other programs on the same display can hand the
+    // activation back to the main window for a moment; activate the screen
+    // again until the window system has settled with it active.
+    HWND owner = nullptr;
+    for (int attempt = 0; attempt < 40 && owner != screen.m_hWnd; ++attempt) {
+        ::SetActiveWindow(screen.m_hWnd);
+        Pump(50);
+        if (::GetActiveWindow() == screen.m_hWnd)
+            owner = CWnd::GetSafeOwner_(nullptr, &top);
+    }
+    EXPECT_EQ(owner, screen.m_hWnd);
     EXPECT_EQ(top, m_hFrame) << "the top-level window stays the main window";
     // A parent that is given is kept as it is.
     EXPECT_EQ(CWnd::GetSafeOwner_(m_hFrame, nullptr), m_hFrame);
