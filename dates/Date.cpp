@@ -631,6 +631,11 @@ CString CDate::FormatLocalized(bool fullWord, int style)
             lead = inMonth + L" ";
         }
     }
+    // An era date keeps its own wording after the lead word: its month and
+    // day are those of the lunisolar calendar, which a western month name
+    // would misstate. With a qualifier it is shown as written, word and all.
+    if (m_value.First.Calendar && m_value.First.Calendar->GetKind() == kCalendarEra)
+        return word.IsEmpty() ? lead + GetDisplayString() : GetDisplayString();
     CString date;
     auto add = [&](const CString& piece) {
         if (piece.IsEmpty())

@@ -20,6 +20,7 @@
 #include "render/TextFitRule.h"
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
+#include "text/LineBreak.h"
 #include "text/NameUtils.h"
 #include "text/NumberWords.h"
 #include "text/TextHelpers.h"
@@ -484,19 +485,16 @@ HFONT CAncestryChartReport::ChartFont(int slot) const
 
 namespace {
 
-// Whether a line may break between the two characters: after a blank or a
-// hyphen, or beside an ideograph, kana or Hangul syllable (scripts written without
-// blanks), but never before closing punctuation.
+// Whether a line may break between the two characters of a name line: as
+// in any text without blanks (beside an ideograph, kana or Hangul
+// syllable), and besides after a blank or a hyphen, but never before a
+// blank or closing punctuation.
 bool MayBreakBetween(wchar_t before, wchar_t after)
 {
     if (after == L' ' || after == L')' || after == L';' || after == L',' || after == L'.' || after == 0x3001 ||
         after == 0x3002 || (after >= 0xDC00 && after <= 0xDFFF))
         return false;
-    auto wide = [](wchar_t c) {
-        return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-               (c >= 0xFF00 && c <= 0xFFEF);
-    };
-    return before == L' ' || before == L'-' || wide(before) || wide(after);
+    return before == L' ' || before == L'-' || MayBreakUnspaced(before, after);
 }
 
 // The lines of a name line wrapped to the width in the context's font,

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "text/LineBreak.h"
 #include "text/ScriptText.h"
 #include "winshim/TextMessages.h"
 
@@ -17,37 +18,8 @@ bool Fits(HDC dc, const wchar_t* text, int n, int width)
     return n <= 0 || (GetTextExtentScript(dc, text, n, &s) && s.cx <= width);
 }
 
-// Letters of the scripts written without blanks between words: kana, Han,
-// Hangul, the CJK symbols and the full-width forms.
-bool IsUnspacedLetter(wchar_t c)
-{
-    return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x1100 && c <= 0x11FF);
-}
-
-// Characters a line never begins with (closing marks, small kana, the
-// prolonged sound mark) and ones it never ends with (opening marks).
-bool NoLineStart(wchar_t c)
-{
-    return c && wcschr(L"\x3001\x3002\xFF0C\xFF0E\x30FB\xFF1A\xFF1B\xFF1F\xFF01\x30FC\x300D\x300F\xFF09\x3015"
-                  L"\xFF3D\xFF5D\x3009\x300B\x3011\x3005\x309D\x309E\x30FD\x30FE"
-                  L"\x3041\x3043\x3045\x3047\x3049\x3063\x3083\x3085\x3087\x308E"
-                  L"\x30A1\x30A3\x30A5\x30A7\x30A9\x30C3\x30E3\x30E5\x30E7\x30EE\x30F5\x30F6"
-                  L").]},.:;!?\"'",
-                  c) != nullptr;
-}
-bool NoLineEnd(wchar_t c) { return c && wcschr(L"\x300C\x300E\xFF08\x3014\xFF3B\xFF5B\x3008\x300A\x3010([{", c) != nullptr; }
-
-// A line may break between a and b without a blank when either is written
-// without blanks (and the break splits no surrogate pair).
-bool BreakBetween(wchar_t a, wchar_t b)
-{
-    if (IsBlank(a) || IsBlank(b) || (b >= 0xDC00 && b <= 0xDFFF)) return false;
-    return (IsUnspacedLetter(a) || IsUnspacedLetter(b)) && !NoLineStart(b) && !NoLineEnd(a);
-}
-
 // Breaks each line still wider than width between two characters where
-// BreakBetween allows it, as late as the line fits; the mnemonic index
+// MayBreakUnspaced allows it, as late as the line fits; the mnemonic index
 // moves with the inserted breaks. A line with no such place stays whole.
 void BreakUnspacedLines(HDC dc, std::wstring& text, int width, int* mnemonic)
 {
@@ -59,7 +31,7 @@ void BreakUnspacedLines(HDC dc, std::wstring& text, int width, int* mnemonic)
         if (!Fits(dc, text.c_str() + start, (int)(end - start), width)) {
             for (size_t k = start + 1; k < end; ++k) {
                 if (!Fits(dc, text.c_str() + start, (int)(k - start), width)) break;
-                if (BreakBetween(text[k - 1], text[k])) cut = k;
+                if (MayBreakUnspaced(text[k - 1], text[k])) cut = k;
             }
         }
         if (cut == 0) {

@@ -1,6 +1,9 @@
 // reports/framework/StyleWrap.cpp
-// See StyleWrap.h. Keeps its invariants (1)-(5).
+// See StyleWrap.h. Keeps its invariants (1)-(7).
 #include "reports/framework/StyleWrap.h"
+
+#include "text/LineBreak.h"
+#include "text/ScriptText.h"
 
 #include <usp10.h>
 
@@ -25,6 +28,11 @@ bool IsOpeningCharacter(wchar_t c)
 bool IsBlank(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+}
+
+bool IsHangul(wchar_t c)
+{
+    return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
 }
 
 HFONT FontOfStyle(const ReportStyleFonts& set, int style)
@@ -205,6 +213,55 @@ int AnalysisWidth(HDC dc, int width)
     return DeviceWidth(dc, width);
 }
 
+// Whether position k lies inside a style tag with a font (a line never
+// ends there).
+bool InsideTag(const wchar_t* text, int k, const ReportStyleFonts* set)
+{
+    if (!set)
+        return false;
+    for (int j = k - 1; j >= 0 && j >= k - 3; --j) {
+        const int code = ParseStyleTagAt(text + j);
+        if (code && StyleFont(*set, code) && j + (code > 0 ? 3 : 4) > k)
+            return true;
+    }
+    return false;
+}
+
+// The width of the line [text, text + end) as the renderers draw it: the
+// runs between style tags, each measured by the text path in its style's
+// font (on a printer a run's characters the face lacks in the fallback
+// face that prints them). Trailing blanks take no room. `style` is the
+// style at the line's start; on return the style in force at `end`. The
+// selected font is left as the last tag chose it.
+int DrawnWidth(HDC dc, const wchar_t* text, int end, ReportStyleFonts* set, BYTE& style)
+{
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    if (set && set->plain) {
+        set->currentStyle = style;
+        SelectObject(dc, FontOfStyle(*set, style));
+    }
+    int width = 0, run = 0;
+    auto measure = [&](int to) {
+        SIZE size{};
+        if (to > run && GetTextExtentScript(dc, text + run, to - run, &size))
+            width += size.cx;
+    };
+    for (int i = 0; i < end;) {
+        const int code = set ? ParseStyleTagAt(text + i) : 0;
+        int at = i;
+        if (code && at + (code > 0 ? 3 : 4) <= end && ApplyStyleTag(dc, code, set, at)) {
+            measure(i);
+            i = run = at;
+            style = set->currentStyle;
+        } else {
+            ++i;
+        }
+    }
+    measure(end);
+    return width;
+}
+
 } // namespace
 
 int WrappedLineLength(const wchar_t* from, const wchar_t* to)
@@ -244,10 +301,12 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
 
     int end = -1;
     BYTE style = set ? set->currentStyle : 0;
+    const BYTE startStyle = style;
     if (ok) {
         analyse(step);
-        int used = 0, lastBreak = -1;
-        BYTE styleAtBreak = style;
+        int used = 0, lastBreak = -1, lastSyllableBreak = -1;
+        BYTE styleAtBreak = style, styleAtSyllableBreak = style;
+        std::vector<std::pair<int, BYTE>> breaks;   // every break of the line and its style
         for (int i = 0; ok; ++i) {
             // Tags with a font take no width and change the font: analyse again.
             bool tagged = false;
@@ -287,6 +346,9 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
                 if (lastBreak > 0) {
                     end = lastBreak;
                     style = styleAtBreak;
+                } else if (lastSyllableBreak > 0) {
+                    end = lastSyllableBreak;
+                    style = styleAtSyllableBreak;
                 } else {
                     // The cluster of the previous character moves on too; at
                     // least one cluster stays on the line (2).
@@ -309,12 +371,61 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
             }
             const bool nextStop = i + 1 < analysis.End() &&
                                   (analysis.Attr(i + 1).fSoftBreak || analysis.Attr(i + 1).fWordStop);
-            if (analysis.Attr(i).fWhiteSpace || IsBlank(c) || nextStop || IsBreakCharacter(c)) {
-                const int at = IsOpeningCharacter(c) ? i : i + 1;
-                if (at > 0) {
-                    lastBreak = at;
-                    styleAtBreak = style;
+            const bool blank = analysis.Attr(i).fWhiteSpace || IsBlank(c);
+            const wchar_t next = text[i + 1];
+            int at = -1;
+            if (IsOpeningCharacter(c)) {
+                at = i;
+            } else if (!blank && (IsUnspacedLetter(c) || IsUnspacedLetter(next))) {
+                // Beside ideographs, kana and Hangul the rule of scripts
+                // written without blanks decides; Korean, which has blanks
+                // between its words, breaks inside a word only where the
+                // line has no blank to break at.
+                if (MayBreakUnspaced(c, next)) {
+                    if (IsHangul(c) || IsHangul(next)) {
+                        lastSyllableBreak = i + 1;
+                        styleAtSyllableBreak = style;
+                    } else {
+                        at = i + 1;
+                    }
                 }
+            } else if (blank || nextStop || IsBreakCharacter(c)) {
+                at = i + 1;
+            }
+            if (at > 0) {
+                lastBreak = at;
+                styleAtBreak = style;
+                breaks.push_back({at, style});
+            }
+        }
+        if (ok && end >= 0) {
+            // The line as drawn may be wider than the analysis measured it
+            // (on a printer, characters the face lacks print in a fallback
+            // face of their own widths): it then ends at an earlier break
+            // that fits, or between characters, one cluster at least (2).
+            const int stop = WrappedLineLength(text, text + end);
+            BYTE endStyle = startStyle;
+            if (stop > 0 && DrawnWidth(dc, text, stop, set, endStyle) > width) {
+                int fitted = -1;
+                for (size_t k = breaks.size(); k-- > 0 && fitted < 0;) {
+                    BYTE s0 = startStyle;
+                    if (breaks[k].first < stop && DrawnWidth(dc, text, breaks[k].first, set, s0) <= width) {
+                        fitted = breaks[k].first;
+                        style = breaks[k].second;
+                    }
+                }
+                for (int k = stop - 1; fitted < 0 && k > 0; --k) {
+                    if (IS_LOW_SURROGATE(text[k]) || InsideTag(text, k, set) ||
+                        (k >= analysis.From() && k < analysis.End() && !analysis.Attr(k).fCharStop))
+                        continue;
+                    BYTE s0 = startStyle;
+                    if (DrawnWidth(dc, text, k, set, s0) <= width || k == 1) {
+                        fitted = k;
+                        style = s0;
+                    }
+                }
+                if (fitted > 0)
+                    end = fitted;
             }
         }
     }

@@ -18,9 +18,18 @@
 //  (5) where that is logical units, text without complex scripts or tabs
 //      whose characters the selected face has is measured as the text path
 //      draws it (gdi32's extents, no kerning), so a line is as wide as it
-//      prints; other text by the script analysis.
+//      prints; other text by the script analysis;
+//  (6) a line of more than one cluster is never wider, as the text path
+//      measures and draws it, than the width: where the analysis measured
+//      it narrower (on a printer, characters the face lacks print in a
+//      fallback face) it ends at an earlier break that fits, else between
+//      characters;
+//  (7) beside ideographs, kana and Hangul a line breaks between characters
+//      by the line-break rule of text/LineBreak.h (no closing mark or small
+//      kana at a line's start, no opening mark at its end); a Korean word
+//      breaks inside only where its line has no other break.
 // Calls: Uniscribe (ScriptString*, ScriptItemize, ScriptBreak), gdi32, the
-// style tag helpers.
+// text path's extents, the line-break rule, the style tag helpers.
 #ifndef KYV_REPORTS_FRAMEWORK_STYLEWRAP_H
 #define KYV_REPORTS_FRAMEWORK_STYLEWRAP_H
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "reports/framework/StyleWrap.h"
+#include "tests/collect/CollectFamily.h"
+#include "text/ScriptText.h"
 
 #include <cwctype>
 #include <string>
@@ -151,6 +153,63 @@ TEST(StyleWrap, JapaneseBreaksAtSoftBreaksAndEveryCallAdvances)
     // A line narrower than any character: one character per line.
     p = text.c_str();
     EXPECT_EQ(p + 1, WrapStyledText(p, d.dc, 1, 0, nullptr));
+}
+
+TEST(StyleWrap, ClosingMarksSmallKanaAndKoreanWords)
+{
+    WrapDC d(L"Gulim");   // a face with ideographs, kana and Hangul
+    const struct {
+        const wchar_t* text;
+        int fitting;   // the line is as wide as this many characters (plus one unit)
+        int next;      // where the next line begins
+        const char* why;
+    } cases[] = {
+        {L"\x65E5\x672C\x3002\x6587\x7AE0", 2, 1, "a full stop never begins a line: its ideograph moves on with it"},
+        {L"\x65E5\x672C\x300D\x6587\x7AE0", 2, 1, "nor does a closing bracket"},
+        {L"\x30A2\x30C8\x30C3\x30D7", 2, 1, "nor a small kana"},
+        {L"\x65E5\x300C\x672C\x6587", 2, 1, "an opening bracket never ends a line"},
+        {L"\xAC00\xB098 \xB2E4\xB77C\xB9C8\xBC14", 5, 3, "Korean breaks at its blank, not inside the word"},
+        {L"\xAC00\xB098\xB2E4\xB77C\xB9C8\xBC14", 4, 4, "a Korean word wider than the line breaks between syllables"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = c.text;
+        const int width = d.Extent(text, c.fitting) + 1;
+        EXPECT_EQ(c.next, (int)(WrapStyledText(text.c_str(), d.dc, width, width / 80, nullptr) - text.c_str()))
+            << c.why;
+    }
+}
+
+TEST(StyleWrap, IdeographRunsBreakWithinTheLineOnThePrinter)
+{
+    // The printer draws the ideographs an Arial font lacks in a fallback
+    // face of its own widths: every line, as drawn, stays within its width.
+    collecttest::MeasureDC printer(true);
+    if (!printer.dc)
+        GTEST_SKIP() << "no default printer";
+    std::wstring text = L"Johan Berg was born on ";
+    for (int i = 0; i < 6; ++i)
+        text += L"\x5BDB\x653F\x5341\x4E00\x5E74\x4E09\x6708\x5341\x4E8C\x65E5";
+    text += L" in Kivik.";
+    const int width = 3000;   // three inches
+    const wchar_t* p = text.c_str();
+    int lines = 0;
+    bool brokeInsideRun = false;
+    while (*p) {
+        const wchar_t* next = WrapStyledText(p, printer.dc, width, width / 85, nullptr);
+        ASSERT_GT(next, p) << "every call advances";
+        int n = WrappedLineLength(p, next);
+        while (n > 0 && p[n - 1] == L' ')
+            --n;
+        SIZE drawn{};
+        ASSERT_TRUE(GetTextExtentScript(printer.dc, p, n, &drawn));
+        EXPECT_LE(drawn.cx, width) << "line " << lines << " runs past the page's text width";
+        if (*next && next[-1] >= 0x4E00 && next[0] >= 0x4E00)
+            brokeInsideRun = true;
+        p = next;
+        ++lines;
+    }
+    EXPECT_TRUE(brokeInsideRun) << "the run of ideographs breaks between two of them";
+    EXPECT_GE(lines, 3);
 }
 
 TEST(StyleWrap, SummaryTextCountsLinesAndGivesBackTheRest)

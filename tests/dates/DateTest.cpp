@@ -203,6 +203,11 @@ TEST(Date, SentenceForms)
             {L"44 BC", false, 0, L"in 0044 BC"},
             {L"DEAD", false, 0, L"DEAD"},
             {L"XYZ", false, 0, L"XYZ"},
+            // An era date whole, never its lunisolar month and day under a
+            // western month name ("12 Mar 1799").
+            {L"\u5BDB\u653F\u5341\u4E00\u5E74\u4E09\u6708\u5341\u4E8C\u65E5", false, 4,
+             L"on \u5BDB\u653F\u5341\u4E00\u5E74\u4E09\u6708\u5341\u4E8C\u65E5"},
+            {L"\u660E\u6CBB3\u5E7410\u67081\u65E5", true, 0, L"on \u660E\u6CBB\u4E09\u5E74\u5341\u6708\u4E00\u65E5"},
         };
         CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
         SetDateDisplayPattern(L"MMMM d yyyy");
@@ -228,6 +233,7 @@ TEST(Date, SentenceForms)
             {L"JAN 1900", false, 0, L"im Januar 1900"},
             {L"ABT 1900", false, 0, L"UM 1900"},
             {L"BET 1794 AND 1796", true, 4, L"zwischen 1794 und 1796"},
+            {L"\u660E\u6CBB3\u5E7410\u67081\u65E5", false, 4, L"am \u660E\u6CBB\u4E09\u5E74\u5341\u6708\u4E00\u65E5"},
         };
         CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
     }

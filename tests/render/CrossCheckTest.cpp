@@ -52,6 +52,7 @@ struct Person {
     std::wstring name;            // given names first, as the reports print it
     LONG rin = 0;
     std::wstring birthDate, deathDate;   // as the program shows them
+    int birthYear = 0;                   // the western year of the birth (a life-year tag prints it)
     std::wstring birthPlace, deathPlace;
 };
 
@@ -95,6 +96,7 @@ public:
         }
         EXPECT_EQ(K5_UpdateRecord(p.rin, kKindIndividual, &ind, 0), 1);
         p.birthDate = ind.GetBirth().FormatDate().GetString();
+        p.birthYear = ind.GetBirth().GetDate().GetYear();
         p.deathDate = ind.GetDeath().FormatDate().GetString();
         people[p.rin] = p;
     }
@@ -210,6 +212,7 @@ void ExpectOnlyTheFile(const std::wstring& report, const std::wstring& all, cons
     };
     for (const auto& [rin, p] : t.people) {
         keep(p.birthDate);
+        keep(std::to_wstring(p.birthYear));
         keep(p.deathDate);
     }
     for (const Family& fam : t.families)
@@ -367,8 +370,10 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
     const LONG sigrid = t.Add(L"Sigrid /Ek/", 'F', 1772, L"Malmö", 1842, L"Trelleborg");
     const LONG johan = t.Add(L"Johan /Berg/", 'M', 1799, L"Kivik", 0, nullptr);
     const LONG maja = t.Add(L"Maja /Berg/", 'F', 1801, L"Simrishamn", 0, nullptr);
-    // Maja's birth is known only to lie between two years.
+    // Maja's birth is known only to lie between two years; Johan's is
+    // written as an era date in words.
     t.SetDates(t.people[maja], L"BET 1800 AND 1802", L"Simrishamn");
+    t.SetDates(t.people[johan], L"寛政十一年三月十二日", L"Kivik");
     t.Marry(olof, kerstin, 1766, L"Växjö", {nils});
     t.Marry(nils, sigrid, 1797, L"Höör", {johan, maja});
 
@@ -570,7 +575,9 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
         const std::wstring all = AllText(log);
         ExpectOnlyTheFile(L"calendar", all, t);
         for (const auto& [rin, p] : t.people)
-            if (rin != maja)   // a birth between two years has no day to stand on
+            // A birth between two years has no day to stand on; the era
+            // date's day falls in April of the western calendar.
+            if (rin != maja && rin != johan)
                 EXPECT_TRUE(HasName(all, p)) << "calendar: " << U8(p.name) << " in:\n" << U8(all);
     }
     SelectIndividuals({});
