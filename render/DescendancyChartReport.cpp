@@ -367,11 +367,14 @@ void CDescendancyChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int pag
                     text = indent + label + Str(IDS_RELLIST_UNKNOWN);
                 const int ty = rowTop - (pg.step - pg.textH) / 2;
                 if (show) {
-                    Bar(pDC, x - (m_wall ? K(20) : pg.X / 4), x + Width(pDC, text) + (m_wall ? K(80) : pg.X / 2),
-                        ty + K(m_wall ? 20 : 30), ty - pg.textH - K(m_wall ? 20 : 30));
-                    OutputText(pDC, x, ty, text);
-                    // From the individual's line down to this spouse line.
+                    // From the individual's line down to this spouse line; on
+                    // paper the shading starts at that line (or at the text,
+                    // where the indent is narrower).
                     const int cx = m_wall ? pg.ColumnLeft(it.generation) + K(300) : x + pg.X / 3;
+                    const int barLeft = m_wall ? x - K(20) : std::min<int>(cx, x + Width(pDC, indent));
+                    Bar(pDC, barLeft, x + Width(pDC, text) + (m_wall ? K(80) : pg.X / 2), ty + K(m_wall ? 20 : 30),
+                        ty - pg.textH - K(m_wall ? 20 : 30));
+                    OutputText(pDC, x, ty, text);
                     ::SelectObject(dc, m_thinPen.Get());
                     Line(pDC, cx, rowTopLine + K(30), cx, hasChildren && !m_wall ? rowBottom : mid1);
                     if (m_wall && hasChildren && pg.OnPage(it.generation + 1) && it.generation < m_params.generations)
