@@ -654,6 +654,52 @@ RECT CReport::SetRtfPageFromPrinter(CDC* pDC)
     return m_rtfMargins;
 }
 
+namespace {
+
+// A filled, not white rectangle of an RTF page.
+struct PageFill {
+    LONG left, top, right, bottom;
+    COLORREF color;
+};
+
+// The filled rectangles among a page's drawing objects, in drawing order.
+std::vector<PageFill> FilledRectangles(const std::vector<CRTFObject*>& drawing)
+{
+    std::vector<PageFill> fills;
+    for (const CRTFObject* o : drawing)
+        if (const auto* r = dynamic_cast<const CRTFRectangle*>(o); r && r->m_bFilled)
+            fills.push_back(PageFill{std::min(r->m_left, r->m_right), std::min(r->m_top, r->m_bottom),
+                                     std::max(r->m_left, r->m_right), std::max(r->m_top, r->m_bottom),
+                                     (COLORREF)r->m_fillColor});
+    return fills;
+}
+
+// Gives a positioned run that stands on a filled, not white rectangle (the
+// last drawn where several hold the run's first character) that fill as
+// its characters' background: a word processor sets a positioned paragraph
+// on a white ground of its own, which would show as a white patch on a
+// shaded bar or box. The shading rides in the run's text as raw RTF between
+// two ESC characters.
+void ShadeRunOnFills(CRTFObject* o, const std::vector<PageFill>& fills, CRTFDocument& out)
+{
+    auto* run = dynamic_cast<CRTFText*>(o);
+    if (!run || run->m_x < 0 || run->m_y < 0 || run->GetText().IsEmpty())
+        return;
+    const LONG x = run->m_x + 20, y = run->m_y + 40;   // just inside the first character
+    for (auto f = fills.rbegin(); f != fills.rend(); ++f) {
+        if (x < f->left || x > f->right || y < f->top || y > f->bottom)
+            continue;
+        if (f->color != RGB(255, 255, 255)) {
+            wchar_t shade[64];
+            swprintf(shade, 64, L"\x1B\\chshdng0\\chcbpat%d \x1B", out.GetColorIndex(f->color));
+            run->SetText(CString(shade) + run->GetText());
+        }
+        return;
+    }
+}
+
+} // namespace
+
 void CReport::AddRtfPageBreak(bool pageBreak)
 {
     if (!IsRtfMode())
@@ -672,10 +718,13 @@ void CReport::AddRtfPageBreak(bool pageBreak)
         drawing.push_back(o);
     m_pageDrawing.RemoveAllChildren();
     JoinLineSegments(drawing);
+    const std::vector<PageFill> fills = FilledRectangles(drawing);
     for (CRTFObject* o : drawing)
         m_pageDrawing.AddChild(o);
     for (CRTFDocument* page : {&m_pageDrawing, &m_pageText, &m_pagePictures}) {
         for (CRTFObject* o = page->GetFirstChild(); o; o = page->GetNextChild()) {
+            if (page == &m_pageText)
+                ShadeRunOnFills(o, fills, *out);
             out->AddChild(o);
             positioned = true;
         }

@@ -47,8 +47,10 @@ using CRecordingDescendancy = CRecording<CDescendancyChartReport>;
 // What a word processor shows of a chart's RTF file that the printed page
 // does not: straight lines in pieces that continue each other (a connector
 // drawn a row at a time, whose pieces readers move and layer one by one),
-// and positioned runs that start with blanks (an opaque frame over the
-// lines under the blanks). One message per fault; pages apart.
+// positioned runs that start with blanks (an opaque frame over the lines
+// under the blanks) or stand on a white ground in shading; and shading that
+// sticks out left of the connector that comes down into it, as on paper.
+// One message per fault; pages apart.
 std::vector<std::string> RtfDrawingFaults(const std::string& rtf)
 {
     std::vector<std::string> faults;
@@ -84,6 +86,67 @@ std::vector<std::string> RtfDrawingFaults(const std::string& rtf)
     static const std::regex blankRun(R"(\\posy-?\d+\\faauto\\itap0\{[^{} ]*\{ )");
     if (std::regex_search(rtf, blankRun))
         faults.push_back("a positioned run starts with a blank");
+
+    // A positioned run on a shaded bar or box has that shading behind its
+    // characters (a word processor sets the run on a white ground of its
+    // own): its first character's point in a filled rectangle that is not
+    // white gives the run that colour as background.
+    std::vector<long> colors{-1};   // colour n of the table; 0 is the automatic colour
+    const size_t table = rtf.find("{\\colortbl;");
+    if (table != std::string::npos) {
+        static const std::regex entry(R"(\\red(\d+)\\green(\d+)\\blue(\d+);)");
+        const std::string tableText = rtf.substr(table, rtf.find('}', table) - table);
+        for (auto m = std::sregex_iterator(tableText.begin(), tableText.end(), entry); m != std::sregex_iterator();
+             ++m)
+            colors.push_back(std::stol((*m)[1]) | std::stol((*m)[2]) << 8 | std::stol((*m)[3]) << 16);
+    }
+    struct Fill {
+        long left, top, right, bottom, color;
+        int page;
+    };
+    std::vector<Fill> fills;
+    static const std::regex item(
+        R"(\\page |\\shpleft(-?\d+)\\shptop(-?\d+)\\shpright(-?\d+)\\shpbottom(-?\d+)[^{}]*)"
+        R"(\{\\sp\{\\sn shapeType\}\{\\sv 1\}\}\{\\sp\{\\sn fFlipH\}\{\\sv 0\}\}\{\\sp\{\\sn fFlipV\}\{\\sv 0\}\})"
+        R"(\{\\sp\{\\sn fillColor\}\{\\sv (\d+)\}\}\{\\sp\{\\sn fFilled\}\{\\sv 1\}\})"
+        R"(|\\posx(-?\d+)\\posy(-?\d+)\\faauto\\itap0\{([^{}]*))");
+    page = 1;
+    int unshaded = 0;
+    for (auto m = std::sregex_iterator(rtf.begin(), rtf.end(), item); m != std::sregex_iterator(); ++m) {
+        if ((*m)[1].matched) {
+            fills.push_back(Fill{std::stol((*m)[1]), std::stol((*m)[2]), std::stol((*m)[3]), std::stol((*m)[4]),
+                                 std::stol((*m)[5]), page});
+        } else if ((*m)[6].matched) {
+            const long x = std::stol((*m)[6]) + 20, y = std::stol((*m)[7]) + 40;
+            for (auto f = fills.rbegin(); f != fills.rend() && f->page == page; ++f) {
+                if (x < f->left || x > f->right || y < f->top || y > f->bottom)
+                    continue;
+                if (f->color != 0xFFFFFF) {
+                    std::smatch shade;
+                    static const std::regex background(R"(\\chcbpat(\d+))");
+                    const std::string run = (*m)[8];
+                    if (!std::regex_search(run, shade, background) ||
+                        std::stoul(shade[1]) >= colors.size() || colors[std::stoul(shade[1])] != f->color)
+                        ++unshaded;
+                }
+                break;
+            }
+        } else {
+            ++page;
+        }
+    }
+    if (unshaded)
+        faults.push_back(std::to_string(unshaded) + " positioned runs on shading without it behind their characters");
+
+    // A connector that comes down into a shaded line ends at the shading's
+    // left edge or left of it, never inside it (the shading would stick out
+    // left of the connector).
+    for (const Piece& l : pieces)
+        for (const Fill& f : fills)
+            if (l.page == f.page && l.left == l.right && f.color != 0xFFFFFF && l.left > f.left + 20 &&
+                l.left < f.right && l.top < f.top && l.bottom > f.top)
+                faults.push_back("a connector at " + std::to_string(l.left) + " runs into the shading from " +
+                                 std::to_string(f.left) + "," + std::to_string(f.top));
     return faults;
 }
 
