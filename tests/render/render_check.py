@@ -510,10 +510,18 @@ FAMILIES = [
     ("report-ancestry", "bag", None),
     ("report-descendancy", "bag", None),
     ("report-custom", "flow", None),
+    ("report-ancestry-wall", "bag", None),
+    ("report-descendancy-wall", "bag", None),
+    ("chart-box-styles", "bag", None),
 ]
+# The lists: ruled tables whose rows read cell by cell.
+LISTS = ("report-alpha-list", "report-rin-list", "report-eol-list", "report-marriages", "report-duplicates",
+         "report-problems", "report-orv-ordinances", "report-orv-sealings", "report-unlinked", "list-citations",
+         "list-notes", "list-places", "list-sources")
+FAMILIES += [(key, "flow", None) for key in LISTS]
 # The small note at the foot of a printed list page, which only paper
 # carries: left out of the printed page's footer lines.
-PAPER_ONLY = {"report-custom": "Printed with Kyvolon"}
+PAPER_ONLY = {key: "Printed with Kyvolon" for key in ("report-custom",) + LISTS}
 # A word: a run of letters, a run of digits, or one other mark; each CJK
 # character a word of its own. The printed text's spacing follows the
 # glyphs' boxes ("Born-1" for a mark set close to its word, "Saône-et-"
@@ -640,13 +648,15 @@ def printed_lines(pdf):
 
 def printed_words(pdf, header, footer, paper_only=""):
     """The printed pages' words, less the lines at a page's bottom that hold
-    only footer words, paper-only words and numbers, and those at its top
-    that hold only header words and numbers."""
+    only footer words, paper-only words and numbers, at least one of them a
+    word (a list's last row may hold a number alone), and those at its top
+    that hold only header words and numbers, likewise."""
     out = []
     for lines in printed_lines(pdf):
         for margin, end in ((footer + " " + paper_only, -1), (header, 0)):
             allowed = set(words(margin))
-            while allowed and lines and all(w in allowed or w.isdigit() for w in words(lines[end])):
+            while allowed and lines and all(w in allowed or w.isdigit() for w in words(lines[end])) and \
+                    any(w in allowed for w in words(lines[end])):
                 lines.pop(end)
         for l in lines:
             out += words(l)
