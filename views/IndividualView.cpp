@@ -479,7 +479,7 @@ CObject* CIndividualView::CreateItemObject(int row)
 
 CIndividual* CIndividualView::SelectedIndividual()
 {
-    return dynamic_cast<CIndividual*>(GetItemRecord(GetListCtrl().GetNextItem(-1, LVNI_SELECTED)));
+    return dynamic_cast<CIndividual*>(GetItemRecord(GetFirstSelectedIndex()));
 }
 
 LONG CIndividualView::SelectedRin()
