@@ -29,6 +29,7 @@ namespace {
 
 const wchar_t kSection[] = L"IndividualView";
 const int kTabStripHeight = 30;   // pixels of the parent frame kept for the view tabs
+const int kFitSampleRows = 400;   // rows whose cells the fitted columns measure at most
 
 } // namespace
 
@@ -280,9 +281,27 @@ void CIndividualView::FitColumnsToText()
         return;
     HDC dc = ::GetDC(m_hWnd);
     const HGDIOBJ oldFont = ::SelectObject(dc, m_pFont->m_hObject);
-    const int samples = std::min(rows, 400);
-    for (int i = 0; i < samples; ++i) {
-        const int row = (int)((long long)i * rows / samples);
+    // The rows measured: every row of a short list; in a longer one the
+    // individuals that follow the current one by record number, which lie
+    // together in the file (rows spread over the list would each be read
+    // from a different place of it).
+    std::vector<int> measured;
+    if (rows <= kFitSampleRows) {
+        for (int row = 0; row < rows; ++row)
+            measured.push_back(row);
+    } else {
+        const std::vector<int32_t>& byNumber = K5_GetRinOrder();
+        const CJXDoc* doc = GetFamilyDoc();
+        const int current = doc ? K5_GetRinOrderPosition(doc->m_nRememberedIndividual) : -1;
+        const int last = std::max((int)byNumber.size() - kFitSampleRows, 0);
+        const int first = std::min(std::max(current, 0), last);
+        for (int i = first; i < first + kFitSampleRows && i < (int)byNumber.size(); ++i) {
+            const int row = GetOrderField()->GetRowOfRecord(byNumber[(size_t)i]);
+            if (row >= 0 && row < rows)
+                measured.push_back(row);
+        }
+    }
+    for (const int row : measured) {
         std::unique_ptr<CObject> object(CreateItemObject(row));
         auto* holder = dynamic_cast<CIndividualHolder*>(object.get());
         if (!holder)
@@ -303,6 +322,9 @@ void CIndividualView::FitColumnsToText()
     RECT client = {};
     GetClientRect(&client);
     const int most = std::max(150, (int)(client.right - client.left) * 2 / 5);
+    // Each width set with the list drawing lays out and paints the list
+    // and its header again; the list is drawn once, after the last.
+    SendMessage(WM_SETREDRAW, FALSE);
     const HFONT headerFont = (HFONT)m_header.SendMessage(WM_GETFONT);
     const HGDIOBJ oldHeaderFont = ::SelectObject(dc, headerFont ? headerFont : (HFONT)m_pFont->m_hObject);
     for (int c = 0; c < columns; ++c) {
@@ -318,6 +340,7 @@ void CIndividualView::FitColumnsToText()
         const int width = std::min(most, std::max({captionWidth, widest[c] + 12, 30}));
         list.SetColumnWidth(c, width);
     }
+    SendMessage(WM_SETREDRAW, TRUE);
     ::SelectObject(dc, oldHeaderFont);
     ::ReleaseDC(m_hWnd, dc);
 }
