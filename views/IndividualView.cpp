@@ -471,7 +471,11 @@ void CIndividualView::Refresh()
     }
     if (count > 0) {
         int row = current > 0 ? order->GetRowOfRecord(current) : 0;
+        // Bringing the row into view scrolls the list, which would paint
+        // it there and again below: drawing is held until below.
+        SendMessage(WM_SETREDRAW, FALSE);
         SelectItem(row < 0 ? 0 : row, TRUE);
+        SendMessage(WM_SETREDRAW, TRUE);
     }
     Invalidate(TRUE);
     if (m_header.m_hWnd)
