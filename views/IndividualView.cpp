@@ -322,11 +322,11 @@ void CIndividualView::FitColumnsToText()
     RECT client = {};
     GetClientRect(&client);
     const int most = std::max(150, (int)(client.right - client.left) * 2 / 5);
-    // Each width set with the list drawing lays out and paints the list
-    // and its header again; the list is drawn once, after the last.
-    SendMessage(WM_SETREDRAW, FALSE);
     const HFONT headerFont = (HFONT)m_header.SendMessage(WM_GETFONT);
     const HGDIOBJ oldHeaderFont = ::SelectObject(dc, headerFont ? headerFont : (HFONT)m_pFont->m_hObject);
+    // Each width set with the list drawing lays out and paints the list
+    // and its header again; the list is drawn once, after the last.
+    const CDrawingHold hold(*this);
     for (int c = 0; c < columns; ++c) {
         if (!fit[c])
             continue;
@@ -340,7 +340,6 @@ void CIndividualView::FitColumnsToText()
         const int width = std::min(most, std::max({captionWidth, widest[c] + 12, 30}));
         list.SetColumnWidth(c, width);
     }
-    SendMessage(WM_SETREDRAW, TRUE);
     ::SelectObject(dc, oldHeaderFont);
     ::ReleaseDC(m_hWnd, dc);
 }
@@ -463,19 +462,21 @@ void CIndividualView::Refresh()
     m_header.m_nSortColumn = m_nSortColumn;
     CAttribute* order = GetOrderField();
     const int count = m_header.m_hWnd ? order->GetRowCount() : 0;
-    SendMessage(LVM_SETITEMCOUNT, (WPARAM)count, LVSICF_NOINVALIDATEALL);
-    ResetCache();   // keeps (4)
-    if (count > 0 && m_bFitColumns) {
-        m_bFitColumns = false;
-        FitColumnsToText();
-    }
-    if (count > 0) {
-        int row = current > 0 ? order->GetRowOfRecord(current) : 0;
-        // Bringing the row into view scrolls the list, which would paint
-        // it there and again below: drawing is held until below.
-        SendMessage(WM_SETREDRAW, FALSE);
-        SelectItem(row < 0 ? 0 : row, TRUE);
-        SendMessage(WM_SETREDRAW, TRUE);
+    {
+        // The new row count (its scroll bar), fitted columns and bringing
+        // the current row into view would each paint the list: it is
+        // painted once, after them.
+        const CDrawingHold hold(*this);
+        SendMessage(LVM_SETITEMCOUNT, (WPARAM)count, LVSICF_NOINVALIDATEALL);
+        ResetCache();   // keeps (4)
+        if (count > 0 && m_bFitColumns) {
+            m_bFitColumns = false;
+            FitColumnsToText();
+        }
+        if (count > 0) {
+            int row = current > 0 ? order->GetRowOfRecord(current) : 0;
+            SelectItem(row < 0 ? 0 : row, TRUE);
+        }
     }
     Invalidate(TRUE);
     if (m_header.m_hWnd)

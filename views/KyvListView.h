@@ -36,6 +36,29 @@ class CKyvObject;
 // textHeight pixels (see the file comment).
 int ListRowHeight(int fontHeight, int textHeight);
 
+// Holds the drawing of a shown window while it lives, then lets the window
+// draw again, all of it at once. A window not on screen, or one whose
+// drawing is held already (an outer hold), is left as it is, so holds nest
+// and a hidden window is never shown by the release.
+class CDrawingHold {
+public:
+    explicit CDrawingHold(CWnd& wnd) : m_hWnd(wnd.m_hWnd && ::IsWindowVisible(wnd.m_hWnd) ? wnd.m_hWnd : nullptr)
+    {
+        if (m_hWnd)
+            ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    }
+    ~CDrawingHold()
+    {
+        if (m_hWnd)
+            ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    }
+    CDrawingHold(const CDrawingHold&) = delete;
+    CDrawingHold& operator=(const CDrawingHold&) = delete;
+
+private:
+    HWND m_hWnd;
+};
+
 class CKyvListView : public CListView, public IPrintHost {
     DECLARE_DYNCREATE(CKyvListView)
 public:
