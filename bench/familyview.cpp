@@ -19,6 +19,7 @@
 
 #include "afx/MDIWnd.h"
 #include "bench/BenchApp.h"
+#include "bench/BenchSampler.h"
 #include "lang/KyvRes.h"
 #include "views/FamilyView.h"
 #include "views/JXDoc.h"
@@ -131,10 +132,13 @@ int main(int argc, char** argv)
     // Family to pedigree.
     const double cpu0 = benchfamily::ProcessSeconds();
     QueryPerformanceCounter(&t0);
-    frame->SendMessage(WM_COMMAND, 32849);
-    Pump();
-    if (CView* active = app.GetActiveView())
-        active->UpdateWindow();
+    {
+        benchsampler::Profile profile("family-to-pedigree");
+        frame->SendMessage(WM_COMMAND, 32849);
+        Pump();
+        if (CView* active = app.GetActiveView())
+            active->UpdateWindow();
+    }
     QueryPerformanceCounter(&t1);
     const double cpu = benchfamily::ProcessSeconds() - cpu0;
     benchsample::RowOf("family to pedigree view switch", persons, Seconds(t0, t1, f), cpu, "< 100 ms");

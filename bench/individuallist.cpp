@@ -3,7 +3,8 @@
 // application (started in this process on a scratch profile): the switch
 // from the family view to the list until its first page is painted, Ctrl+End,
 // a page down, a change of the sort column, and one type-ahead key, each
-// with its repaint. Aim for each, at 1,000,000 persons too: 100 ms.
+// with its repaint, then the switch back to the family view and to the list
+// again. Aim for each, at 1,000,000 persons too: 100 ms.
 #include <windows.h>
 
 #include <cctype>
@@ -90,6 +91,26 @@ int main(int argc, char** argv)
     Time("a second type-ahead key", "< 100 ms", persons, list, [&] { list->SendMessage(WM_CHAR, L'a', 0); });
 
     Time("repaint of the same page", nullptr, persons, list, [&] { list->Invalidate(TRUE); });
+    // The first switch fits the columns to the text of rows spread over the
+    // whole list; the list keeps those widths in the profile, so a later
+    // switch only builds its columns.
+    app.m_pMainWnd->SendMessage(WM_COMMAND, 32891);
+    Pump();
+    clock.Reset();
+    {
+        benchsampler::Profile profile("switch-again");
+        app.m_pMainWnd->SendMessage(WM_COMMAND, 32850);
+        Pump();
+        list = dynamic_cast<CIndividualView*>(app.GetActiveView());
+        if (list)
+            list->UpdateWindow();
+    }
+    if (!list) {
+        printf("the individual list did not come up again\n");
+        return 3;
+    }
+    benchsample::Row("switch to the list again, columns sized", persons, clock, "< 100 ms");
+
     Time("type-ahead search alone", nullptr, persons, list, [&] { list->GetOrderField()->FindRowOfText(L"Mar"); });
     // Where a fresh page's time goes: making the row objects, their cell
     // texts, and drawing them.

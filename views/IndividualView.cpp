@@ -29,6 +29,7 @@ namespace {
 
 const wchar_t kSection[] = L"IndividualView";
 const int kTabStripHeight = 30;   // pixels of the parent frame kept for the view tabs
+const int kFitSampleRows = 400;   // rows whose cells the fitted columns measure at most
 
 } // namespace
 
@@ -280,9 +281,27 @@ void CIndividualView::FitColumnsToText()
         return;
     HDC dc = ::GetDC(m_hWnd);
     const HGDIOBJ oldFont = ::SelectObject(dc, m_pFont->m_hObject);
-    const int samples = std::min(rows, 400);
-    for (int i = 0; i < samples; ++i) {
-        const int row = (int)((long long)i * rows / samples);
+    // The rows measured: every row of a short list; in a longer one the
+    // individuals that follow the current one by record number, which lie
+    // together in the file (rows spread over the list would each be read
+    // from a different place of it).
+    std::vector<int> measured;
+    if (rows <= kFitSampleRows) {
+        for (int row = 0; row < rows; ++row)
+            measured.push_back(row);
+    } else {
+        const std::vector<int32_t>& byNumber = K5_GetRinOrder();
+        const CJXDoc* doc = GetFamilyDoc();
+        const int current = doc ? K5_GetRinOrderPosition(doc->m_nRememberedIndividual) : -1;
+        const int last = std::max((int)byNumber.size() - kFitSampleRows, 0);
+        const int first = std::min(std::max(current, 0), last);
+        for (int i = first; i < first + kFitSampleRows && i < (int)byNumber.size(); ++i) {
+            const int row = GetOrderField()->GetRowOfRecord(byNumber[(size_t)i]);
+            if (row >= 0 && row < rows)
+                measured.push_back(row);
+        }
+    }
+    for (const int row : measured) {
         std::unique_ptr<CObject> object(CreateItemObject(row));
         auto* holder = dynamic_cast<CIndividualHolder*>(object.get());
         if (!holder)
@@ -305,6 +324,9 @@ void CIndividualView::FitColumnsToText()
     const int most = std::max(150, (int)(client.right - client.left) * 2 / 5);
     const HFONT headerFont = (HFONT)m_header.SendMessage(WM_GETFONT);
     const HGDIOBJ oldHeaderFont = ::SelectObject(dc, headerFont ? headerFont : (HFONT)m_pFont->m_hObject);
+    // Each width set with the list drawing lays out and paints the list
+    // and its header again; the list is drawn once, after the last.
+    const CDrawingHold hold(*this);
     for (int c = 0; c < columns; ++c) {
         if (!fit[c])
             continue;
@@ -440,15 +462,21 @@ void CIndividualView::Refresh()
     m_header.m_nSortColumn = m_nSortColumn;
     CAttribute* order = GetOrderField();
     const int count = m_header.m_hWnd ? order->GetRowCount() : 0;
-    SendMessage(LVM_SETITEMCOUNT, (WPARAM)count, LVSICF_NOINVALIDATEALL);
-    ResetCache();   // keeps (4)
-    if (count > 0 && m_bFitColumns) {
-        m_bFitColumns = false;
-        FitColumnsToText();
-    }
-    if (count > 0) {
-        int row = current > 0 ? order->GetRowOfRecord(current) : 0;
-        SelectItem(row < 0 ? 0 : row, TRUE);
+    {
+        // The new row count (its scroll bar), fitted columns and bringing
+        // the current row into view would each paint the list: it is
+        // painted once, after them.
+        const CDrawingHold hold(*this);
+        SendMessage(LVM_SETITEMCOUNT, (WPARAM)count, LVSICF_NOINVALIDATEALL);
+        ResetCache();   // keeps (4)
+        if (count > 0 && m_bFitColumns) {
+            m_bFitColumns = false;
+            FitColumnsToText();
+        }
+        if (count > 0) {
+            int row = current > 0 ? order->GetRowOfRecord(current) : 0;
+            SelectItem(row < 0 ? 0 : row, TRUE);
+        }
     }
     Invalidate(TRUE);
     if (m_header.m_hWnd)
@@ -479,7 +507,7 @@ CObject* CIndividualView::CreateItemObject(int row)
 
 CIndividual* CIndividualView::SelectedIndividual()
 {
-    return dynamic_cast<CIndividual*>(GetItemRecord(GetListCtrl().GetNextItem(-1, LVNI_SELECTED)));
+    return dynamic_cast<CIndividual*>(GetItemRecord(GetFirstSelectedIndex()));
 }
 
 LONG CIndividualView::SelectedRin()

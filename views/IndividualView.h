@@ -135,8 +135,9 @@ public:
     void BuildColumns();
     // The columns that keep their field's default width (-1 in the
     // template: the user has not sized them) take the width of the text
-    // they hold: their caption (with the sort arrow) and the cells of up
-    // to 400 rows spread over the list, measured in the list's font as
+    // they hold: their caption (with the sort arrow) and the cells of every
+    // row of a list of up to 400, else of the 400 individuals from the
+    // current one on by record number, measured in the list's font as
     // the rows draw them, with the cells' insets; at most two fifths of the
     // client width each, so that one long place does not push the others
     // out of sight.

@@ -178,8 +178,7 @@ bool CIndividualView::OfferSelectedIndividuals(COleDataSource& source)
     // The people are read from their records, not from the row cache, which
     // holds only what the rows show.
     std::vector<std::unique_ptr<CIndividual>> people;
-    CListCtrl& list = GetListCtrl();
-    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
+    for (int row : GetSelectedRows()) {
         std::unique_ptr<CIndividual> person(new CIndividual);
         const LONG rin = GetRecordOfRow(row);
         if (rin > 0 && K5_GetRecord(rin, kKindIndividual, person.get(), 0, kNavExact) == 1)
@@ -297,7 +296,7 @@ void CIndividualView::DeleteSelected()
         return;
     EndTypeAhead();
     if (selected < 2) {
-        const int row = GetListCtrl().GetNextItem(-1, LVNI_SELECTED);
+        const int row = GetFirstSelectedIndex();
         const LONG rin = GetRecordOfRow(row);
         if (rin <= 0)
             return;
@@ -310,8 +309,7 @@ void CIndividualView::DeleteSelected()
         if (ShowMessageId(IDS_LIST_DELETE_SEVERAL_ASK, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
         std::vector<LONG> chosen;
-        CListCtrl& list = GetListCtrl();
-        for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+        for (int row : GetSelectedRows())
             if (const LONG rin = GetRecordOfRow(row))
                 chosen.push_back(rin);
         for (LONG rin : chosen)

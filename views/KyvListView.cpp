@@ -63,14 +63,35 @@ int CKyvListView::GetSelectedCount() const { return (int)SendMessage(LVM_GETSELE
 
 int CKyvListView::GetFirstSelectedIndex()
 {
+    CListCtrl& list = GetListCtrl();
     m_nSelectionCursor = -1;
+    m_nSelectionLeft = GetSelectedCount();
+    if (m_nSelectionLeft == 1) {
+        const int focus = list.GetNextItem(-1, LVNI_FOCUSED);
+        if (focus >= 0 && (list.GetItemState(focus, LVIS_SELECTED) & LVIS_SELECTED)) {
+            m_nSelectionLeft = 0;
+            m_nSelectionCursor = focus;
+            return focus;
+        }
+    }
     return GetNextSelectedIndex();
 }
 
 int CKyvListView::GetNextSelectedIndex()
 {
+    if (m_nSelectionLeft <= 0)
+        return -1;
     m_nSelectionCursor = GetListCtrl().GetNextItem(m_nSelectionCursor, LVNI_SELECTED);
+    m_nSelectionLeft = m_nSelectionCursor >= 0 ? m_nSelectionLeft - 1 : 0;
     return m_nSelectionCursor;
+}
+
+std::vector<int> CKyvListView::GetSelectedRows()
+{
+    std::vector<int> rows;
+    for (int row = GetFirstSelectedIndex(); row >= 0; row = GetNextSelectedIndex())
+        rows.push_back(row);
+    return rows;
 }
 
 CKyvObject* CKyvListView::GetItemRecord(int row)
@@ -188,8 +209,8 @@ int CVirtualListView::SelectItem(int row, BOOL clearOthers)
         if (GetSelectedCount() > kClearAllAbove) {
             list.SetItemState(-1, 0, 0x000F);
         } else {
-            for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
-                list.SetItemState(row, 0, 0x000F);
+            for (int selected : GetSelectedRows())
+                list.SetItemState(selected, 0, 0x000F);
         }
     }
     list.EnsureVisible(row, FALSE);

@@ -22,6 +22,8 @@
 #ifndef KYV_VIEWS_KYVLISTVIEW_H
 #define KYV_VIEWS_KYVLISTVIEW_H
 
+#include <vector>
+
 #include "afx/ImageList.h"
 #include "afx/ListView.h"
 #include "views/PrintHost.h"
@@ -33,6 +35,29 @@ class CKyvObject;
 // The row height for a font of that logical height whose text metrics give
 // textHeight pixels (see the file comment).
 int ListRowHeight(int fontHeight, int textHeight);
+
+// Holds the drawing of a shown window while it lives, then lets the window
+// draw again, all of it at once. A window not on screen, or one whose
+// drawing is held already (an outer hold), is left as it is, so holds nest
+// and a hidden window is never shown by the release.
+class CDrawingHold {
+public:
+    explicit CDrawingHold(CWnd& wnd) : m_hWnd(wnd.m_hWnd && ::IsWindowVisible(wnd.m_hWnd) ? wnd.m_hWnd : nullptr)
+    {
+        if (m_hWnd)
+            ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    }
+    ~CDrawingHold()
+    {
+        if (m_hWnd)
+            ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    }
+    CDrawingHold(const CDrawingHold&) = delete;
+    CDrawingHold& operator=(const CDrawingHold&) = delete;
+
+private:
+    HWND m_hWnd;
+};
 
 class CKyvListView : public CListView, public IPrintHost {
     DECLARE_DYNCREATE(CKyvListView)
@@ -47,10 +72,17 @@ public:
     virtual void PreviewList();
 
     // ---- the selected rows ----
+    // The control finds a selected row by looking at every row from where
+    // it starts, to the end of the list when none follows: a million rows
+    // in a large file. These find them without looking past the last one.
     int GetSelectedCount() const;
+    // The first selected row, -1 when none; a single selected row that has
+    // the focus (the usual case) is found without a walk.
     int GetFirstSelectedIndex();
     // The next selected row after the last one returned; -1 when none.
     int GetNextSelectedIndex();
+    // Every selected row, in order.
+    std::vector<int> GetSelectedRows();
     CObject* GetFirstSelectedObject() { return GetItemObject(GetFirstSelectedIndex()); }
     CObject* GetNextSelectedObject() { return GetItemObject(GetNextSelectedIndex()); }
     // The record a row object holds (a holder's object), or null.
@@ -85,6 +117,7 @@ protected:
     CPrintObject* m_pPrintObject = nullptr;   // owned (1)
     int m_bPrintingEnded = 1;
     int m_nSelectionCursor = -1;              // the row the selected-row walk returned last
+    int m_nSelectionLeft = 0;                 // selected rows the walk has not returned yet
     CViewPrinting m_printing{*this, m_pPrintObject, m_bPrintingEnded, false};
 
     DECLARE_MESSAGE_MAP()

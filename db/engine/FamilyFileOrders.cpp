@@ -61,6 +61,80 @@ private:
     IProgress* m_display;   // not owned; null: nobody watches
 };
 
+// The in-order list of a sound tree without walking it step by step: the
+// nodes lie in the order the names were added, so a walk down and up the
+// links of a large tree waits on memory at every step. Here the tree is
+// read level by level (each level's nodes known before they are read, so
+// the reads overlap), the names under each node are counted from the
+// deepest level up, and each named node's place follows from the counts
+// from the top down. A tree that is not sound (a link outside the nodes or
+// below 0, a node reached twice, a parent link that does not name the node
+// it hangs from, a root that has a parent or no name) gives false, and
+// the careful walk lists it instead.
+bool ListSoundIndexTree(const std::vector<IndexNodeImage>& nodes, int32_t root,
+                        const std::function<void(int)>& progress, std::vector<int32_t>& out)
+{
+    const int32_t n = (int32_t)nodes.size() - 1;
+    if (root < 1 || root > n || nodes[root].parent != 0 || nodes[root].name < 1) return false;
+    // Level order: each node's number, whether it is named, and the places
+    // (in level order) of its two sides, -1 for none.
+    std::vector<int32_t> level, before, after;
+    std::vector<uint8_t> named;
+    level.reserve((size_t)n);
+    before.reserve((size_t)n);
+    after.reserve((size_t)n);
+    named.reserve((size_t)n);
+    std::vector<uint8_t> seen((size_t)n + 1, 0);
+    std::vector<int32_t> from;   // the node each level-order node hangs from (0 at the root)
+    from.reserve((size_t)n);
+    level.push_back(root);
+    from.push_back(0);
+    seen[(size_t)root] = 1;
+    constexpr size_t kAhead = 32;   // nodes fetched ahead of the one read
+    for (size_t i = 0; i < level.size(); ++i) {
+        if (i + kAhead < level.size()) __builtin_prefetch(&nodes[(size_t)level[i + kAhead]]);
+        const int32_t v = level[i];
+        const IndexNodeImage& node = nodes[(size_t)v];
+        if (node.parent != from[i]) return false;
+        named.push_back(node.name > 0 ? 1 : 0);
+        int32_t places[2] = {-1, -1};
+        const int32_t sides[2] = {node.before, node.after};
+        for (int k = 0; k < 2; ++k) {
+            const int32_t child = sides[k];
+            if (child == 0) continue;
+            if (child < 1 || child > n || seen[(size_t)child]) return false;
+            seen[(size_t)child] = 1;
+            places[k] = (int32_t)level.size();
+            level.push_back(child);
+            from.push_back(v);
+        }
+        before.push_back(places[0]);
+        after.push_back(places[1]);
+    }
+    // Names in each subtree, from the deepest level up.
+    const size_t count = level.size();
+    std::vector<int32_t> names(count, 0);
+    for (size_t i = count; i-- > 0;)
+        names[i] = named[i] + (before[i] >= 0 ? names[(size_t)before[i]] : 0) +
+                   (after[i] >= 0 ? names[(size_t)after[i]] : 0);
+    // The first place of each subtree's names, from the top down; "from"
+    // is reused for it.
+    std::vector<int32_t>& first = from;
+    first[0] = 0;
+    out.assign((size_t)names[0], 0);
+    int listed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t below = before[i] >= 0 ? names[(size_t)before[i]] : 0;
+        if (named[i]) {
+            out[(size_t)(first[i] + below)] = level[i];
+            if (progress && ++listed % 100 == 0) progress(listed);
+        }
+        if (before[i] >= 0) first[(size_t)before[i]] = first[i];
+        if (after[i] >= 0) first[(size_t)after[i]] = first[i] + below + named[i];
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root,
@@ -69,6 +143,8 @@ std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t r
     std::vector<int32_t> out;
     const int32_t n = (int32_t)nodes.size() - 1;
     if (n < 1) return out;
+    if (ListSoundIndexTree(nodes, root, progress, out)) return out;
+    out.clear();
     // A sound tree visits each node at most three times (down, back from
     // the before side, back from the after side); damaged parent links
     // cannot make the walk run longer than that.

@@ -66,6 +66,37 @@ TEST(IndexTreeWalk, InOrderWithoutRecursion)
     EXPECT_TRUE(WalkIndexTree(none, 1).empty());
 }
 
+// Node numbers need not follow the tree: a name deleted and added again
+// reuses a low number below a later node. Free nodes (parent -1) hang
+// nowhere and are not listed; unnamed nodes are walked through.
+TEST(IndexTreeWalk, AnyNumberingWithFreeAndUnnamedNodes)
+{
+    std::mt19937 rng(11);
+    std::vector<int> keys(3000);
+    for (size_t k = 0; k < keys.size(); ++k) keys[k] = (int)k;
+    std::shuffle(keys.begin(), keys.end(), rng);
+    int32_t root = 0;
+    const std::vector<IndexNodeImage> built = BuildTree(keys, &root);
+    const int32_t n = (int32_t)keys.size(), free = 5;
+    std::vector<int32_t> number(n + 1, 0);   // built node -> its number here
+    std::vector<int32_t> all(n + free);
+    for (int32_t i = 0; i < n + free; ++i) all[i] = i + 1;
+    std::shuffle(all.begin(), all.end(), rng);
+    for (int32_t i = 1; i <= n; ++i) number[i] = all[i - 1];
+    auto renumber = [&](int32_t link) { return link > 0 ? number[link] : link; };
+    std::vector<IndexNodeImage> nodes(n + free + 1, IndexNodeImage{0, 0, -1, 0});
+    for (int32_t i = 1; i <= n; ++i)
+        nodes[number[i]] = {renumber(built[i].after), renumber(built[i].before), renumber(built[i].parent),
+                            built[i].name};
+    std::vector<int32_t> expected;
+    for (int32_t i : ExpectedOrder(keys))
+        if (i % 97 == 0)
+            nodes[number[i]].name = 0;
+        else
+            expected.push_back(number[i]);
+    EXPECT_EQ(WalkIndexTree(nodes, number[root]), expected);
+}
+
 TEST(IndexTreeWalk, DamagedTreesEndTheWalk)
 {
     std::vector<int> keys = {50, 30, 70, 20, 40};

@@ -177,6 +177,30 @@ protected:
     std::vector<LONG> m_people;
 };
 
+// A list longer than 400 rows fits its columns to the 400 individuals
+// from the current one on by record number (they lie together in the
+// file), not to rows read from all over it.
+TEST_F(ListViewTest, LongListFitsColumnsToTheIndividualsAfterTheCurrentOne)
+{
+    std::vector<LONG> people;
+    for (int i = 0; i < 450; ++i) {
+        const std::wstring name = i == 2     ? L"Maximiliana /Featherstonehaugh/"
+                                  : i == 440 ? L"Maxi /Featherstone/"
+                                             : L"Ann" + std::to_wstring(i) + L" /Ito/";
+        people.push_back(Person(name.c_str(), 'F'));
+    }
+    OpenList(people[100]);   // measures the individuals 51 to 450: the last 400
+    ASSERT_EQ(Count(), 450);
+    ASSERT_TRUE(m_pList->m_header.GetColumnAttribute(1)->IsFullnameAttribute());
+    auto textWidth = [&](const wchar_t* text) {
+        return (int)m_pList->GetListCtrl().SendMessage(LVM_GETSTRINGWIDTHW, 0, (LPARAM)text);
+    };
+    const int nameWidth = m_pList->GetListCtrl().GetColumnWidth(1);
+    EXPECT_GT(nameWidth, textWidth(L"Featherstone, Maxi")) << "the 441st individual is measured";
+    EXPECT_LT(nameWidth, textWidth(L"Featherstonehaugh, Maximiliana")) << "the 3rd is not";
+    EXPECT_EQ(Selected(), people[100]);
+}
+
 TEST_F(ListViewTest, EmptyFileHasNoRowsAndNoSelection)
 {
     OpenList();
