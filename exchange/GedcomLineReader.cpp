@@ -214,8 +214,17 @@ int CGedcomLineReader::LoadVolume(const std::wstring& path, bool first)
     }
     CloseHandle(h);
     if (!ok) return 0;
-    m_bytes.swap(bytes);
-    m_choice = ChooseGedcomInput(m_bytes);
+    const GedcomInputChoice choice = ChooseGedcomInput(bytes);
+    BeginVolume(std::make_shared<const std::string>(std::move(bytes)), choice, path);
+    (void)first;
+    return 1;
+}
+
+void CGedcomLineReader::BeginVolume(std::shared_ptr<const std::string> bytes, const GedcomInputChoice& choice,
+                                    const std::wstring& path)
+{
+    m_bytes = std::move(bytes);
+    m_choice = choice;
     m_pos = m_choice.start;
     m_nLine = 0;
     m_log.SetVolumeName(m_nVolume, path);
@@ -227,8 +236,6 @@ int CGedcomLineReader::LoadVolume(const std::wstring& path, bool first)
         m_log.Warning(&at, IDS_GEDIMP_CHAR_CONTRADICTED,
                       {m_choice.declared, m_choice.set == kGedInUtf8 ? L"UTF-8" : L"ANSI"});
     }
-    (void)first;
-    return 1;
 }
 
 // Asks for the disk of a volume (OK and Cancel) until it opens; Cancel asks
@@ -263,9 +270,19 @@ int CGedcomLineReader::Open(const std::wstring& path)
     return LoadVolume(path, true);
 }
 
+int CGedcomLineReader::OpenFirstVolumeOf(const CGedcomLineReader& other)
+{
+    if (other.m_nVolume != 0 || other.m_bytes->empty()) return 0;
+    m_base = other.m_base;
+    m_ext = other.m_ext;
+    m_nVolume = 0;
+    BeginVolume(other.m_bytes, other.m_choice, other.m_base + other.m_ext);
+    return 1;
+}
+
 int CGedcomLineReader::Percent() const
 {
-    return m_bytes.empty() ? 100 : (int)((double)m_pos * 100.0 / (double)m_bytes.size());
+    return m_bytes->empty() ? 100 : (int)((double)m_pos * 100.0 / (double)m_bytes->size());
 }
 
 // ---- physical lines -----------------------------------------------------------------
@@ -298,14 +315,14 @@ int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
     const size_t unit = (size_t)m_choice.unitBytes;
     const bool le = m_choice.set != kGedInUtf16Be;
     auto unitAt = [&](size_t p) -> unsigned {
-        if (unit == 1) return (uint8_t)m_bytes[p];
-        return le ? (uint8_t)m_bytes[p] | (uint8_t)m_bytes[p + 1] << 8 : (uint8_t)m_bytes[p] << 8 | (uint8_t)m_bytes[p + 1];
+        if (unit == 1) return (uint8_t)(*m_bytes)[p];
+        return le ? (uint8_t)(*m_bytes)[p] | (uint8_t)(*m_bytes)[p + 1] << 8 : (uint8_t)(*m_bytes)[p] << 8 | (uint8_t)(*m_bytes)[p + 1];
     };
-    const size_t n = m_bytes.size() - (m_bytes.size() - m_choice.start) % unit;
+    const size_t n = m_bytes->size() - (m_bytes->size() - m_choice.start) % unit;
     if (m_pos >= n) return 0;
     const size_t start = m_pos;
     size_t end = start;
-    const uint8_t* const raw = (const uint8_t*)m_bytes.data();
+    const uint8_t* const raw = (const uint8_t*)m_bytes->data();
     if (unit == 1) {
         // A plain scan for the line's end, as for every unit size below.
         while (end < n && raw[end] != '\r' && raw[end] != '\n') ++end;
@@ -343,16 +360,16 @@ int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
     if (m_choice.set == kGedInUtf8) {
         // A line that is not UTF-8 in a UTF-8 file is what a program wrote
         // in its system's code page: read so, its letters survive.
-        if (DecodeUtf8Strict(m_bytes.data() + start, bytes, text) != 0) {
+        if (DecodeUtf8Strict(m_bytes->data() + start, bytes, text) != 0) {
             text.clear();
-            DecodeGedcomBytes(m_bytes.data() + start, bytes, kGedInAnsi, text);
+            DecodeGedcomBytes(m_bytes->data() + start, bytes, kGedInAnsi, text);
             ImportLocus at;
             at.volume = m_nVolume;
             at.line = m_nLine;
             m_log.Warning(&at, IDS_GEDIMP_BAD_UTF8, {std::to_wstring(GedcomAnsiCodePage())});
         }
     } else {
-        DecodeGedcomBytes(m_bytes.data() + start, bytes, m_choice.set, text);
+        DecodeGedcomBytes(m_bytes->data() + start, bytes, m_choice.set, text);
     }
     // Half of a UTF-16 character has no meaning of its own: it is read as
     // U+FFFD, the form the export writes it in, and the line is named.

@@ -41,6 +41,7 @@
 #include "exchange/GedcomCharset.h"
 #include "exchange/GedcomImportLog.h"
 
+#include <memory>
 #include <string>
 
 // Tag codes the handlers dispatch on (the tag table maps every alias).
@@ -99,6 +100,11 @@ public:
 
     // Opens the first volume; 0 when it cannot be read.
     int Open(const std::wstring& path);
+    // Opens the first volume other holds, sharing its bytes (a second
+    // reader of one file reads it once); 0 when other holds no first volume.
+    int OpenFirstVolumeOf(const CGedcomLineReader& other);
+    // Lets go of the current volume's bytes once nothing more is read.
+    void ReleaseVolume() { m_bytes = std::make_shared<std::string>(); }
     // The next logical line; 0 at the end of the input.
     int Next(GedcomLine& line);
     // The next line is the one given (a handler peeked at it).
@@ -124,6 +130,9 @@ public:
 private:
     // Loads volume index into memory and chooses its set; 0 when absent.
     int LoadVolume(const std::wstring& path, bool first);
+    // Starts reading the bytes of a volume just loaded (or shared).
+    void BeginVolume(std::shared_ptr<const std::string> bytes, const GedcomInputChoice& choice,
+                     const std::wstring& path);
     int AskForVolume(const std::wstring& path);
     // The next physical line as text; 0 at the end of the volume. With
     // level0Only a line that does not start with the digit 0 is passed over
@@ -140,7 +149,8 @@ private:
     CGedcomImportLog& m_log;
     std::wstring m_base;            // path without extension
     std::wstring m_ext;             // extension of the first volume
-    std::string m_bytes;            // the current volume
+    // The current volume (shared with a second reader of the first volume).
+    std::shared_ptr<const std::string> m_bytes = std::make_shared<std::string>();
     size_t m_pos = 0;               // next byte
     GedcomInputChoice m_choice;
     int m_nVolume = 0;
