@@ -294,28 +294,6 @@ std::wstring FindCharValue(const std::string& bytes, size_t start)
     return std::wstring();
 }
 
-bool IsValidUtf8(const std::string& bytes, size_t start, bool* high)
-{
-    *high = false;
-    for (size_t i = start; i < bytes.size(); ++i)
-        if ((uint8_t)bytes[i] >= 0x80) { *high = true; break; }
-    if (!*high) return true;
-    // Read without decoding, up to the first sequence that is not UTF-8.
-    const uint8_t* s = (const uint8_t*)bytes.data() + start;
-    const size_t n = bytes.size() - start;
-    for (size_t i = 0; i < n;) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        uint32_t v = 0;
-        size_t used = 0;
-        if (!ReadUtf8Sequence(s, n, i, v, used)) return false;
-        i += used;
-    }
-    return true;
-}
-
 } // namespace
 
 int GedcomInputSetOfName(const std::wstring& name)
@@ -333,7 +311,48 @@ int GedcomInputSetOfName(const std::wstring& name)
     return -1;
 }
 
+void CGedcomUtf8Scan::Add(const char* bytes, size_t n, bool last)
+{
+    if (!m_valid) return;   // the answer is known: a bad sequence has a high byte
+    std::string joined;
+    if (!m_carry.empty()) {
+        joined = m_carry + std::string(bytes, n);
+        m_carry.clear();
+        bytes = joined.data();
+        n = joined.size();
+    }
+    // Read without decoding, up to the first sequence that is not UTF-8; a
+    // sequence that may go on in the next piece waits for it.
+    const uint8_t* s = (const uint8_t*)bytes;
+    for (size_t i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        m_high = true;
+        if (!last && i + 4 > n) {
+            m_carry.assign(bytes + i, n - i);
+            return;
+        }
+        uint32_t v = 0;
+        size_t used = 0;
+        if (!ReadUtf8Sequence(s, n, i, v, used)) {
+            m_valid = false;
+            return;
+        }
+        i += used;
+    }
+}
+
 GedcomInputChoice ChooseGedcomInput(const std::string& bytes)
+{
+    return ChooseGedcomInput(bytes, [&bytes](size_t start, CGedcomUtf8Scan& scan) {
+        if (start < bytes.size()) scan.Add(bytes.data() + start, bytes.size() - start, true);
+    });
+}
+
+GedcomInputChoice ChooseGedcomInput(const std::string& bytes,
+                                    const std::function<void(size_t start, CGedcomUtf8Scan& scan)>& scanWhole)
 {
     GedcomInputChoice c;
     const uint8_t* b = (const uint8_t*)bytes.data();
@@ -364,8 +383,9 @@ GedcomInputChoice ChooseGedcomInput(const std::string& bytes)
     if (c.start == 3) return c;   // keeps (3)
     c.unknown = named < 0 ? 1 : 0;
     const std::wstring u = GedcomUpper(c.declared);
-    bool high = false;
-    const bool valid = IsValidUtf8(bytes, c.start, &high);
+    CGedcomUtf8Scan scan;
+    scanWhole(c.start, scan);
+    const bool high = scan.High(), valid = scan.Valid();
     // ANSEL bytes above 0x7F are never valid UTF-8 (a mark stands before an
     // ASCII letter), so valid UTF-8 with such bytes is what another program
     // wrote while calling it ANSEL.

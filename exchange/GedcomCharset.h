@@ -35,6 +35,7 @@
 #define KYV_EXCHANGE_GEDCOMCHARSET_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The code page of CHAR ANSI, read and written; keeps (7).
@@ -77,6 +78,28 @@ struct GedcomInputChoice {
 
 // The set of a volume from its bytes; keeps (3) to (5).
 GedcomInputChoice ChooseGedcomInput(const std::string& bytes);
+
+// What the whole of an 8-bit volume shows, read a piece at a time: whether
+// a byte above 0x7F follows the mark, and whether all of it is UTF-8.
+class CGedcomUtf8Scan {
+public:
+    // The next bytes; last: the volume ends with them.
+    void Add(const char* bytes, size_t n, bool last);
+    bool High() const { return m_high; }
+    bool Valid() const { return m_valid; }
+
+private:
+    std::string m_carry;   // the start of a sequence the last piece cut
+    bool m_high = false;
+    bool m_valid = true;
+};
+
+// The same as ChooseGedcomInput of the whole volume, from its first
+// kGedcomChoiceHead bytes (all of them when fewer) and, asked for only when
+// the choice depends on it, a scan of the whole volume from the given start.
+const size_t kGedcomChoiceHead = 1u << 18;
+GedcomInputChoice ChooseGedcomInput(const std::string& head,
+                                    const std::function<void(size_t start, CGedcomUtf8Scan& scan)>& scanWhole);
 // The set a CHAR value names (case-insensitive), or -1 when unknown.
 int GedcomInputSetOfName(const std::wstring& name);
 // Appends the text of n bytes in the set to out; keeps (6).

@@ -672,7 +672,7 @@ void CGedcomImporter::ReserveRecords()
 {
     CGedcomImportLog quiet;   // the real reading reports what this look sees
     CGedcomLineReader scan(quiet);
-    if (!scan.Open(m_gedcomPath)) return;
+    if (!scan.OpenFirstVolumeOf(m_reader)) return;   // the bytes the reading holds, not a second copy
     GedcomLine line;
     while (scan.NextRecordLine(line)) {
         if (line.code == kTagTrlr) break;   // what follows is not read
@@ -745,6 +745,7 @@ int CGedcomImporter::Run()
         }
     }
     m_pHost->ShowCounts(m_read, nullptr);
+    m_reader.ReleaseVolume();   // nothing more is read: the file's bytes go before the links are made
     if (!result && !m_bReturnMode) DropUnreadReserved();
     if (!m_bReturnMode) CheckUndefined();
     if (result && !m_bReturnMode) LinkPass();

@@ -194,28 +194,79 @@ std::wstring GedcomVolumeName(const std::wstring& basePath, int index)
 
 // ---- volumes ------------------------------------------------------------------------
 
+void CGedcomLineReader::HandleCloser::operator()(void* h) const
+{
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle((HANDLE)h);
+}
+
+bool CGedcomLineReader::OpenVolumeFile(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    std::unique_ptr<void, HandleCloser> file(h);
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(h, &size) || size.QuadPart >= 0x7FFFFFFF) return false;
+    m_file = std::move(file);
+    m_size = (size_t)size.QuadPart;
+    m_window.clear();
+    m_windowAt = 0;
+    return true;
+}
+
+bool CGedcomLineReader::Refill(size_t keepFrom)
+{
+    if (keepFrom > m_windowAt) {
+        m_window.erase(0, std::min(keepFrom - m_windowAt, m_window.size()));
+        m_windowAt = keepFrom;
+    }
+    const size_t have = m_window.size();
+    const size_t want = std::min(kPieceBytes, m_size - std::min(m_size, m_windowAt + have));
+    if (want == 0 || !m_file) return false;
+    // The bytes that follow the window's, wherever the last read ended.
+    LARGE_INTEGER at = {};
+    at.QuadPart = (LONGLONG)(m_windowAt + have);
+    if (!SetFilePointerEx((HANDLE)m_file.get(), at, nullptr, FILE_BEGIN)) return false;
+    m_window.resize(have + want);
+    DWORD got = 0;
+    const bool ok = ReadFile((HANDLE)m_file.get(), &m_window[have], (DWORD)want, &got, nullptr) && got > 0;
+    m_window.resize(have + (ok ? got : 0));
+    return ok;
+}
+
 int CGedcomLineReader::LoadVolume(const std::wstring& path, bool first)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    LARGE_INTEGER size = {};
-    std::string bytes;
-    bool ok = GetFileSizeEx(h, &size) && size.QuadPart < 0x7FFFFFFF;
-    if (ok) {
-        bytes.resize((size_t)size.QuadPart);
-        DWORD got = 0;
-        size_t at = 0;
-        while (ok && at < bytes.size()) {
-            const DWORD want = (DWORD)std::min<size_t>(bytes.size() - at, 1u << 24);
-            ok = ReadFile(h, &bytes[at], want, &got, nullptr) && got > 0;
-            at += got;
-        }
-    }
-    CloseHandle(h);
+    if (!OpenVolumeFile(path)) return 0;
+    // The set is chosen from the volume's head and, where it depends on it,
+    // one read of the whole volume a piece at a time.
+    bool ok = true;
+    while (ok && m_window.size() < std::min(m_size, kGedcomChoiceHead)) ok = Refill(0);
     if (!ok) return 0;
-    m_bytes.swap(bytes);
-    m_choice = ChooseGedcomInput(m_bytes);
+    const std::string head = m_window.substr(0, std::min(m_window.size(), kGedcomChoiceHead));
+    const GedcomInputChoice choice = ChooseGedcomInput(head, [&](size_t start, CGedcomUtf8Scan& scan) {
+        size_t at = start;
+        while (ok && at < m_size) {
+            if (at >= m_windowAt + m_window.size()) ok = Refill(at);
+            if (!ok) break;
+            const size_t from = at - m_windowAt;
+            at = m_windowAt + m_window.size();
+            scan.Add(m_window.data() + from, m_window.size() - from, at >= m_size);
+            if (!scan.Valid()) break;
+        }
+        if (start >= m_size) scan.Add("", 0, true);
+    });
+    if (!ok) return 0;
+    // Reading starts again at the first byte.
+    m_window.clear();
+    m_windowAt = 0;
+    BeginVolume(choice, path);
+    (void)first;
+    return 1;
+}
+
+void CGedcomLineReader::BeginVolume(const GedcomInputChoice& choice, const std::wstring& path)
+{
+    m_choice = choice;
     m_pos = m_choice.start;
     m_nLine = 0;
     m_log.SetVolumeName(m_nVolume, path);
@@ -227,8 +278,13 @@ int CGedcomLineReader::LoadVolume(const std::wstring& path, bool first)
         m_log.Warning(&at, IDS_GEDIMP_CHAR_CONTRADICTED,
                       {m_choice.declared, m_choice.set == kGedInUtf8 ? L"UTF-8" : L"ANSI"});
     }
-    (void)first;
-    return 1;
+}
+
+void CGedcomLineReader::ReleaseVolume()
+{
+    m_file.reset();
+    std::string().swap(m_window);
+    m_windowAt = 0;
 }
 
 // Asks for the disk of a volume (OK and Cancel) until it opens; Cancel asks
@@ -263,9 +319,21 @@ int CGedcomLineReader::Open(const std::wstring& path)
     return LoadVolume(path, true);
 }
 
+int CGedcomLineReader::OpenFirstVolumeOf(const CGedcomLineReader& other)
+{
+    if (other.m_nVolume != 0 || !other.m_file) return 0;
+    m_base = other.m_base;
+    m_ext = other.m_ext;
+    m_nVolume = 0;
+    const std::wstring path = other.m_base + other.m_ext;
+    if (!OpenVolumeFile(path)) return 0;
+    BeginVolume(other.m_choice, path);
+    return 1;
+}
+
 int CGedcomLineReader::Percent() const
 {
-    return m_bytes.empty() ? 100 : (int)((double)m_pos * 100.0 / (double)m_bytes.size());
+    return m_size == 0 ? 100 : (int)((double)m_pos * 100.0 / (double)m_size);
 }
 
 // ---- physical lines -----------------------------------------------------------------
@@ -298,22 +366,39 @@ int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
     const size_t unit = (size_t)m_choice.unitBytes;
     const bool le = m_choice.set != kGedInUtf16Be;
     auto unitAt = [&](size_t p) -> unsigned {
-        if (unit == 1) return (uint8_t)m_bytes[p];
-        return le ? (uint8_t)m_bytes[p] | (uint8_t)m_bytes[p + 1] << 8 : (uint8_t)m_bytes[p] << 8 | (uint8_t)m_bytes[p + 1];
+        const uint8_t* b = (const uint8_t*)m_window.data() + (p - m_windowAt);
+        if (unit == 1) return b[0];
+        return le ? b[0] | b[1] << 8 : b[0] << 8 | b[1];
     };
-    const size_t n = m_bytes.size() - (m_bytes.size() - m_choice.start) % unit;
+    size_t n = m_size - (m_size - m_choice.start) % unit;
     if (m_pos >= n) return 0;
     const size_t start = m_pos;
     size_t end = start;
-    const uint8_t* const raw = (const uint8_t*)m_bytes.data();
-    if (unit == 1) {
-        // A plain scan for the line's end, as for every unit size below.
-        while (end < n && raw[end] != '\r' && raw[end] != '\n') ++end;
-    } else {
-        // The end is a unit whose high byte is 0 and whose low byte is CR or LF.
-        const size_t low = le ? 0 : 1;
-        while (end < n && !(raw[end + 1 - low] == 0 && (raw[end + low] == '\r' || raw[end + low] == '\n')))
-            end += unit;
+    // The line's end is looked for in the window, which is read on until
+    // it holds the end and the unit after it (or the volume's end).
+    for (;;) {
+        const size_t have = m_windowAt + m_window.size();
+        const size_t limit = std::min(n, have >= start ? have - (have - start) % unit : start);
+        const uint8_t* const raw = (const uint8_t*)m_window.data();
+        const size_t off = m_windowAt;
+        if (unit == 1) {
+            // A plain scan for the line's end, as for every unit size below.
+            while (end < limit && raw[end - off] != '\r' && raw[end - off] != '\n') ++end;
+        } else {
+            // The end is a unit whose high byte is 0 and whose low byte is CR or LF.
+            const size_t low = le ? 0 : 1;
+            while (end < limit && !(raw[end - off + 1 - low] == 0 &&
+                                    (raw[end - off + low] == '\r' || raw[end - off + low] == '\n')))
+                end += unit;
+        }
+        if (end >= n || (end < limit && (end + 2 * unit <= have || have >= m_size))) break;
+        if (!Refill(start)) {
+            // The volume ended early (a failed read): it ends here.
+            m_size = m_windowAt + m_window.size();
+            n = std::max(start, m_size - (m_size - m_choice.start) % unit);
+            if (end > n) end = n;
+            if (end >= n) break;
+        }
     }
     m_pos = end;
     if (m_pos < n) {
@@ -343,16 +428,16 @@ int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
     if (m_choice.set == kGedInUtf8) {
         // A line that is not UTF-8 in a UTF-8 file is what a program wrote
         // in its system's code page: read so, its letters survive.
-        if (DecodeUtf8Strict(m_bytes.data() + start, bytes, text) != 0) {
+        if (DecodeUtf8Strict(m_window.data() + (start - m_windowAt), bytes, text) != 0) {
             text.clear();
-            DecodeGedcomBytes(m_bytes.data() + start, bytes, kGedInAnsi, text);
+            DecodeGedcomBytes(m_window.data() + (start - m_windowAt), bytes, kGedInAnsi, text);
             ImportLocus at;
             at.volume = m_nVolume;
             at.line = m_nLine;
             m_log.Warning(&at, IDS_GEDIMP_BAD_UTF8, {std::to_wstring(GedcomAnsiCodePage())});
         }
     } else {
-        DecodeGedcomBytes(m_bytes.data() + start, bytes, m_choice.set, text);
+        DecodeGedcomBytes(m_window.data() + (start - m_windowAt), bytes, m_choice.set, text);
     }
     // Half of a UTF-16 character has no meaning of its own: it is read as
     // U+FFFD, the form the export writes it in, and the line is named.

@@ -41,6 +41,7 @@
 #include "exchange/GedcomCharset.h"
 #include "exchange/GedcomImportLog.h"
 
+#include <memory>
 #include <string>
 
 // Tag codes the handlers dispatch on (the tag table maps every alias).
@@ -94,11 +95,19 @@ public:
     static const int kMaxLevel = 99;
     static const int kMaxXrefChars = 20;
     static const int kMaxTagChars = 30;
+    // A volume is read this many bytes at a time.
+    static const size_t kPieceBytes = 1u << 22;
 
     explicit CGedcomLineReader(CGedcomImportLog& log) : m_log(log) {}
 
     // Opens the first volume; 0 when it cannot be read.
     int Open(const std::wstring& path);
+    // Opens the first volume other holds, with the set other chose for it
+    // (a second reader of one file looks at its bytes once); 0 when other
+    // holds no first volume or it cannot be opened again.
+    int OpenFirstVolumeOf(const CGedcomLineReader& other);
+    // Lets go of the current volume once nothing more is read.
+    void ReleaseVolume();
     // The next logical line; 0 at the end of the input.
     int Next(GedcomLine& line);
     // The next line is the one given (a handler peeked at it).
@@ -122,8 +131,16 @@ public:
     bool TrailerSeen() const { return m_bTrailer; }
 
 private:
-    // Loads volume index into memory and chooses its set; 0 when absent.
+    // Opens a volume and chooses its set from its bytes; 0 when absent.
     int LoadVolume(const std::wstring& path, bool first);
+    // Opens the volume's file for reading from its first byte; false when
+    // it cannot be opened or is too large.
+    bool OpenVolumeFile(const std::wstring& path);
+    // Starts reading a volume just opened, in the set chosen for it.
+    void BeginVolume(const GedcomInputChoice& choice, const std::wstring& path);
+    // Reads the next piece of the volume into the window, first dropping
+    // the bytes before keepFrom; false when nothing more could be read.
+    bool Refill(size_t keepFrom);
     int AskForVolume(const std::wstring& path);
     // The next physical line as text; 0 at the end of the volume. With
     // level0Only a line that does not start with the digit 0 is passed over
@@ -140,8 +157,16 @@ private:
     CGedcomImportLog& m_log;
     std::wstring m_base;            // path without extension
     std::wstring m_ext;             // extension of the first volume
-    std::string m_bytes;            // the current volume
-    size_t m_pos = 0;               // next byte
+    // The current volume is read a piece at a time: m_window holds its
+    // bytes from m_windowAt on, at least the line being read.
+    struct HandleCloser {
+        void operator()(void* h) const;
+    };
+    std::unique_ptr<void, HandleCloser> m_file;
+    size_t m_size = 0;              // bytes of the current volume
+    std::string m_window;
+    size_t m_windowAt = 0;
+    size_t m_pos = 0;               // next byte, from the volume's start
     GedcomInputChoice m_choice;
     int m_nVolume = 0;
     long m_nLine = 0;               // physical lines of the current volume

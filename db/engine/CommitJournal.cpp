@@ -37,6 +37,33 @@ private:
     uint32_t m_h = 2166136261u;
 };
 
+// Writes the entries of pages (their old bytes read from file, each below
+// oldSize) into journal from `at` on, adding them to check when given.
+bool WriteEntries(IFileAccess& journal, int64_t at, IFileAccess& file, const std::vector<int64_t>& pages,
+                  int64_t oldSize, CheckWord* check)
+{
+    const int kPageSize = CCommitJournal::kPageSize, kEntrySize = CCommitJournal::kEntrySize;
+    std::vector<uint8_t> entries;
+    for (size_t i = 0; i < pages.size();) {
+        const size_t n = std::min(kPagesAtOnce, pages.size() - i);
+        entries.assign(n * kEntrySize, 0);
+        for (size_t k = 0; k < n; ++k) {
+            const int64_t page = pages[i + k];
+            uint8_t* entry = entries.data() + k * kEntrySize;
+            if (page < 0 || page * kPageSize >= oldSize || page > UINT32_MAX)
+                return false;  // only pages the file holds have old contents
+            le::PutU32LE(entry, (uint32_t)page);
+            const uint32_t want = (uint32_t)std::min<int64_t>(kPageSize, oldSize - page * kPageSize);
+            if (file.ReadAt(page * kPageSize, entry + 4, want) != want) return false;
+        }
+        if (check) check->Add(entries.data(), entries.size());
+        if (!journal.WriteAt(at, entries.data(), (uint32_t)entries.size())) return false;
+        at += (int64_t)entries.size();
+        i += n;
+    }
+    return true;
+}
+
 } // namespace
 
 std::wstring CCommitJournal::PathFor(const std::wstring& familyFilePath)
@@ -72,29 +99,7 @@ bool CCommitJournal::Write(IFileAccess& file, std::vector<int64_t> pages, int64_
     check.Add(header, 20);
 
     // Entries first, the header (which makes the journal whole) last.
-    std::vector<uint8_t> entries;
-    int64_t at = kHeaderSize;
-    bool ok = true;
-    for (size_t i = 0; ok && i < pages.size();) {
-        const size_t n = std::min(kPagesAtOnce, pages.size() - i);
-        entries.assign(n * kEntrySize, 0);
-        for (size_t k = 0; k < n; ++k) {
-            const int64_t page = pages[i + k];
-            uint8_t* entry = entries.data() + k * kEntrySize;
-            if (page < 0 || page * kPageSize >= oldSize || page > UINT32_MAX) {
-                ok = false;  // only pages the file holds have old contents
-                break;
-            }
-            le::PutU32LE(entry, (uint32_t)page);
-            const uint32_t want = (uint32_t)std::min<int64_t>(kPageSize, oldSize - page * kPageSize);
-            if (file.ReadAt(page * kPageSize, entry + 4, want) != want) ok = false;
-        }
-        if (!ok) break;
-        check.Add(entries.data(), entries.size());
-        ok = journal->WriteAt(at, entries.data(), (uint32_t)entries.size());
-        at += (int64_t)entries.size();
-        i += n;
-    }
+    bool ok = WriteEntries(*journal, kHeaderSize, file, pages, oldSize, &check);
     if (ok) {
         le::PutU32LE(header + 20, check.Value());
         ok = journal->WriteAt(0, header, kHeaderSize) && journal->Flush();  // keeps (1)
@@ -102,6 +107,43 @@ bool CCommitJournal::Write(IFileAccess& file, std::vector<int64_t> pages, int64_
     journal.reset();
     if (!ok) Remove();
     return ok;
+}
+
+bool CCommitJournal::Append(IFileAccess& file, std::vector<int64_t> pages)
+{
+    if (!IsAttached()) return false;
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    if (pages.empty()) return true;
+    std::unique_ptr<IFileAccess> journal = m_opener->Open(m_path, FileOpenMode::ReadWrite);
+    if (!journal) return false;
+    uint8_t header[kHeaderSize];
+    if (journal->ReadAt(0, header, kHeaderSize) != (uint32_t)kHeaderSize || memcmp(header, kJournalMagic, 4) != 0)
+        return false;
+    const int64_t oldSize = (int64_t)le::GetU64LE(header + 8);
+    const int64_t count = le::GetU32LE(header + 16);
+    const int64_t total = count + (int64_t)pages.size();
+    if (total > UINT32_MAX) return false;
+    // The new entries, flushed, before the header counts them: until the
+    // header is rewritten the journal is whole with the entries it had.
+    if (!WriteEntries(*journal, kHeaderSize + count * kEntrySize, file, pages, oldSize, nullptr) ||
+        !journal->Flush())
+        return false;
+    le::PutU32LE(header + 16, (uint32_t)total);
+    CheckWord check;
+    check.Add(header, 20);
+    std::vector<uint8_t> entries;
+    for (int64_t i = 0; i < total;) {
+        const int64_t n = std::min<int64_t>((int64_t)kPagesAtOnce, total - i);
+        entries.resize((size_t)n * kEntrySize);
+        if (journal->ReadAt(kHeaderSize + i * kEntrySize, entries.data(), (uint32_t)entries.size()) !=
+            (uint32_t)entries.size())
+            return false;
+        check.Add(entries.data(), entries.size());
+        i += n;
+    }
+    le::PutU32LE(header + 20, check.Value());
+    return journal->WriteAt(0, header, kHeaderSize) && journal->Flush();
 }
 
 int CCommitJournal::PlayBack(IFileAccess& file)
@@ -117,7 +159,7 @@ int CCommitJournal::PlayBack(IFileAccess& file)
                  memcmp(header, kJournalMagic, 4) == 0 && le::GetU32LE(header + 4) == (uint32_t)kPageSize;
     const int64_t oldSize = whole ? (int64_t)le::GetU64LE(header + 8) : -1;
     const int64_t count = whole ? (int64_t)le::GetU32LE(header + 16) : 0;
-    whole = whole && oldSize >= 0 && size == kHeaderSize + count * kEntrySize;
+    whole = whole && oldSize >= 0 && size >= kHeaderSize + count * kEntrySize;
     std::vector<uint8_t> entries;
     if (whole) {
         CheckWord check;

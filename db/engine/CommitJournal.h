@@ -23,7 +23,8 @@
 //      family file is overwritten (Write returns true only then);
 //  (2) a journal that is short, names another page size, or whose check word
 //      does not match was never whole, so the commit never began to write:
-//      it is removed, never played back;
+//      it is removed, never played back (bytes past the entries the header
+//      counts are entries an append had not yet counted, and are ignored);
 //  (3) a hot journal is removed only after it has been played back and the
 //      family file flushed, or after its commit's pages were all written to
 //      the family file, or when it no longer belongs to the file beside it
@@ -59,6 +60,11 @@ public:
     // True when the journal is whole on disk, keeps (1); false leaves no
     // journal that could be played back.
     bool Write(IFileAccess& file, std::vector<int64_t> pages, int64_t oldSize);
+    // Adds the old bytes of more pages (each below the journal's old size,
+    // none named before) to the whole journal Write made: the entries go
+    // after the others and are flushed before the header counts them, so
+    // the journal stays whole at every step; true when it holds them.
+    bool Append(IFileAccess& file, std::vector<int64_t> pages);
     // Plays a hot journal back into file: every page written back, the file
     // cut to its old size and flushed, the journal removed (3).
     //  1  played back: the file is as it was before the commit;

@@ -39,7 +39,7 @@ CPageCacheFile::Page* CPageCacheFile::Reclaim()
         return Detach(p);
     }
     if (fallback) return Detach(fallback);
-    if (m_hold || !WriteBack()) return nullptr;  // a hold keeps its pages (3)
+    if (m_hold ? !Spill() : !WriteBack()) return nullptr;  // a hold keeps its pages unless it spills (3)
     if (m_hand >= n) m_hand = 0;
     return Detach(m_ring[m_hand++]);
 }
@@ -149,14 +149,52 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
     m_size = std::max<int64_t>(m_size, pos + len);
     // Changed pages wait until they fill three quarters of the cache: the
     // rest stays free for reading, and the pages of a long batch go out in
-    // few, long runs instead of many scattered writes.
+    // few, long runs instead of many scattered writes. A hold's pages wait
+    // until seven eighths (a batch commits at three quarters where it can).
     if (!m_hold && m_dirty.size() > m_maxPages / 4 * 3) WriteBack();
+    else if (m_hold && m_dirty.size() > m_maxPages / 8 * 7 && CanSpill()) Spill();
     return true;
 }
 
 bool CPageCacheFile::WriteBack()
 {
-    if (m_hold || m_dirty.empty()) return !m_failed;
+    if (m_hold) return !m_failed;
+    return WriteDirty();
+}
+
+bool CPageCacheFile::CanSpill() const
+{
+    return m_hold && !m_failed && m_journal && m_journal->IsAttached();
+}
+
+bool CPageCacheFile::JournalDirty()
+{
+    const int64_t heldPages = (m_holdDisk + kPageSize - 1) / kPageSize;
+    std::vector<int64_t> held;
+    for (const Page* page : m_dirty)
+        if (page->index < heldPages && !m_journalled[(size_t)page->index]) held.push_back(page->index);
+    // The first write of a hold's journal records the old size even when no
+    // page the file held changed: a play-back then cuts off what grew.
+    if (!m_journalHot) {
+        if (!m_journal->Write(*m_file, held, m_holdDisk)) return false;
+        m_journalHot = true;
+    } else if (!m_journal->Append(*m_file, held)) {
+        return false;
+    }
+    for (int64_t index : held) m_journalled[(size_t)index] = true;
+    return true;
+}
+
+bool CPageCacheFile::Spill()
+{
+    if (!CanSpill() || m_dirty.empty() || !JournalDirty()) return false;
+    m_spilled = true;
+    return WriteDirty();
+}
+
+bool CPageCacheFile::WriteDirty()
+{
+    if (m_dirty.empty()) return !m_failed;
     // The pages that only grow the file go first, then the others in
     // ascending order, neighbouring pages in one write, the header page
     // last; nothing is written after a failed write. So a full disk fails
@@ -219,6 +257,10 @@ bool CPageCacheFile::BeginHold()
     m_hold = true;
     m_holdWriteBack = m_writeBack;
     m_holdSize = m_size;
+    m_holdDisk = std::max<int64_t>(m_file->Size(), 0);
+    m_spilled = false;
+    m_journalHot = false;
+    m_journalled.assign((size_t)((m_holdDisk + kPageSize - 1) / kPageSize), false);
     return true;
 }
 
@@ -233,41 +275,56 @@ bool CPageCacheFile::CommitHold()
 
 bool CPageCacheFile::CommitJournalled()
 {
-    if (m_dirty.empty()) {
+    if (m_dirty.empty() && !m_journalHot) {
         m_hold = false;
         m_writeBack = m_holdWriteBack;
+        m_journalled.clear();
         return !m_failed;
     }
     // The file on disk is as it was when the hold began (BeginHold wrote
-    // every waiting page back): the pages below its size are the ones whose
-    // old contents the journal keeps.
-    const int64_t onDisk = m_file->Size();
-    if (onDisk < 0) return false;
-    std::vector<int64_t> held;
-    for (const Page* page : m_dirty)
-        if (page->index * kPageSize < onDisk) held.push_back(page->index);
-    if (!m_journal->Write(*m_file, held, onDisk)) return false;  // nothing written; the hold runs on
+    // every waiting page back) but for the pages spilled, whose old
+    // contents the journal already keeps: the rest of the pages below the
+    // size it had then go to the journal now.
+    if (m_failed || !JournalDirty()) return false;  // nothing more written; the hold runs on
 
     // The pages, then one flush of the family file, then the journal goes:
     // keeps (4). Until the flush returns the journal stays hot, so a power
     // cut at any write puts the file back as it was before the commit.
-    const std::vector<Page*> committed = m_dirty;
     m_hold = false;
-    const bool written = WriteBack() && m_file->Flush();
+    m_spilled = true;  // from here a failure forgets every cached page
+    const bool written = WriteDirty() && m_file->Flush();
+    m_writeBack = m_holdWriteBack;
     if (written && m_journal->Remove()) {
-        m_writeBack = m_holdWriteBack;
+        m_journalHot = false;
+        m_spilled = false;
+        m_journalled.clear();
         return true;
     }
     m_failed = true;
     if (!written && m_journal->PlayBack(*m_file) == 1) {
         // The file is as before the hold: forget what the hold changed, as
         // DropHold does, and take writes again.
-        for (Page* page : committed) Forget(page);
-        m_size = m_holdSize;
+        ForgetHold();
         m_failed = false;
     }
-    m_writeBack = m_holdWriteBack;
+    m_journalHot = false;
+    m_journalled.clear();
     return false;
+}
+
+// Forgets the pages a hold changed and the size it grew. Once pages were
+// spilled, the clean pages cached may hold what the hold wrote too: every
+// page is forgotten then.
+void CPageCacheFile::ForgetHold()
+{
+    if (m_spilled) {
+        while (!m_ring.empty()) Forget(m_ring.back());
+    } else {
+        for (Page* page : m_dirty) Forget(page);
+    }
+    m_dirty.clear();
+    m_size = m_holdSize;
+    m_spilled = false;
 }
 
 bool CPageCacheFile::Truncate(int64_t size)
@@ -289,9 +346,13 @@ bool CPageCacheFile::Truncate(int64_t size)
 void CPageCacheFile::DropHold()
 {
     if (!m_hold) return;
-    for (Page* page : m_dirty) Forget(page);
-    m_dirty.clear();
-    m_size = m_holdSize;
+    // Spilled pages reached the file: the journal puts it back as it was.
+    // When that fails the journal stays hot for the next open, and nothing
+    // more is written.
+    if (m_journalHot) m_failed = m_journal->PlayBack(*m_file) != 1;
+    m_journalHot = false;
+    m_journalled.clear();
+    ForgetHold();
     m_hold = false;
     m_writeBack = m_holdWriteBack;
 }

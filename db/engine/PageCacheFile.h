@@ -20,9 +20,15 @@
 //      through this object;
 //  (2) the size is the file's size at open, grown by every write; pages are
 //      written back only up to it, so the file on disk gets exactly that size;
-//  (3) while a hold runs (a transaction) no page reaches the file: changed
-//      pages stay in memory however many there are, until CommitHold writes
-//      them back or DropHold forgets them and the size they grew;
+//  (3) while a hold runs (a transaction) no page reaches the file without
+//      a journal: changed pages stay in memory however many there are,
+//      until CommitHold writes them back or DropHold forgets them and the
+//      size they grew. With a journal the cache keeps its bound inside a
+//      hold too: when the changed pages fill seven eighths of it they are
+//      written out early ("spilled"), each page the file held when the
+//      hold began having its old contents added to the journal first, so
+//      that DropHold (which then plays the journal back) and a power cut
+//      (the next open plays it back) still find the file as before;
 //  (4) with a journal, no page the file held when the hold began is
 //      overwritten before the journal holds its old contents (keeps (1) of
 //      CommitJournal.h), and the journal goes only once the commit's pages
@@ -90,6 +96,8 @@ public:
     bool IsHolding() const { return m_hold; }
     // Pages held in memory now (tests bound it).
     size_t CachedPages() const { return m_ring.size(); }
+    // Whether pages of the running hold were written out early, see (3).
+    bool HoldSpilled() const { return m_spilled; }
 
 private:
     struct Page {
@@ -109,6 +117,21 @@ private:
 
     // CommitHold through the journal, see (4).
     bool CommitJournalled();
+    // Writes every changed page to the file, the header page last; false
+    // when a write failed (then and later).
+    bool WriteDirty();
+    // Whether the running hold may write its pages out early, see (3).
+    bool CanSpill() const;
+    // Adds the old contents of the changed pages the journal lacks to it
+    // (writing it first when the hold has none yet); false leaves the file
+    // untouched.
+    bool JournalDirty();
+    // Writes the hold's changed pages out early, see (3); false when
+    // nothing could be written (the pages then stay in memory).
+    bool Spill();
+    // Forgets what a hold changed: its changed pages, or, once pages were
+    // spilled, every cached page (the file has been put back beneath them).
+    void ForgetHold();
 
     std::unique_ptr<IFileAccess> m_file;
     CCommitJournal* m_journal = nullptr;  // see (4); not owned
@@ -119,6 +142,11 @@ private:
     bool m_hold = false;              // see (3)
     bool m_holdWriteBack = false;     // write-back mode before the hold
     int64_t m_holdSize = 0;           // size when the hold began
+    int64_t m_holdDisk = 0;           // the file's size on disk then
+    bool m_spilled = false;           // pages of the hold reached the file, see (3)
+    bool m_journalHot = false;        // the hold's journal is written
+    // The pages below m_holdDisk whose old contents the journal holds.
+    std::vector<bool> m_journalled;
     // The cached pages by page number (null: not cached): a lookup is one
     // index, with no hashing, at 8 bytes per page of the file.
     std::vector<Page*> m_table;

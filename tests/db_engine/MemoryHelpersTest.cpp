@@ -10,6 +10,8 @@
 #include "db/engine/PageCacheFile.h"
 #include "db/engine/TextCache.h"
 
+#include "db/engine/CommitJournal.h"
+#include "tests/db_engine/CrashReplay.h"
 #include "tests/db_engine/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,39 @@ private:
 
 enum class Mode { WriteThrough, WriteBack, HoldCommitted, HoldDropped };
 
+// 6000 random reads and writes through the cache, mirrored on model (the
+// file as it should read): mostly small accesses, some across page ends,
+// some past the end. Every read must give the model's bytes; check runs
+// after each step.
+template <class Check>
+void RandomAccesses(CPageCacheFile& cache, std::string& model, std::mt19937& rng, Check check)
+{
+    constexpr int kPage = CPageCacheFile::kPageSize;
+    std::string buf;
+    for (int step = 0; step < 6000; ++step) {
+        const int64_t pos = (int64_t)(rng() % (model.size() + 2 * kPage));
+        const uint32_t len = rng() % 8 == 0 ? rng() % (3 * kPage) : 1 + rng() % 300;
+        if (rng() % 3 == 0) {
+            buf.assign(len, '\0');
+            for (char& c : buf) c = (char)rng();
+            ASSERT_TRUE(cache.WriteAt(pos, buf.data(), len));
+            if (model.size() < (size_t)pos + len) model.resize((size_t)pos + len, '\0');
+            model.replace((size_t)pos, len, buf);
+        } else {
+            buf.assign(len, '\x55');
+            const uint32_t expected =
+                pos >= (int64_t)model.size() ? 0 : (uint32_t)std::min<int64_t>(len, (int64_t)model.size() - pos);
+            ASSERT_EQ(cache.ReadAt(pos, &buf[0], len), expected) << step;
+            if (expected > 0) {
+                ASSERT_EQ(buf.substr(0, expected), model.substr((size_t)pos, expected)) << step;
+            }
+        }
+        ASSERT_EQ(cache.Size(), (int64_t)model.size());
+        check(step);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
 TEST(PageCache, AgreesWithTheFileInEveryModeWhilePagesAreDropped)
 {
     constexpr int kPage = CPageCacheFile::kPageSize;
@@ -70,34 +105,15 @@ TEST(PageCache, AgreesWithTheFileInEveryModeWhilePagesAreDropped)
             ASSERT_TRUE(cache.BeginHold());
         }
 
-        std::string buf;
-        for (int step = 0; step < 6000; ++step) {
-            // Mostly small accesses, some across page ends, some past the end.
-            const int64_t pos = (int64_t)(rng() % (model.size() + 2 * kPage));
-            const uint32_t len = rng() % 8 == 0 ? rng() % (3 * kPage) : 1 + rng() % 300;
-            if (rng() % 3 == 0) {
-                buf.assign(len, '\0');
-                for (char& c : buf) c = (char)rng();
-                ASSERT_TRUE(cache.WriteAt(pos, buf.data(), len));
-                if (model.size() < (size_t)pos + len) model.resize((size_t)pos + len, '\0');
-                model.replace((size_t)pos, len, buf);
-            } else {
-                buf.assign(len, '\x55');
-                const uint32_t expected =
-                    pos >= (int64_t)model.size() ? 0 : (uint32_t)std::min<int64_t>(len, (int64_t)model.size() - pos);
-                ASSERT_EQ(cache.ReadAt(pos, &buf[0], len), expected) << step;
-                if (expected > 0) {
-                    ASSERT_EQ(buf.substr(0, expected), model.substr((size_t)pos, expected)) << step;
-                }
-            }
-            ASSERT_EQ(cache.Size(), (int64_t)model.size());
+        RandomAccesses(cache, model, rng, [&](int step) {
             if (mode == Mode::WriteThrough) {
                 ASSERT_EQ(disk, model) << step;
             }
             if (mode == Mode::WriteThrough || mode == Mode::WriteBack) {
                 ASSERT_LE(cache.CachedPages(), kCachePages);
             }
-        }
+        });
+        if (::testing::Test::HasFatalFailure()) return;
         if (mode == Mode::HoldDropped) {
             EXPECT_EQ(disk, before);  // nothing reached the file during the hold
             cache.DropHold();
@@ -113,6 +129,77 @@ TEST(PageCache, AgreesWithTheFileInEveryModeWhilePagesAreDropped)
         }
         ASSERT_TRUE(cache.WriteBack());
         EXPECT_EQ(disk, model);
+    }
+}
+
+// With a commit journal a hold keeps the cache's bound: changed pages beyond
+// it are written out early, their old contents journalled first. The hold
+// then committed gives the changed file; dropped, the file as before; and
+// a power cut at any write, the hold's or its commit's, leaves files whose
+// journal, played back as an open does, gives the file as before (or, once
+// the commit's journal is gone, the changed file).
+TEST(PageCache, AJournalledHoldKeepsItsBoundAndComesBackWhole)
+{
+    constexpr int kPage = CPageCacheFile::kPageSize;
+    constexpr size_t kCachePages = 64;
+    const std::wstring path = L"f.kyv";
+    for (Mode mode : {Mode::HoldCommitted, Mode::HoldDropped}) {
+        SCOPED_TRACE((int)mode);
+        std::mt19937 rng(11 + (int)mode);
+        std::string before(300 * kPage + 123, '\0');
+        for (char& c : before) c = (char)rng();
+        std::string model = before;
+        crash::RecordingOpener disk;
+        disk.files[path] = before;
+        const crash::Files start = disk.files;
+        CCommitJournal journal;
+        journal.Attach(&disk, path);
+        {
+            CPageCacheFile cache(disk.Open(path, FileOpenMode::ReadWrite), kCachePages * kPage);
+            cache.SetJournal(&journal);
+            disk.recording = true;
+            ASSERT_TRUE(cache.BeginHold());
+            RandomAccesses(cache, model, rng, [&](int) { ASSERT_LE(cache.CachedPages(), kCachePages); });
+            if (::testing::Test::HasFatalFailure()) return;
+            EXPECT_TRUE(cache.HoldSpilled());
+            EXPECT_NE(disk.files[path], before) << "pages were written out during the hold";
+            if (mode == Mode::HoldDropped) {
+                cache.DropHold();
+                EXPECT_FALSE(cache.Failed());
+                EXPECT_EQ(disk.files[path], before);
+                std::string all(before.size(), '\0');
+                ASSERT_EQ(cache.Size(), (int64_t)before.size());
+                ASSERT_EQ(cache.ReadAt(0, &all[0], (uint32_t)all.size()), (uint32_t)all.size());
+                EXPECT_EQ(all, before);
+            } else {
+                ASSERT_TRUE(cache.CommitHold());
+                EXPECT_EQ(disk.files[path], model);
+            }
+            EXPECT_FALSE(journal.Exists());
+            disk.recording = false;
+        }
+        const std::vector<crash::Op> ops = disk.ops;
+        size_t journalGone = ops.size() + 1;  // the commit's end: its journal removed
+        for (size_t i = 0; i < ops.size(); ++i)
+            if (ops[i].kind == crash::Op::kRemove) journalGone = i + 1;
+        ASSERT_TRUE(mode == Mode::HoldDropped || journalGone <= ops.size());
+        // Cuts spread over the whole run, and at every change of the commit's end.
+        const size_t stride = 1 + ops.size() / 40;
+        for (size_t k = 0; k <= ops.size(); k += (k + 24 >= journalGone && k <= journalGone + 2) ? 1 : stride) {
+            for (crash::Cut cut : {crash::Cut::kLoseUnflushed, crash::Cut::kKeepAll, crash::Cut::kKeepEveryOther}) {
+                SCOPED_TRACE("cut after " + std::to_string(k) + " of " + std::to_string(ops.size()) +
+                             ", outcome " + std::to_string((int)cut));
+                crash::RecordingOpener after;
+                after.files = crash::AfterCut(start, ops, k, cut);
+                CCommitJournal reopened;
+                reopened.Attach(&after, path);
+                std::unique_ptr<IFileAccess> file = after.Open(path, FileOpenMode::ReadWrite);
+                ASSERT_TRUE(file);
+                ASSERT_GE(reopened.PlayBack(*file), 0);
+                const bool committed = mode == Mode::HoldCommitted && k >= journalGone;
+                EXPECT_TRUE(after.files[path] == (committed ? model : before));
+            }
+        }
     }
 }
 

@@ -101,6 +101,57 @@ TEST(GedcomLineReader, ChoosesTheCharacterSetFromMarkCharAndBytes)
     }
 }
 
+// A volume is read a piece at a time: every line comes back whole wherever
+// a piece ends (inside a line, a two- or three-byte character or a CR LF
+// pair, between UTF-16 units: a padding line moves the end over every
+// byte or unit of the repeated lines), and the set is chosen from all of the bytes, a
+// bad byte at the very end included.
+TEST(GedcomLineReader, LinesAndCharactersAcrossThePiecesReadWhole)
+{
+    const std::wstring unit = L"1 NAME Ν日\r\n";
+    auto utf8 = [](const std::wstring& text) {
+        std::string out;
+        for (wchar_t c : text) {
+            if (c < 0x80) out.push_back((char)c);
+            else if (c < 0x800) out += {(char)(0xC0 | c >> 6), (char)(0x80 | (c & 0x3F))};
+            else out += {(char)(0xE0 | c >> 12), (char)(0x80 | (c >> 6 & 0x3F)), (char)(0x80 | (c & 0x3F))};
+        }
+        return out;
+    };
+    enum Form { kUtf8, kUtf16 };
+    for (Form form : {kUtf8, kUtf16}) {
+        const size_t unitBytes = form == kUtf8 ? utf8(unit).size() : unit.size() * 2;
+        // Each padding letter moves the end by one byte (UTF-8) or one unit.
+        for (size_t pad = 0; pad < (form == kUtf8 ? unitBytes : unitBytes / 2); ++pad) {
+            SCOPED_TRACE((form == kUtf8 ? "UTF-8, padding " : "UTF-16, padding ") + std::to_string(pad));
+            std::wstring text = L"0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 NOTE " + std::wstring(pad + 1, L'p') +
+                                L"\r\n";
+            const size_t units = (CGedcomLineReader::kPieceBytes + 4096) / unitBytes;
+            for (size_t i = 0; i < units; ++i) text += unit;
+            text += L"0 TRLR\r\n";
+            const std::string bytes = form == kUtf8 ? utf8(text) : "\xFF\xFE" + Utf16(text, false);
+            Read r;
+            ReadBytes(bytes, r);
+            ASSERT_EQ(r.choice.set, form == kUtf8 ? kGedInUtf8 : kGedInUtf16Le);
+            EXPECT_EQ(r.choice.contradicted, form == kUtf8 ? 1 : 0);  // ANSEL named on UTF-8 throughout
+            EXPECT_TRUE(r.trailer);
+            EXPECT_EQ(r.log.Counts().size(), form == kUtf8 ? 1u : 0u);  // only the overruled CHAR
+            size_t names = 0;
+            for (const GedcomLine& l : r.lines)
+                if (l.tag == L"NAME") {
+                    ASSERT_EQ(l.value, L"Ν日") << names;
+                    ++names;
+                }
+            EXPECT_EQ(names, units);
+            if (pad == 0 && form == kUtf8) {
+                Read bad;
+                ReadBytes(bytes.substr(0, bytes.size() - 2) + "\xC3\n", bad);
+                EXPECT_EQ(bad.choice.set, kGedInAnsel) << "a bad byte at the end: not UTF-8";
+            }
+        }
+    }
+}
+
 TEST(GedcomLineReader, ABadByteBecomesOneReplacementAndTheRestStays)
 {
     // The UTF-8 decoder itself (the line reader reads such a line in the
