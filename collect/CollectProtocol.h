@@ -155,8 +155,6 @@ enum CollectorPartSlot {
     kPartAhnentafelEntries,   // the Ahnentafel book's entries (AhnentafelCollect.h)
     kPartRegisterEntries,     // the register book's entries and counters (RegisterCollect.h)
     kPartFootnotes,       // the citation numbering in use (Footnotes.h)
-    kPartEntrySettings,   // the Web settings the entry builders keep while a run lasts (EntryText.cpp)
-    kPartWebSettings,     // the Web settings a web site's generation keeps (web/WebSettings.cpp)
     kPartWebCustomList,   // the custom-list site's page tables (web/WebPages.cpp)
     kPartCount
 };
