@@ -63,6 +63,8 @@ struct SortState {
     int recordSize = 0;
     int mode = kDiskSortPlain;
     DiskSortCompare compare = nullptr;
+    DiskSortContextCompare compareWith = nullptr;   // in place of compare, with its context
+    void* context = nullptr;
     int capacity = 0;           // records per buffer
     Bytes main;                 // capacity records
     Bytes half[2];              // slot-hinted mode: capacity / 2 records each
@@ -81,6 +83,13 @@ struct SortState {
 };
 
 SortState g_sort;
+
+// The caller's comparator, with its context when it takes one.
+inline int CompareRecords(const void* a, const void* b)
+{
+    return g_sort.compareWith ? g_sort.compareWith(a, b, g_sort.context) : g_sort.compare(a, b);
+}
+
 int g_memoryRunLimit = -1;      // see disksort::SetMemoryRunLimit
 int g_memoryRuns = 0;           // memory runs made by the running sort
 
@@ -104,7 +113,7 @@ void DiskSortShellSort(Bytes& buf, int n)
 {
     if (n < 2)
         return;
-    const DiskSortCompare cmp = g_sort.compare;
+    const auto cmp = CompareRecords;
     int gap = g_sort.mode == kDiskSortPlain ? n / 2 : std::min(n / 2, std::max(n / 130, 8));
     while (gap > 0) {
         long comparisons = 0, swaps = 0;
@@ -155,7 +164,7 @@ void DiskSortMergeHalves(int n0, int n1)
     const size_t size = (size_t)g_sort.recordSize;
     int i = 0, j = 0, out = 0;
     while (i < n0 || j < n1) {
-        bool second = i >= n0 || (j < n1 && g_sort.compare(Record(g_sort.half[1], j), Record(g_sort.half[0], i)) < 0);
+        bool second = i >= n0 || (j < n1 && CompareRecords(Record(g_sort.half[1], j), Record(g_sort.half[0], i)) < 0);
         memcpy(Record(g_sort.main, out++), second ? Record(g_sort.half[1], j++) : Record(g_sort.half[0], i++), size);
     }
 }
@@ -253,7 +262,7 @@ bool FetchCurrent(Run& run)
 // Merge order of two runs: by current record, then by the order made, keeps (2).
 bool Before(int a, int b)
 {
-    int c = g_sort.compare(g_sort.runs[(size_t)a].current, g_sort.runs[(size_t)b].current);
+    int c = CompareRecords(g_sort.runs[(size_t)a].current, g_sort.runs[(size_t)b].current);
     return c < 0 || (c == 0 && a < b);
 }
 
@@ -331,6 +340,8 @@ void DiskSortCleanup()
     g_sort.active = false;
     g_sort.recordSize = 0;
     g_sort.compare = nullptr;
+    g_sort.compareWith = nullptr;
+    g_sort.context = nullptr;
     g_sort.capacity = g_sort.count = g_sort.pending = 0;
     g_sort.firstHalfFull = g_sort.finished = g_sort.failed = false;
     g_sort.filePos = 0;
@@ -345,14 +356,13 @@ void DiskSortCleanup()
     std::vector<int>().swap(g_sort.heap);
 }
 
-int DiskSortInit(int recordSize, int mode, DiskSortCompare compare)
+namespace {
+
+// Starts a sort whose comparator is already set: the work file and the buffers.
+int StartSort(int recordSize, int mode)
 {
-    DiskSortCleanup();
-    if (recordSize <= 0 || !compare || (mode != kDiskSortPlain && mode != kDiskSortSlotHinted))
-        return -1;
     g_sort.recordSize = recordSize;
     g_sort.mode = mode;
-    g_sort.compare = compare;
     if (!OpenWorkFile())
         return -1;
     for (int kb : kBufferKB) {
@@ -375,6 +385,32 @@ int DiskSortInit(int recordSize, int mode, DiskSortCompare compare)
     }
     g_sort.active = true;
     return mode == kDiskSortPlain ? 0 : g_sort.capacity;
+}
+
+bool ValidSort(int recordSize, int mode)
+{
+    return recordSize > 0 && (mode == kDiskSortPlain || mode == kDiskSortSlotHinted);
+}
+
+} // namespace
+
+int DiskSortInit(int recordSize, int mode, DiskSortCompare compare)
+{
+    DiskSortCleanup();
+    if (!compare || !ValidSort(recordSize, mode))
+        return -1;
+    g_sort.compare = compare;
+    return StartSort(recordSize, mode);
+}
+
+int DiskSortInit(int recordSize, int mode, DiskSortContextCompare compare, void* context)
+{
+    DiskSortCleanup();
+    if (!compare || !ValidSort(recordSize, mode))
+        return -1;
+    g_sort.compareWith = compare;
+    g_sort.context = context;
+    return StartSort(recordSize, mode);
 }
 
 int DiskSortAdd(const void* record, int slotHint)

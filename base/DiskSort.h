@@ -44,6 +44,9 @@
 
 // Below 0, 0 or above 0 as record a sorts before, with or after record b.
 typedef int (*DiskSortCompare)(const void* a, const void* b);
+// The same for a comparator that needs its caller's state: it is handed the
+// context given to DiskSortInit with every pair.
+typedef int (*DiskSortContextCompare)(const void* a, const void* b, void* context);
 
 enum {
     kDiskSortPlain = 0,        // records are appended to the buffer
@@ -55,6 +58,7 @@ enum {
 // once through ShowFileError), else 0 in plain mode and the capacity (the
 // slot count for DiskSortEstimateSlot) in slot-hinted mode.
 int DiskSortInit(int recordSize, int mode, DiskSortCompare compare);
+int DiskSortInit(int recordSize, int mode, DiskSortContextCompare compare, void* context);
 // Copies one record in (slotHint counts in slot-hinted mode only and is
 // brought into 0 .. capacity - 1). 1 on success; 0 when no sort is running,
 // after the input has ended, or when a run could not be stored.

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
     double cpu0 = 0, cpu = 0;   // processor seconds of the process at t0, and from t0 to t1
+    CCollection coll;           // the collection a report run would hand the collector
 
     HDC dc = CreateCompatibleDC(nullptr);
     SetMapMode(dc, MM_HIENGLISH);
@@ -59,16 +60,16 @@ int main(int argc, char** argv)
     o.indexColumns = (6500 - 3150) / 3400 + 1;
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
-    const int pages = CollectAhnentafelBook(o);
+    const int pages = CollectAhnentafelBook(coll, o);
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
     int entries = 0;
-    while (GetBookEntry(entries))
+    while (GetBookEntry(coll, entries))
         ++entries;
     const double bookSeconds = Seconds(t0, t1, f);
     printf("printed book, 20 generations, notes at the end, chapter source notes, index: %d pages, %d entries, "
            "%d footnotes %.3f s, cpu %.3f s (aim < 10 s)\n",
-           pages, entries, BookCollection().footnotesDone, Seconds(t0, t1, f), cpu);
+           pages, entries, BookCollection(coll).footnotesDone, Seconds(t0, t1, f), cpu);
 
     BookOptions web;
     web.mode = 2;
@@ -78,32 +79,32 @@ int main(int argc, char** argv)
     web.halfLinesPerPage = 32;
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
-    const int webPages = CollectAhnentafelBook(web);
+    const int webPages = CollectAhnentafelBook(coll, web);
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
     printf("web numbering, 20 generations: %d pages %.3f s, cpu %.3f s\n", webPages, Seconds(t0, t1, f), cpu);
-    FreeAhnentafelBook();
+    FreeAhnentafelBook(coll);
 
     // The name index of 50,000 placements: written, then sorted at the first read.
     const CollectStart start{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
     const int32_t highest = K5_GetHighestRecordNumber(kKindIndividual);
-    Collection().lineCounter = 0;
-    OpenBookIndex(start, highest);
+    coll.lineCounter = 0;
+    OpenBookIndex(coll, start, highest);
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
     for (int32_t k = 0; k < 50000; ++k)
-        WriteBookIndexRecord(1 + (k * 7919) % highest, 0, k, (uint32_t)k + 1, 0);
+        WriteBookIndexRecord(coll, 1 + (k * 7919) % highest, 0, k, (uint32_t)k + 1, 0);
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
-    printf("name index: %d placements written %.3f s, cpu %.3f s\n", (int)Collection().lineCounter, Seconds(t0, t1, f), cpu);
+    printf("name index: %d placements written %.3f s, cpu %.3f s\n", (int)coll.lineCounter, Seconds(t0, t1, f), cpu);
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
-    const bool sorted = GetBookIndexEntry(0) != nullptr;
+    const bool sorted = GetBookIndexEntry(coll, 0) != nullptr;
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
     printf("name index of 50,000 placements sorted %s %.3f s, cpu %.3f s (aim < 1 s)\n", sorted ? "and rewritten" : "FAILED",
            Seconds(t0, t1, f), cpu);
-    CloseBookIndex();
+    CloseBookIndex(coll);
 
     // Cancel: pressed once the counter shows page 3; the time until the
     // collector has returned.
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
         benchcancel::PressAt() = 3 + 20 * run;
         QueryPerformanceCounter(&t0);
         cpu0 = benchfamily::ProcessSeconds();
-        const int result = CollectAhnentafelBook(o);
+        const int result = CollectAhnentafelBook(coll, o);
         LARGE_INTEGER done;
         QueryPerformanceCounter(&done);
         benchcancel::PressAt() = 0;
@@ -129,7 +130,7 @@ int main(int argc, char** argv)
     SelectObject(dc, oldFont);
     DeleteObject(font);
     DeleteDC(dc);
-    FreeAhnentafelBook();
+    FreeAhnentafelBook(coll);
     session.End();
     return 0;
 }

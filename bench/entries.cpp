@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     QueryPerformanceFrequency(&f);
     const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
 
+    CCollection coll;   // the collection a report run would number the footnotes in
     EntryFootnotes notes;
     EntryTextOptions report;
     report.otherEvents = 1;
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
         GetMarriages(rin, marriages);
         const int32_t mrin = marriages.empty() ? 0 : marriages[0];
         notes = EntryFootnotes();
+        notes.collection = &coll;
         BuildBookPersonText(rin, out, rin, mrin, nullptr, 0, 0, report);
         chars[0] += out.size();
         BuildBookPersonText(rin, out, rin, mrin, nullptr, 0, 0, web);

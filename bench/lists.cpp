@@ -113,20 +113,21 @@ int main(int argc, char** argv)
     {
         benchsampler::Profile profile("custom");
         t0.Reset();
-        report("custom report, three sort keys", CollectCustomReport(everybody, layout, L), "pages", "< 10 s");
+        report("custom report, three sort keys", CollectCustomReport(coll, everybody, layout, L), "pages", "< 10 s");
     }
     // A digest of the sorted rows: a change of speed must leave it as it is.
     uint64_t digest = 1469598103934665603ull;
     uint8_t row[kCustomRowMax];
-    for (int32_t r = 0; r < GetCustomReportRowCount(); ++r) {
-        int64_t offset = (int64_t)r * GetCustomReportRowSize();
-        if (ReadCustomReportRecord(0, &offset, row) != 1)
+    for (int32_t r = 0; r < GetCustomReportRowCount(coll); ++r) {
+        int64_t offset = (int64_t)r * GetCustomReportRowSize(coll);
+        if (ReadCustomReportRecord(coll, 0, &offset, row) != 1)
             break;
-        for (int i = 0; i < GetCustomReportRowSize(); ++i)
+        for (int i = 0; i < GetCustomReportRowSize(coll); ++i)
             digest = (digest ^ row[i]) * 1099511628211ull;
     }
-    printf("  rows %d, digest of their order %016llx\n", (int)GetCustomReportRowCount(), (unsigned long long)digest);
-    FreeCustomReportCollection();
+    printf("  rows %d, digest of their order %016llx\n", (int)GetCustomReportRowCount(coll),
+           (unsigned long long)digest);
+    FreeCustomReportCollection(coll);
 
     CalendarSettings month;
     month.year = 2026;

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
     double cpu0 = 0, cpu = 0;   // processor seconds of the process at t0, and from t0 to t1
+    CCollection coll;           // the collection a report run would hand the collector
 
     BookOptions web;
     web.mode = 2;
@@ -61,18 +62,18 @@ int main(int argc, char** argv)
     web.index = 1;
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
-    const int webPages = CollectModifiedRegisterBook(web);
+    const int webPages = CollectModifiedRegisterBook(coll, web);
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
     int entries = 0;
-    while (GetRegisterEntry(entries))
+    while (GetRegisterEntry(coll, entries))
         ++entries;
     printf("web numbering, 10 generations: %d entries, %u numbers, %d pages %.3f s, cpu %.3f s\n", entries,
-           RegisterBook().nextNumber - 1, webPages, Seconds(t0, t1, f), cpu);
+           RegisterBook(coll).nextNumber - 1, webPages, Seconds(t0, t1, f), cpu);
     web.index = 0;
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
-    CollectModifiedRegisterBook(web);
+    CollectModifiedRegisterBook(coll, web);
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
     printf("the same without index: %.3f s, cpu %.3f s\n", Seconds(t0, t1, f), cpu);
@@ -96,25 +97,25 @@ int main(int argc, char** argv)
         o.indexColumns = (6500 - 3150) / 3400 + 1;
         QueryPerformanceCounter(&t0);
         cpu0 = benchfamily::ProcessSeconds();
-        const int pages = CollectModifiedRegisterBook(o);
+        const int pages = CollectModifiedRegisterBook(coll, o);
         QueryPerformanceCounter(&t1);
         cpu = benchfamily::ProcessSeconds() - cpu0;
         printf("printed book on the printer's context, 10 generations, notes at the end, index: %d pages, "
                "%d child lines %.3f s, cpu %.3f s (aim < 5 s)\n",
-               pages, RegisterBook().childLines, Seconds(t0, t1, f), cpu);
-        FreeRegisterBook();
+               pages, RegisterBook(coll).childLines, Seconds(t0, t1, f), cpu);
+        FreeRegisterBook(coll);
         o.otherNotes = o.index = 0;
         int plain = 0;
         QueryPerformanceCounter(&t0);
         cpu0 = benchfamily::ProcessSeconds();
         {
             benchsampler::Profile profile("plain");
-            plain = CollectModifiedRegisterBook(o);
+            plain = CollectModifiedRegisterBook(coll, o);
         }
         QueryPerformanceCounter(&t1);
         cpu = benchfamily::ProcessSeconds() - cpu0;
         printf("the same without notes and index: %d pages %.3f s, cpu %.3f s\n", plain, Seconds(t0, t1, f), cpu);
-        FreeRegisterBook();
+        FreeRegisterBook(coll);
         // The same on a memory context: what the printer's driver adds.
         HDC mem = CreateCompatibleDC(nullptr);
         SetMapMode(mem, MM_HIENGLISH);
@@ -122,18 +123,18 @@ int main(int argc, char** argv)
         o.dc = mem;
         QueryPerformanceCounter(&t0);
         cpu0 = benchfamily::ProcessSeconds();
-        const int onMemory = CollectModifiedRegisterBook(o);
+        const int onMemory = CollectModifiedRegisterBook(coll, o);
         QueryPerformanceCounter(&t1);
         cpu = benchfamily::ProcessSeconds() - cpu0;
         printf("the same on a memory context: %d pages %.3f s, cpu %.3f s\n", onMemory, Seconds(t0, t1, f), cpu);
-        FreeRegisterBook();
+        FreeRegisterBook(coll);
         SelectObject(mem, memFont);
         DeleteDC(mem);
         SelectObject(dc, oldFont);
         DeleteObject(font);
         DeleteDC(dc);
     }
-    FreeRegisterBook();
+    FreeRegisterBook(coll);
     session.End();
     return 0;
 }

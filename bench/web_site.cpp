@@ -16,6 +16,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchSampler.h"
+#include "collect/CollectProtocol.h"
 #include "collect/web/WebPages.h"
 #include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
         site.folder = std::wstring(temp) + L"kyv-bench-web-site";
         site.heading = L"Descendants";
         const WebSettingsRun settings;
+        CCollection coll;
         LARGE_INTEGER a, b;
         auto phase = [&](const char* name, const std::function<void()>& run) {
             QueryPerformanceCounter(&a);
@@ -128,12 +130,12 @@ int main(int argc, char** argv)
             QueryPerformanceCounter(&b);
             printf("  %-36s %.3f s\n", name, Seconds(a, b, f));
         };
-        phase("collection and folder", [&] { site.pageCount = PrepareWebPages(site); });
+        phase("collection and folder", [&] { site.pageCount = PrepareWebPages(coll, site); });
         phase("GEDCOM download", [&] { WriteWebGedcomFile(site, nullptr); });
-        phase("contents page", [&] { WriteWebTocPage(site); });
-        phase("person, notes and citations pages", [&] { WriteWebDescendantPages(site, nullptr); });
-        phase("name index and surname list", [&] { WriteWebBookIndexes(site); });
-        FreeWebCollections();
+        phase("contents page", [&] { WriteWebTocPage(site, nullptr); });
+        phase("person, notes and citations pages", [&] { WriteWebDescendantPages(coll, site, nullptr); });
+        phase("name index and surname list", [&] { WriteWebBookIndexes(coll, site); });
+        FreeWebCollections(coll);
     }
     session.End();
     return 0;

@@ -86,16 +86,16 @@ struct AhnentafelBookState : CCollectorPart {
     // starts); the book state's citations and flags alias its two lists.
     std::shared_ptr<EntryFootnotes> footnotes;
 };
-// The Ahnentafel book's part of the active collection.
-AhnentafelBookState& AhnentafelBook();
+// The Ahnentafel book's part of a collection.
+AhnentafelBookState& AhnentafelBook(CCollection& coll);
 
 // The page count (printed: page entries; web: the last page number given
 // out), 0 on failure or cancel (nothing is then held).
-int CollectAhnentafelBook(const BookOptions& options);
+int CollectAhnentafelBook(CCollection& coll, const BookOptions& options);
 // Frees the Ahnentafel book's entries and the book collection
 // (FreeBookCollection); harmless when nothing is held.
-void FreeAhnentafelBook();
+void FreeAhnentafelBook(CCollection& coll);
 // Entry n in walk order, or null past the end.
-const AhnentafelEntry* GetBookEntry(int n);
+const AhnentafelEntry* GetBookEntry(CCollection& coll, int n);
 
 #endif

@@ -14,10 +14,7 @@
 #include <algorithm>
 #include <new>
 
-BookCollectionState& BookCollection()
-{
-    return Collection().Part<BookCollectionState>();
-}
+BookCollectionState& BookCollection(CCollection& coll) { return coll.Part<BookCollectionState>(); }
 
 namespace {
 
@@ -26,92 +23,79 @@ const CollectStart kPlacementFileStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, I
 
 } // namespace
 
-BookCollectionRun::BookCollectionRun(ICollectHost* host)
+BookCollectionRun::BookCollectionRun(CCollection& collection, ICollectHost* host) : m_fonts(collection)
 {
-    Collection().Begin(host);
+    collection.Begin(host);
 }
 
-void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
-                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart,
-                       int32_t highestRin)
+void OpenBookCitations(CCollection& coll, std::shared_ptr<std::vector<int32_t>> citations,
+                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart, int32_t highestRin)
 {
-    BookCollection().citations = std::move(citations);
-    BookCollection().citationFlags = std::move(flags);
-    BookCollection().chapterMarks = std::make_shared<std::vector<int32_t>>();
-    if (BookCollection().options.index)
-        OpenBookIndex(indexStart, highestRin);
-    BookCollection().indexSorted = 0;
-    Collection().lineCounter = 0;
+    BookCollection(coll).citations = std::move(citations);
+    BookCollection(coll).citationFlags = std::move(flags);
+    BookCollection(coll).chapterMarks = std::make_shared<std::vector<int32_t>>();
+    if (BookCollection(coll).options.index)
+        OpenBookIndex(coll, indexStart, highestRin);
+    BookCollection(coll).indexSorted = 0;
+    coll.lineCounter = 0;
 }
 
-const BookOptions& GetBookOptions()
-{
-    return BookCollection().options;
-}
+const BookOptions& GetBookOptions(CCollection& coll) { return BookCollection(coll).options; }
 
-const BookMeasures& GetBookMeasures()
-{
-    return BookCollection().measures;
-}
+const BookMeasures& GetBookMeasures(CCollection& coll) { return BookCollection(coll).measures; }
 
-void StartBookCollection(const BookOptions& options, UINT captionId)
+void StartBookCollection(CCollection& coll, const BookOptions& options, UINT captionId)
 {
-    BookCollection().options = BookOptions();
-    BookCollection().measures = BookMeasures();
-    BookCollection().failed = false;
-    BookCollection().options = options;
-    BookOptions& o = BookCollection().options;
+    BookCollection(coll).options = BookOptions();
+    BookCollection(coll).measures = BookMeasures();
+    BookCollection(coll).failed = false;
+    BookCollection(coll).options = options;
+    BookOptions& o = BookCollection(coll).options;
     o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
     o.indexColumns = std::max(1, o.indexColumns);
     o.halfLineHeight = std::max(1, o.halfLineHeight);
-    BookMeasures& m = BookCollection().measures;
+    BookMeasures& m = BookCollection(coll).measures;
     m.photoMode = o.photoOpt ? (o.photoPlace ? 2 : 1) : 0;
     m.photoWidth = o.photoX + 50;
     m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
-    BookCollection().messageCaption = captionId;
-    BookCollection().mode = o.mode;
-    BookCollection().rootRin = o.rin;
-    Collection().nextPage = 1;
-    BookCollection().generation = 1;
-    BookCollection().linesLeft = 0;
-    BookCollection().footnotesDone = 0;
-    BookCollection().notesStarted = 0;
-    BookCollection().sourceNotesStarted = 0;
+    BookCollection(coll).messageCaption = captionId;
+    BookCollection(coll).mode = o.mode;
+    BookCollection(coll).rootRin = o.rin;
+    coll.nextPage = 1;
+    BookCollection(coll).generation = 1;
+    BookCollection(coll).linesLeft = 0;
+    BookCollection(coll).footnotesDone = 0;
+    BookCollection(coll).notesStarted = 0;
+    BookCollection(coll).sourceNotesStarted = 0;
 }
 
-void CapBookGenerations(int most)
+void CapBookGenerations(CCollection& coll, int most)
 {
-    BookCollection().options.generations = std::max(1, std::min(BookCollection().options.generations, most));
+    BookCollection(coll).options.generations = std::max(1, std::min(BookCollection(coll).options.generations, most));
 }
 
-bool BookCollectionFailed()
-{
-    return BookCollection().failed;
-}
+bool BookCollectionFailed(CCollection& coll) { return BookCollection(coll).failed; }
 
-void MarkBookCollectionFailed()
-{
-    BookCollection().failed = true;
-}
+void MarkBookCollectionFailed(CCollection& coll) { BookCollection(coll).failed = true; }
 
-bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
-                    int32_t style)
+bool AppendBookPage(CCollection& coll, ICollectProgress* progress, int32_t i, int32_t part, int32_t startItem,
+                    int32_t highlight, int32_t linesDone, int32_t style)
 {
-    std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(
-        kCollectorBook, i, part, startItem, linesDone, highlight, style, BookCollection().citations,
-        BookCollection().citationFlags));
+    std::unique_ptr<ReportPageEntry> e(
+        new (std::nothrow) ReportPageEntry(kCollectorBook, i, part, startItem, linesDone, highlight, style,
+                                           BookCollection(coll).citations, BookCollection(coll).citationFlags));
     if (!e) {
-        RunMessage(Collection().host, IDS_AHN_NO_MEMORY, BookCollection().messageCaption, MB_ICONEXCLAMATION);
-        BookCollection().failed = true;
+        RunMessage(coll.host, IDS_AHN_NO_MEMORY, BookCollection(coll).messageCaption, MB_ICONEXCLAMATION);
+        BookCollection(coll).failed = true;
         return false;
     }
-    e->page = Collection().nextPage++;
+    e->page = coll.nextPage++;
     e->pageInRecord = 1;
-    e->chapterMarks = BookCollection().chapterMarks;
-    Collection().pageIndex.push_back(std::move(e));
+    e->chapterMarks = BookCollection(coll).chapterMarks;
+    coll.pageIndex.push_back(std::move(e));
     if (progress)
-        bookprogress::Counter(progress, Collection().nextPage - 1);
-    BookCollection().linesLeft = BookCollection().options.halfLinesPerPage;
+        bookprogress::Counter(coll, progress, coll.nextPage - 1);
+    BookCollection(coll).linesLeft = BookCollection(coll).options.halfLinesPerPage;
     return true;
 }
 
@@ -129,76 +113,79 @@ BookRecordValues GetBookRecord(const uint8_t* in)
     return values;
 }
 
-void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
+void WriteBookRinRecord(CCollection& coll, int32_t id, const BookRinRecord& r)
 {
     uint8_t rec[16];
     PutBookRecord(rec, {r.number, (uint32_t)r.generation, (uint32_t)r.page, (uint32_t)r.notesPage});
-    if (id < 1 || !Collection().tempFile.WriteAt((int64_t)id * 16, rec, 16))
-        TempWriteFailed(Collection(), kPlacementFileStart, BookCollection().failed);
+    if (id < 1 || !coll.tempFile.WriteAt((int64_t)id * 16, rec, 16))
+        TempWriteFailed(coll, kPlacementFileStart, BookCollection(coll).failed);
 }
 
-bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
+bool ReadBookRinRecord(CCollection& coll, int32_t id, BookRinRecord& out)
 {
     out = BookRinRecord();
     uint8_t rec[16];
-    if (id < 1 || !Collection().tempFile.IsOpen() || !Collection().tempFile.ReadAt((int64_t)id * 16, rec, 16))
+    if (id < 1 || !coll.tempFile.IsOpen() || !coll.tempFile.ReadAt((int64_t)id * 16, rec, 16))
         return false;
     const BookRecordValues v = GetBookRecord(rec);
     out = BookRinRecord{v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3]};
     return true;
 }
 
-const ReportPageEntry* GetBookPageEntry(int page)
+const ReportPageEntry* GetBookPageEntry(CCollection& coll, int page)
 {
-    return FindPageEntry<ReportPageEntry>(Collection(), kCollectorBook, page);
+    return FindPageEntry<ReportPageEntry>(coll, kCollectorBook, page);
 }
 
-void FreeBookCollection(bool entriesHeld)
+void FreeBookCollection(CCollection& coll, bool entriesHeld)
 {
-    const bool held = entriesHeld || CollectorHoldsPages(Collection(), kCollectorBook, true);
-    BookCollection().citations.reset();
-    BookCollection().citationFlags.reset();
-    BookCollection().chapterMarks.reset();
-    DropFootnoteScope(Collection());
-    CloseBookIndex();
+    const bool held = entriesHeld || CollectorHoldsPages(coll, kCollectorBook, true);
+    BookCollection(coll).citations.reset();
+    BookCollection(coll).citationFlags.reset();
+    BookCollection(coll).chapterMarks.reset();
+    DropFootnoteScope(coll);
+    CloseBookIndex(coll);
     if (held)
-        ReleaseCollectorPages(Collection(), kCollectorBook);
+        ReleaseCollectorPages(coll, kCollectorBook);
 }
 
-void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage)
+void AppendBookIndexPages(CCollection& coll, const std::function<bool(int32_t row, bool first)>& newPage)
 {
-    const BookOptions& o = BookCollection().options;
+    const BookOptions& o = BookCollection(coll).options;
     const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
     const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
     if (firstRows <= 0 || rowsPerPage <= 0) {
-        RunMessage(Collection().host, IDS_BOOK_SHORT_PAGE, BookCollection().messageCaption, MB_ICONEXCLAMATION);
+        RunMessage(coll.host, IDS_BOOK_SHORT_PAGE, BookCollection(coll).messageCaption, MB_ICONEXCLAMATION);
         return;
     }
     if (!newPage(0, true))
         return;
-    for (int32_t k = firstRows; k < Collection().lineCounter; k += rowsPerPage)
+    for (int32_t k = firstRows; k < coll.lineCounter; k += rowsPerPage)
         if (!newPage(k, false))
             return;
 }
 
-int FinishBookCollection(bool web, const std::function<bool(int32_t row, bool first)>& newIndexPage)
+int FinishBookCollection(CCollection& coll, bool web, const std::function<bool(int32_t row, bool first)>& newIndexPage)
 {
     if (web)
-        return Collection().nextPage - 1;
-    if (BookCollection().indexWanted && !Collection().pageIndex.empty())
-        AppendBookIndexPages(newIndexPage);
-    return CountPageEntries(Collection(), kCollectorBook);
+        return coll.nextPage - 1;
+    if (BookCollection(coll).indexWanted && !coll.pageIndex.empty())
+        AppendBookIndexPages(coll, newIndexPage);
+    return CountPageEntries(coll, kCollectorBook);
 }
 
-bool BookHasPhotoArea(int32_t rin)
+bool BookHasPhotoArea(CCollection& coll, int32_t rin)
 {
-    return BookCollection().measures.photoMode != 0 &&
-           (BookCollection().options.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
+    return BookCollection(coll).measures.photoMode != 0 &&
+           (BookCollection(coll).options.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
 }
 
-EntryTextOptions BookEntryTextOptions(int generation, int indicatorsFrom, int confidential, EntryFootnotes* footnotes)
+EntryTextOptions BookEntryTextOptions(CCollection& coll, int generation, int indicatorsFrom, int confidential,
+                                      EntryFootnotes* footnotes)
 {
-    return BookEntryTextOptions(BookCollection().options, generation, indicatorsFrom, confidential, footnotes);
+    if (footnotes)
+        footnotes->collection = &coll;   // the collector numbers in its own collection's scope
+    return BookEntryTextOptions(BookCollection(coll).options, generation, indicatorsFrom, confidential, footnotes);
 }
 
 EntryTextOptions BookEntryTextOptions(const BookOptions& o, int generation, int indicatorsFrom, int confidential,

@@ -8,7 +8,7 @@
 // StartBookCollection and adds its own walk (collect/AhnentafelCollect.h,
 // collect/RegisterCollect.h); neither includes the other.
 //
-// Placement file (Collection().tempFile), one 16-byte LE BookRinRecord per id at
+// Placement file (the collection's tempFile), one 16-byte LE BookRinRecord per id at
 // id x 16: number, generation, page of the entry, page of the person's
 // notes at the end (0 none).
 // Invariants:
@@ -66,14 +66,14 @@ struct BookOptions {
 };
 
 // The options of the collection in progress.
-const BookOptions& GetBookOptions();
+const BookOptions& GetBookOptions(CCollection& coll);
 // Values derived from the options when the collection starts.
 struct BookMeasures {
     int photoMode = 0;            // 0 no photos, 1 photo below the number, 2 beside it
     int photoWidth = 0;           // PhotoX + 50, 0.001 inch
     int photoLines = 0;           // half-lines the photo is high
 };
-const BookMeasures& GetBookMeasures();
+const BookMeasures& GetBookMeasures(CCollection& coll);
 
 // ---- Book collection state (both books) --------------------------------------------
 // The books' common part of a collection.
@@ -102,14 +102,14 @@ struct BookCollectionState : CCollectorPart {
     BookIndexEntry indexEntry;    // the entry GetBookIndexEntry gave last
     bookprogress::Pacing pacing;  // BookLayout.h
 };
-// The books' part of the active collection.
-BookCollectionState& BookCollection();
+// The books' part of a collection.
+BookCollectionState& BookCollection(CCollection& coll);
 // What a book collection holds while it runs: the book fonts and the
 // entry settings read once; made first, it frees all its run's collection holds
 // and begins the collection with the run's host.
 class BookCollectionRun {
 public:
-    explicit BookCollectionRun(ICollectHost* host);
+    BookCollectionRun(CCollection& collection, ICollectHost* host);
     BookCollectionRun(const BookCollectionRun&) = delete;
     BookCollectionRun& operator=(const BookCollectionRun&) = delete;
 
@@ -121,40 +121,39 @@ private:
 // Starts the book collection's state: the options, the measures derived
 // from them, no failure (keeps (1), (2)); the mode, first person and
 // caption of the options; page 1, generation 1, nothing laid out.
-void StartBookCollection(const BookOptions& options, UINT captionId);
+void StartBookCollection(CCollection& coll, const BookOptions& options, UINT captionId);
 // Opens what the book's texts cite and index: the citation lists (the
 // collector's own, which the page entries share), no chapter marks yet,
 // the name index when the options ask for it (its file named by `start`);
 // no index line counted.
-void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
-                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart,
-                       int32_t highestRin);
+void OpenBookCitations(CCollection& coll, std::shared_ptr<std::vector<int32_t>> citations,
+                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart, int32_t highestRin);
 // The generations of the options in progress capped to 1 .. most.
-void CapBookGenerations(int most);
+void CapBookGenerations(CCollection& coll, int most);
 // Whether a failure ended the collection (2); marking it is the writers'
 // and the collectors' own (a failure they told).
-bool BookCollectionFailed();
-void MarkBookCollectionFailed();
+bool BookCollectionFailed(CCollection& coll);
+void MarkBookCollectionFailed(CCollection& coll);
 
 // Begins a new printed page (page in record 1); half-lines per page left.
 // False (message 4629 told) when the page could not be added.
-bool AppendBookPage(ICollectProgress* progress, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
-                    int32_t linesDone, int32_t style);
+bool AppendBookPage(CCollection& coll, ICollectProgress* progress, int32_t record, int32_t part, int32_t startItem,
+                    int32_t highlight, int32_t linesDone, int32_t style);
 // The 16 bytes of a per-person record in either book's temp file: four
 // 32-bit values, LE, in order.
 using BookRecordValues = std::array<uint32_t, 4>;
 void PutBookRecord(uint8_t* out, const BookRecordValues& values);
 BookRecordValues GetBookRecord(const uint8_t* in);
 // Writes the record of a placement id (a failed write is told once).
-void WriteBookRinRecord(int32_t id, const BookRinRecord& record);
+void WriteBookRinRecord(CCollection& coll, int32_t id, const BookRinRecord& record);
 // The record of a placement id; false (zeros) when it was never written.
-bool ReadBookRinRecord(int32_t id, BookRinRecord& out);
+bool ReadBookRinRecord(CCollection& coll, int32_t id, BookRinRecord& out);
 // The book's page entry with that page number, or null.
-const ReportPageEntry* GetBookPageEntry(int page);
+const ReportPageEntry* GetBookPageEntry(CCollection& coll, int page);
 // Frees the shared state, the page entries, the name index and the
 // placement file; harmless when nothing is held. entriesHeld: the book's
 // own entries were held (the pictures' mode ends with them too).
-void FreeBookCollection(bool entriesHeld = false);
+void FreeBookCollection(CCollection& coll, bool entriesHeld = false);
 // Entry n of a book's entries, or null past the end.
 template <class Entry>
 const Entry* BookEntryAt(const std::vector<Entry>& entries, int n)
@@ -167,12 +166,12 @@ const Entry* BookEntryAt(const std::vector<Entry>& entries, int n)
 // first), which returns false when the page could not be added (no more
 // are made then). Too short a page for a line of the index is told under
 // the book's caption and makes none.
-void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage);
+void AppendBookIndexPages(CCollection& coll, const std::function<bool(int32_t row, bool first)>& newPage);
 // The page count of a complete book collection: a web book's pages as
 // numbered; else the book's page entries, after the name-index pages are
 // appended by newIndexPage as above when the index is wanted and the book
 // has pages.
-int FinishBookCollection(bool web, const std::function<bool(int32_t row, bool first)>& newIndexPage);
+int FinishBookCollection(CCollection& coll, bool web, const std::function<bool(int32_t row, bool first)>& newIndexPage);
 // Lets a book's entries go; whether it held any.
 template <class Entry>
 bool DropBookEntries(std::vector<Entry>& entries)
@@ -185,13 +184,14 @@ bool DropBookEntries(std::vector<Entry>& entries)
 
 // The person has a picture area in the printed book (pictures on, and a
 // primary picture or the reserve).
-bool BookHasPhotoArea(int32_t rin);
+bool BookHasPhotoArea(CCollection& coll, int32_t rin);
 // The entry text options of a book's text of a generation: the options'
 // name, number, event and indicator choices (the indicators from
 // generation `indicatorsFrom` on), the confidential choice and the
 // footnote state with its chapter scope. The first form takes the options
-// of the collection in progress.
-EntryTextOptions BookEntryTextOptions(int generation, int indicatorsFrom, int confidential,
+// of the collection's book in progress and numbers the footnotes in that
+// collection.
+EntryTextOptions BookEntryTextOptions(CCollection& coll, int generation, int indicatorsFrom, int confidential,
                                       EntryFootnotes* footnotes);
 EntryTextOptions BookEntryTextOptions(const BookOptions& o, int generation, int indicatorsFrom, int confidential,
                                       EntryFootnotes* footnotes);

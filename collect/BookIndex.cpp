@@ -18,24 +18,26 @@ std::wstring MakeBookIndexKey(const wchar_t* surname, const wchar_t* firstGiven,
     return MakeNameIndexKey(surname, firstGiven, secondGiven, 16, 16);
 }
 
-void OpenBookIndex(const CollectStart& start, int32_t highestRin)
+void OpenBookIndex(CCollection& coll, const CollectStart& start, int32_t highestRin)
 {
-    BookCollection().indexStart = start;
-    BookCollection().indexHighest = highestRin;
-    BookCollection().indexSorted = 0;
+    BookCollection(coll).indexStart = start;
+    BookCollection(coll).indexHighest = highestRin;
+    BookCollection(coll).indexSorted = 0;
     const uint64_t need = ((uint64_t)std::max(highestRin, 0) + 1) * kBookIndexRecordSize;
-    BookCollection().indexWanted = OpenCollectTempFile(Collection(), Collection().indexFile, start, L"~bkindex.tmp", need, highestRin, 0);
+    BookCollection(coll).indexWanted =
+        OpenCollectTempFile(coll, coll.indexFile, start, L"~bkindex.tmp", need, highestRin, 0);
 }
 
-void CloseBookIndex()
+void CloseBookIndex(CCollection& coll)
 {
-    BookCollection().indexWanted = false;
-    Collection().indexFile.Close();
+    BookCollection(coll).indexWanted = false;
+    coll.indexFile.Close();
 }
 
-void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uint32_t number, uint32_t fifth)
+void WriteBookIndexRecord(CCollection& coll, int32_t rin, int32_t position, int32_t entryIndex, uint32_t number,
+                          uint32_t fifth)
 {
-    if (!BookCollection().indexWanted || rin < 1 || rin > BookCollection().indexHighest)
+    if (!BookCollection(coll).indexWanted || rin < 1 || rin > BookCollection(coll).indexHighest)
         return;
     CIndividual ind;
     if (K5_LoadIndividual(rin, &ind, 3) != 1)   // the names, without the events
@@ -49,10 +51,10 @@ void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uin
     PutU32LE(rec + 80, (uint32_t)rin);
     PutU32LE(rec + 84, (uint32_t)position);
     PutU32LE(rec + 88, (uint32_t)entryIndex);
-    if (Collection().indexFile.WriteAt((int64_t)Collection().lineCounter * kBookIndexRecordSize, rec, kBookIndexRecordSize))
-        ++Collection().lineCounter;
+    if (coll.indexFile.WriteAt((int64_t)coll.lineCounter * kBookIndexRecordSize, rec, kBookIndexRecordSize))
+        ++coll.lineCounter;
     else
-        ReportTempWriteError(Collection(), BookCollection().indexStart, GetLastError());   // keeps (1)
+        ReportTempWriteError(coll, BookCollection(coll).indexStart, GetLastError());   // keeps (1)
 }
 
 int CompareBookIndexRecords(const void* a, const void* b)
@@ -64,23 +66,23 @@ int CompareBookIndexRecords(const void* a, const void* b)
     return std::memcmp(static_cast<const uint8_t*>(a) + 68, static_cast<const uint8_t*>(b) + 68, 12);
 }
 
-const BookIndexEntry* GetBookIndexEntry(int32_t n)
+const BookIndexEntry* GetBookIndexEntry(CCollection& coll, int32_t n)
 {
-    if (n < 0 || n >= Collection().lineCounter || !Collection().indexFile.IsOpen())
+    if (n < 0 || n >= coll.lineCounter || !coll.indexFile.IsOpen())
         return nullptr;
-    if (!BookCollection().indexSorted) {
-        BookCollection().indexSorted = 1;   // keeps (2): one rewrite, whatever happens
+    if (!BookCollection(coll).indexSorted) {
+        BookCollection(coll).indexSorted = 1;   // keeps (2): one rewrite, whatever happens
         static const IndexSortLayout layout{kBookIndexRecordSize, kBookIndexKeyUnits, 80, CompareBookIndexRecords,
                                         IDS_BOOKINDEX_SORT_START, IDS_BOOKINDEX_SORT_FAILED, IDS_BOOKINDEX_CAPTION};
-        if (!SortIndexRows(Collection().host, Collection().indexFile, Collection().lineCounter, layout)) {
-            Collection().lineCounter = 0;
+        if (!SortIndexRows(coll.host, coll.indexFile, coll.lineCounter, layout)) {
+            coll.lineCounter = 0;
             return nullptr;
         }
     }
     uint8_t rec[12];
-    if (!Collection().indexFile.ReadAt((int64_t)n * 12, rec, 12))
+    if (!coll.indexFile.ReadAt((int64_t)n * 12, rec, 12))
         return nullptr;
-    BookIndexEntry& entry = BookCollection().indexEntry;
+    BookIndexEntry& entry = BookCollection(coll).indexEntry;
     entry.rin = (int32_t)GetU32LE(rec);
     entry.position = (int32_t)GetU32LE(rec + 4);
     entry.entryIndex = (int32_t)GetU32LE(rec + 8);

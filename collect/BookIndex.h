@@ -2,7 +2,7 @@
 // The name index of the books: one 92-byte record per placement while
 // collecting, sorted on first use and rewritten as 12-byte entries.
 //
-// Index file (Collection().indexFile), BookIndexRecord, appended in creation order:
+// Index file (the collection's indexFile), BookIndexRecord, appended in creation order:
 //   offset  0, 68 bytes: name key, 34 UTF-16 units LE: surname (units
 //            0-15), first given name (16-31), two units of the second
 //            given name (32-33), upper case, runs of blanks made one blank,
@@ -17,7 +17,7 @@
 // After the sort the file holds BookIndexEntry rows (bytes 80-91 of each
 // record in sorted order) at n x 12.
 // Invariants:
-//  (1) Collection().lineCounter counts only records written whole; a failed
+//  (1) the collection's lineCounter counts only records written whole; a failed
 //      write is told once;
 //  (2) the file is rewritten as 12-byte entries exactly once, sorted or
 //      (when the sort cannot start or fails, told once) in the order
@@ -43,20 +43,21 @@ struct BookIndexEntry {
     int32_t entryIndex = 0;
 };
 
-// BookCollection().indexWanted: true while the collection keeps a name
+// The book state's indexWanted: true while the collection keeps a name
 // index (its file is open).
 
 // Creates the index file: 92 bytes per possible placement must be free.
 // On failure the file error is told and the book is made without index.
-void OpenBookIndex(const CollectStart& start, int32_t highestRin);
-void CloseBookIndex();
+void OpenBookIndex(CCollection& coll, const CollectStart& start, int32_t highestRin);
+void CloseBookIndex(CCollection& coll);
 // Appends one record and counts it; a person that does not exist or lies
 // above the highest RIN is skipped.
-void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uint32_t number, uint32_t fifth);
+void WriteBookIndexRecord(CCollection& coll, int32_t rin, int32_t position, int32_t entryIndex, uint32_t number,
+                          uint32_t fifth);
 // Entry n of the sorted index (sorting first when not sorted yet), or null
 // when n is not below the record count. Points to the collection's copy,
 // which the next call overwrites.
-const BookIndexEntry* GetBookIndexEntry(int32_t n);
+const BookIndexEntry* GetBookIndexEntry(CCollection& coll, int32_t n);
 // Keys in the program's collation, then the big-endian RIN, number and flag.
 int CompareBookIndexRecords(const void* a, const void* b);
 // The 34-unit key of a name.

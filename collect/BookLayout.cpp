@@ -56,30 +56,31 @@ CBookFontSets::~CBookFontSets()
             DeleteObject(f);
 }
 
-BookFontsInUse::BookFontsInUse() : m_sets(BookReportFace().c_str(), BookNotesFontDescription().c_str())
+BookFontsInUse::BookFontsInUse(CCollection& collection)
+    : m_collection(collection), m_sets(BookReportFace().c_str(), BookNotesFontDescription().c_str())
 {
-    BookCollection().textFonts = m_sets.text;
-    BookCollection().notesFonts = m_sets.notes;
+    BookCollection(m_collection).textFonts = m_sets.text;
+    BookCollection(m_collection).notesFonts = m_sets.notes;
 }
 
 BookFontsInUse::~BookFontsInUse()
 {
-    BookCollection().textFonts = ReportStyleFonts();
-    BookCollection().notesFonts = ReportStyleFonts();
+    BookCollection(m_collection).textFonts = ReportStyleFonts();
+    BookCollection(m_collection).notesFonts = ReportStyleFonts();
 }
 
-int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newPage)
+int FlowBookText(CCollection& coll, const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newPage)
 {
     const wchar_t* p = text;
     int lines = 0;
     while (*p) {
-        if (BookCollection().linesLeft < 2) {
+        if (BookCollection(coll).linesLeft < 2) {
             if (f.photo)
                 *f.photo = false;   // keeps (2)
             if (!newPage(f.offsetBase + (int)(p - text), lines))
                 return -1;   // keeps (3)
         }
-        const bool beside = f.photo && *f.photo && f.startLeft - BookCollection().linesLeft < f.photoLines;
+        const bool beside = f.photo && *f.photo && f.startLeft - BookCollection(coll).linesLeft < f.photoLines;
         int width, estimate;
         if (lines == 0 && f.firstWidth) {
             width = f.firstWidth;
@@ -89,11 +90,11 @@ int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newP
             estimate = f.estimate;
         }
         p = WrapStyledText(p, f.dc, std::max(1, width), std::max(1, estimate), f.fonts);
-        BookCollection().linesLeft -= 2;
+        BookCollection(coll).linesLeft -= 2;
         ++lines;
         if (f.paragraphBreaks && wcsncmp(p, L"\r\n\r\n", 4) == 0) {
             p += 4;
-            BookCollection().linesLeft -= 1;
+            BookCollection(coll).linesLeft -= 1;
         } else if (p[0] == L'\r' && p[1] == L'\n') {
             p += 2;
         }
@@ -113,40 +114,40 @@ bool Clock::Due(bool busy)
     return false;
 }
 
-void BeginSlice()
+void BeginSlice(CCollection& coll)
 {
-    Pacing& p = BookCollection().pacing;
+    Pacing& p = BookCollection(coll).pacing;
     p.slice.at = GetTickCount64();
     p.slice.passed = 0;
 }
 
-bool SliceOver()
+bool SliceOver(CCollection& coll)
 {
-    Pacing& p = BookCollection().pacing;
+    Pacing& p = BookCollection(coll).pacing;
     return p.slice.Due(p.busy);
 }
 
-void Pump(ICollectProgress* progress)
+void Pump(CCollection& coll, ICollectProgress* progress)
 {
-    Pacing& p = BookCollection().pacing;
+    Pacing& p = BookCollection(coll).pacing;
     if (p.pump.Due(p.busy))
         p.busy = ServiceProgress(progress) != FALSE;
 }
 
-void Counter(ICollectProgress* progress, int value, bool always)
+void Counter(CCollection& coll, ICollectProgress* progress, int value, bool always)
 {
-    Pacing& p = BookCollection().pacing;
+    Pacing& p = BookCollection(coll).pacing;
     if (p.counter.Due(p.busy || always))
         SetCollectCounter(progress, value);
 }
 }   // namespace bookprogress
 
-BookTextFlow NotesTextFlow(ReportStyleFonts& fonts, int width, int estimate, bool* photo, int startLeft,
-                           int numberIndent)
+BookTextFlow NotesTextFlow(CCollection& coll, ReportStyleFonts& fonts, int width, int estimate, bool* photo,
+                           int startLeft, int numberIndent)
 {
-    const BookMeasures& m = GetBookMeasures();
+    const BookMeasures& m = GetBookMeasures(coll);
     BookTextFlow flow;
-    flow.dc = GetBookOptions().dc;
+    flow.dc = GetBookOptions(coll).dc;
     flow.fonts = &fonts;
     flow.width = width;
     flow.estimate = estimate;

@@ -5,7 +5,7 @@
 //
 // Units: widths in 0.001 inch (the report's MM_HIENGLISH mapping);
 // vertical space in half-lines, half the text height of the measuring font;
-// every printed line takes 2. BookCollection().linesLeft (AhnentafelCollect.h) holds
+// every printed line takes 2. The book state's linesLeft (BookCollect.h) holds
 // the half-lines left on the page being filled.
 //
 // Font sets of a book (fonts in logical units of the DC they are used on;
@@ -27,6 +27,7 @@
 
 #include "reports/framework/StyleTags.h"
 
+class CCollection;
 class ICollectProgress;
 
 #include <cstdint>
@@ -51,22 +52,22 @@ public:
 };
 
 // The two sets of the report face and the NotesRpt font made the sets of
-// the collection in progress for the lifetime of the object.
+// the collection's book state for the lifetime of the object.
 class BookFontsInUse {
 public:
-    BookFontsInUse();
+    explicit BookFontsInUse(CCollection& collection);
     ~BookFontsInUse();
     BookFontsInUse(const BookFontsInUse&) = delete;
     BookFontsInUse& operator=(const BookFontsInUse&) = delete;
 
 private:
+    CCollection& m_collection;
     CBookFontSets m_sets;
 };
 
 // The sets of the collection in progress (style bytes start at 0) are
-// BookCollection().textFonts and notesFonts; their fonts are valid while
+// the book state's textFonts and notesFonts; their fonts are valid while
 // the collector runs.
-
 
 // One text flowing down the page.
 struct BookTextFlow {
@@ -89,18 +90,18 @@ struct BookTextFlow {
 // before it. False when no page could be added: the flow stops (keeps (3)).
 using BookNewPageFn = std::function<bool(int offset, int line)>;
 
-// Flows the text down the page from BookCollection().linesLeft: before each line, when
+// Flows the text down the page from the book state's linesLeft: before each line, when
 // fewer than 2 half-lines are left, newPage is called (and the photo flag
 // cleared); each line takes 2; the returned positions skip "\r\n" and, with
 // paragraph breaks, "\r\n\r\n" for one more half-line. The number of lines
 // placed, or -1 when a page could not be begun.
-int FlowBookText(const wchar_t* text, BookTextFlow& flow, const BookNewPageFn& newPage);
+int FlowBookText(CCollection& coll, const wchar_t* text, BookTextFlow& flow, const BookNewPageFn& newPage);
 
 // The flow of a notes paragraph as both books measure it: on the book's
 // device context in `fonts`, `width` wide (0.001 inch), narrowed beside the
 // entry's photo (in photo mode 1 by numberIndent too) while it lasts.
-BookTextFlow NotesTextFlow(ReportStyleFonts& fonts, int width, int estimate, bool* photo, int startLeft,
-                           int numberIndent);
+BookTextFlow NotesTextFlow(CCollection& coll, ReportStyleFonts& fonts, int width, int estimate, bool* photo,
+                           int startLeft, int numberIndent);
 
 // The book collectors' use of their progress dialog. Letting the dialog's
 // messages through, returning to its loop for a continuation and writing
@@ -128,15 +129,15 @@ struct Pacing {
     bool busy = false;   // the last look at the progress found messages
 };
 // Begins a stretch of work between two continuations.
-void BeginSlice();
+void BeginSlice(CCollection& coll);
 // True when the work should post its continuation and return to the
 // dialog's loop.
-bool SliceOver();
+bool SliceOver(CCollection& coll);
 // PumpProgressMessages when due.
-void Pump(ICollectProgress* progress);
+void Pump(CCollection& coll, ICollectProgress* progress);
 // SetCollectCounter when due; `always`: a value that must be shown (the
 // end of a phase).
-void Counter(ICollectProgress* progress, int value, bool always = false);
+void Counter(CCollection& coll, ICollectProgress* progress, int value, bool always = false);
 }   // namespace bookprogress
 
 #endif

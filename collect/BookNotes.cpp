@@ -77,10 +77,10 @@ std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter)
     return FilterBookNotes(note, filter.markedOnly, filter.confidential);
 }
 
-int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, ICollectProgress* progress, bool& photo,
-                     int startLeft, int numberIndent, ReportStyleFonts& fonts)
+int MeasureBookNotes(CCollection& coll, int32_t entryIndex, int32_t placedId, const std::wstring& text,
+                     ICollectProgress* progress, bool& photo, int startLeft, int numberIndent, ReportStyleFonts& fonts)
 {
-    const BookOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions(coll);
     const bool embedded = o.embedNotes != 0;
     const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);
     const int width = o.textWidth - (embedded ? 650 : 400);
@@ -91,72 +91,75 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
             return true;
         if (counted == 0) {
             if (embedded) {
-                BookCollection().linesLeft -= 1;
+                BookCollection(coll).linesLeft -= 1;
             } else {
-                if (!BookCollection().notesStarted) {
-                    if (!AppendBookPage(progress, entryIndex, part, 1, 0, 0, fonts.currentStyle))
+                if (!BookCollection(coll).notesStarted) {
+                    if (!AppendBookPage(coll, progress, entryIndex, part, 1, 0, 0, fonts.currentStyle))
                         return false;
-                    BookCollection().notesStarted = 1;   // keeps (2)
-                    BookCollection().linesLeft -= 7;
+                    BookCollection(coll).notesStarted = 1;   // keeps (2)
+                    BookCollection(coll).linesLeft -= 7;
                 }
-                if (BookCollection().linesLeft < 4 && !AppendBookPage(progress, entryIndex, part, 1, 1, 0, fonts.currentStyle))
+                if (BookCollection(coll).linesLeft < 4 &&
+                    !AppendBookPage(coll, progress, entryIndex, part, 1, 1, 0, fonts.currentStyle))
                     return false;
-                BookCollection().linesLeft -= 2;
+                BookCollection(coll).linesLeft -= 2;
                 BookRinRecord r;
-                ReadBookRinRecord(placedId, r);
-                r.notesPage = Collection().nextPage - 1;
-                WriteBookRinRecord(placedId, r);
+                ReadBookRinRecord(coll, placedId, r);
+                r.notesPage = coll.nextPage - 1;
+                WriteBookRinRecord(coll, placedId, r);
             }
         }
         ++counted;
-        BookTextFlow flow = NotesTextFlow(fonts, width, width / 85, &photo, startLeft, numberIndent);
+        BookTextFlow flow = NotesTextFlow(coll, fonts, width, width / 85, &photo, startLeft, numberIndent);
         flow.offsetBase = offset;
-        const int lines = FlowBookText(para.c_str(), flow, [&](int at, int) {
-            return AppendBookPage(progress, entryIndex, part, 1, 1, at, fonts.currentStyle);
+        const int lines = FlowBookText(coll, para.c_str(), flow, [&](int at, int) {
+            return AppendBookPage(coll, progress, entryIndex, part, 1, 1, at, fonts.currentStyle);
         });
         if (lines < 0)
             return false;
-        BookCollection().linesLeft -= 1;
+        BookCollection(coll).linesLeft -= 1;
         return true;
     });
     if (!measured)
         return 0;
     if (counted)
-        BookCollection().linesLeft += 1;
+        BookCollection(coll).linesLeft += 1;
     return counted ? 1 : 0;
 }
 
-int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyleFonts& fonts)
+int MeasureBookFootnotes(CCollection& coll, int32_t chapter, ICollectProgress* progress, ReportStyleFonts& fonts)
 {
-    const BookOptions& o = GetBookOptions();
-    if (!BookCollection().citations)
+    const BookOptions& o = GetBookOptions(coll);
+    if (!BookCollection(coll).citations)
         return 0;
     const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);
-    const std::vector<int32_t>& citations = *BookCollection().citations;
+    const std::vector<int32_t>& citations = *BookCollection(coll).citations;
     const int32_t count = (int32_t)citations.size();
     int32_t end = count;
-    const std::vector<int32_t>* marks = BookCollection().chapterMarks.get();
+    const std::vector<int32_t>* marks = BookCollection(coll).chapterMarks.get();
     if (o.sourceNotes && o.endChapter && marks && marks->size() > 1 && chapter >= 1 &&
         (size_t)chapter <= marks->size())
         end = std::min(count, (*marks)[(size_t)chapter - 1]);   // keeps (3)
-    if (BookCollection().footnotesDone >= end)
+    if (BookCollection(coll).footnotesDone >= end)
         return 0;
 
-    const int32_t first = BookCollection().footnotesDone;
+    const int32_t first = BookCollection(coll).footnotesDone;
     if (o.endChapter) {
-        if (BookCollection().linesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 0, 0, fonts.currentStyle))
+        if (BookCollection(coll).linesLeft < 6 &&
+            !AppendBookPage(coll, progress, chapter, 3, first, 0, 0, fonts.currentStyle))
             return 0;
-        BookCollection().linesLeft -= 4;
+        BookCollection(coll).linesLeft -= 4;
     } else {
-        if (!BookCollection().sourceNotesStarted) {
-            if (!AppendBookPage(progress, chapter, 3, 0, 2, 0, fonts.currentStyle))
+        if (!BookCollection(coll).sourceNotesStarted) {
+            if (!AppendBookPage(coll, progress, chapter, 3, 0, 2, 0, fonts.currentStyle))
                 return 0;
-            BookCollection().sourceNotesStarted = 1;   // keeps (2)
-            BookCollection().linesLeft -= 3;
+            BookCollection(coll).sourceNotesStarted = 1;   // keeps (2)
+            BookCollection(coll).linesLeft -= 3;
         }
-        if (BookCollection().linesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 3, 0, fonts.currentStyle))
+        if (BookCollection(coll).linesLeft < 6 &&
+            !AppendBookPage(coll, progress, chapter, 3, first, 3, 0, fonts.currentStyle))
             return 0;
-        BookCollection().linesLeft -= 4;
+        BookCollection(coll).linesLeft -= 4;
     }
     const int highlight = o.endChapter ? 1 : 3;
     const int estimate = std::max(1, o.textWidth / 85);
@@ -167,7 +170,7 @@ int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyl
         swprintf(label, 24, L"  %d. ", (int)(k - (o.endChapter ? first : 0) + 1));
         SIZE size{};
         GetTextExtentScript(o.dc, label, (int)wcslen(label), &size);
-        const std::vector<uint8_t>* flags = BookCollection().citationFlags.get();
+        const std::vector<uint8_t>* flags = BookCollection(coll).citationFlags.get();
         const bool repeat = flags && (size_t)k < flags->size() && (*flags)[(size_t)k] != 0;
         const std::wstring text = FootnoteText(citations[(size_t)k], repeat, titleOnly != 0, o.actText != 0,
                                                o.comments != 0);
@@ -176,13 +179,13 @@ int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyl
         flow.fonts = &fonts;
         flow.width = o.textWidth - size.cx - 50;
         flow.estimate = estimate;
-        const int lines = FlowBookText(text.c_str(), flow, [&](int, int line) {
-            return AppendBookPage(progress, chapter, 3, k, highlight, line, fonts.currentStyle);
+        const int lines = FlowBookText(coll, text.c_str(), flow, [&](int, int line) {
+            return AppendBookPage(coll, progress, chapter, 3, k, highlight, line, fonts.currentStyle);
         });
         if (lines < 0)
             return 0;
-        ++BookCollection().footnotesDone;
+        ++BookCollection(coll).footnotesDone;
     }
-    BookCollection().linesLeft += 1;
+    BookCollection(coll).linesLeft += 1;
     return 1;
 }

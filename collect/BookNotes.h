@@ -42,12 +42,13 @@
 
 #include "reports/framework/StyleTags.h"
 
+class CCollection;
 class ICollectProgress;
 
 #include <cstdint>
 #include <string>
 
-// BookCollection().sourceNotesStarted: the source-notes section at the
+// The book state's sourceNotesStarted: the source-notes section at the
 // end of the book has begun.
 
 // The paragraphs of a note text that a book prints, in order, joined by
@@ -89,11 +90,11 @@ std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter);
 // the entry began; numberIndent: taken off with the photo in photo mode 1.
 // 1 when at least one paragraph was measured, 0 otherwise (also when a
 // page could not be begun).
-int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, ICollectProgress* progress, bool& photo,
-                     int startLeft, int numberIndent, ReportStyleFonts& fonts);
+int MeasureBookNotes(CCollection& coll, int32_t entryIndex, int32_t placedId, const std::wstring& text,
+                     ICollectProgress* progress, bool& photo, int startLeft, int numberIndent, ReportStyleFonts& fonts);
 
 // Measures the source notes not measured yet up to the end of chapter g
 // (or of the book). 1 when footnotes were measured, else 0.
-int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyleFonts& fonts);
+int MeasureBookFootnotes(CCollection& coll, int32_t chapter, ICollectProgress* progress, ReportStyleFonts& fonts);
 
 #endif

@@ -19,28 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// The collection of code that runs outside every run's scope (the web
-// site, the exports, tests of a single collector). Made at its first use
-// and never destroyed: at the program's end only its temp files are closed
-// (and so deleted), before the modules its collectors used are gone.
-CCollection& ProgramCollection()
-{
-    static CCollection* s_collection = [] {
-        CCollection* c = new CCollection;
-        std::atexit([] {
-            ProgramCollection().tempFile.Close();
-            ProgramCollection().indexFile.Close();
-        });
-        return c;
-    }();
-    return *s_collection;
-}
-
-} // namespace
 
 CCollection::~CCollection()
 {
@@ -62,13 +40,6 @@ void CCollection::Begin(ICollectHost* runHost)
     FreeAll();
     host = runHost;
     writeErrorTold = false;
-}
-
-CCollection& Collection()
-{
-    if (CRunCollection* active = ActiveRunCollection())
-        return static_cast<CCollection&>(*active);
-    return ProgramCollection();
 }
 
 void ClearPageEntries(CCollection& c, int collector)

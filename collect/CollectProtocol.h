@@ -15,10 +15,10 @@
 //              frees after the host's run has ended and returns 0.
 //   Collected/Cancelled -- the collector's Free function --> Idle.
 // Invariants:
-//  (1) a collection belongs to one run (CCollection, made active by the
-//      run's scope): every collector frees what that collection held
-//      first, never another run's; a free function may run any number of
-//      times and does nothing when nothing is held;
+//  (1) a collection belongs to one run (CCollection, which the run hands
+//      to every collector it calls): every collector frees what that
+//      collection held first, never another run's; a free function may
+//      run any number of times and does nothing when nothing is held;
 //  (2) Cancel never frees anything: the progress remembers it; the worker
 //      still on the stack below the pump sees it and unwinds, and the
 //      collector frees once the host's run has ended;
@@ -155,8 +155,6 @@ enum CollectorPartSlot {
     kPartAhnentafelEntries,   // the Ahnentafel book's entries (AhnentafelCollect.h)
     kPartRegisterEntries,     // the register book's entries and counters (RegisterCollect.h)
     kPartFootnotes,       // the citation numbering in use (Footnotes.h)
-    kPartEntrySettings,   // the Web settings the entry builders keep while a run lasts (EntryText.cpp)
-    kPartWebSettings,     // the Web settings a web site's generation keeps (web/WebSettings.cpp)
     kPartWebCustomList,   // the custom-list site's page tables (web/WebPages.cpp)
     kPartCount
 };
@@ -209,11 +207,6 @@ private:
 // The collection a report run owns (reports/framework/Report.h hands it
 // out as its CRunCollection).
 inline CCollection& CollectionOf(CRunCollection* run) { return static_cast<CCollection&>(*run); }
-
-// The collection the collectors work on: the active scope's
-// (CollectRun.h), else the program's own, which code outside any run
-// (the web site, the exports) uses.
-CCollection& Collection();
 
 // The first page entry of one collector whose page number (Entry::page,
 // 1-based) is `page`; null when it holds none.
@@ -333,7 +326,7 @@ bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, i
 
 // A collector's message to its run's host, or for a run that has none to
 // the progress dialog's (CDialogCollectHost of
-// reports/framework/CollectDialog.h), keeps (6) of CollectRun.h; the button
+// reports/framework/CollectDialog.h), keeps (5) of CollectRun.h; the button
 // pressed. RunMessageOf gives the text; RunMessage string textId;
 // RunMessageText the string with %1, %2 ... replaced by the inserts;
 // RunFileError the program's file error message (6232) with the cause,

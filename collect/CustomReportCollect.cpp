@@ -64,8 +64,8 @@ struct CustomState : CCollectorPart {
     std::vector<KeyRanks> keyRanks;
 };
 
-// The collector's part of the active collection.
-CustomState& Custom() { return Collection().Part<CustomState>(); }
+// The collector's part of a collection.
+CustomState& Custom(CCollection& coll) { return coll.Part<CustomState>(); }
 
 std::wstring KeyText(const uint8_t* row, int k)
 {
@@ -77,7 +77,7 @@ std::wstring KeyText(const uint8_t* row, int k)
 }
 
 // A name or place key's four positions joined by blanks.
-std::wstring JoinedPositions(const std::wstring& key)
+std::wstring JoinedPositions(CCollection& coll, const std::wstring& key)
 {
     std::wstring out;
     for (int i = 0; i < 4; ++i) {
@@ -85,7 +85,7 @@ std::wstring JoinedPositions(const std::wstring& key)
         const uint32_t hi = key.size() > (size_t)2 * i + 1 ? (uint16_t)key[(size_t)2 * i + 1] : 0;
         if (i)
             out += L' ';
-        out += CustomKeyString((int32_t)(lo | hi << 16));
+        out += CustomKeyString(coll, (int32_t)(lo | hi << 16));
     }
     return out;
 }
@@ -96,19 +96,19 @@ std::wstring TextOnly(const std::wstring& key)
     return end == std::wstring::npos ? key : key.substr(0, end);
 }
 
-std::wstring NotesOf(int32_t rin, const CustomFieldRef& f, int n)
+std::wstring NotesOf(CCollection& coll, int32_t rin, const CustomFieldRef& f, int n)
 {
     CustomFieldRef display = f;
     display.second = n;
-    if (!LoadCustomRowIndividual(rin))
+    if (!LoadCustomRowIndividual(coll, rin))
         return std::wstring();
-    return BuildCustomReportColumns(display, false, rin);
+    return BuildCustomReportColumns(coll, display, false, rin);
 }
 
 // The text a name or text key is compared by, from its key units.
-std::wstring CollatedKeyText(const std::wstring& key, uint8_t kind)
+std::wstring CollatedKeyText(CCollection& coll, const std::wstring& key, uint8_t kind)
 {
-    return kind == kKeyName ? JoinedPositions(key) : TextOnly(key);
+    return kind == kKeyName ? JoinedPositions(coll, key) : TextOnly(key);
 }
 
 
@@ -124,16 +124,16 @@ uint32_t RankOf(const KeyRanks& ranks, const uint8_t* row, int k)
 
 // Ranks every name and text key's distinct slots over the rows in the
 // temp file; false when a row could not be read.
-bool RankKeys()
+bool RankKeys(CCollection& coll)
 {
-    std::vector<KeyRanks>& keyRanks = Custom().keyRanks;
-    keyRanks.assign(Custom().keys.size(), KeyRanks());
-    std::vector<uint8_t> row((size_t)Custom().rowSize);
-    for (int32_t r = 0; r < Custom().rows; ++r) {
-        if (!Collection().tempFile.ReadAt((int64_t)r * Custom().rowSize, row.data(), (DWORD)row.size()))
+    std::vector<KeyRanks>& keyRanks = Custom(coll).keyRanks;
+    keyRanks.assign(Custom(coll).keys.size(), KeyRanks());
+    std::vector<uint8_t> row((size_t)Custom(coll).rowSize);
+    for (int32_t r = 0; r < Custom(coll).rows; ++r) {
+        if (!coll.tempFile.ReadAt((int64_t)r * Custom(coll).rowSize, row.data(), (DWORD)row.size()))
             return false;
-        for (size_t k = 0; k < Custom().keys.size(); ++k) {
-            const uint8_t kind = Custom().keys[k].kind;
+        for (size_t k = 0; k < Custom(coll).keys.size(); ++k) {
+            const uint8_t kind = Custom(coll).keys[k].kind;
             if (kind != kKeyName && kind != kKeyText)
                 continue;
             KeySlot slot;
@@ -141,7 +141,7 @@ bool RankKeys()
             keyRanks[k].emplace(slot, 0);
         }
     }
-    for (size_t k = 0; k < Custom().keys.size(); ++k) {
+    for (size_t k = 0; k < Custom(coll).keys.size(); ++k) {
         KeyRanks& ranks = keyRanks[k];
         if (ranks.empty())
             continue;
@@ -150,7 +150,7 @@ bool RankKeys()
         for (auto& [slot, rank] : ranks) {
             uint8_t bare[kCustomRowMax] = {};
             memcpy(bare + 8 + 34 * k, slot.bytes, sizeof slot.bytes);
-            texts.emplace_back(CollatedKeyText(KeyText(bare, (int)k), Custom().keys[k].kind), &rank);
+            texts.emplace_back(CollatedKeyText(coll, KeyText(bare, (int)k), Custom(coll).keys[k].kind), &rank);
         }
         std::sort(texts.begin(), texts.end(),
                   [](const auto& a, const auto& b) { return CompareCollated(a.first.c_str(), b.first.c_str()) < 0; });
@@ -164,9 +164,9 @@ bool RankKeys()
     return true;
 }
 
-int CompareKey(const uint8_t* a, const uint8_t* b, int k)
+int CompareKey(CCollection& coll, const uint8_t* a, const uint8_t* b, int k)
 {
-    const CustomState& custom = Custom();
+    const CustomState& custom = Custom(coll);
     const CustomFieldRef& f = custom.keys[(size_t)k];
     const std::vector<KeyRanks>& keyRanks = custom.keyRanks;
     if ((size_t)k < keyRanks.size() && !keyRanks[(size_t)k].empty()) {
@@ -177,13 +177,13 @@ int CompareKey(const uint8_t* a, const uint8_t* b, int k)
     std::wstring ta, tb;
     switch (f.kind) {
     case kKeyName:
-        ta = CollatedKeyText(ka, f.kind);
-        tb = CollatedKeyText(kb, f.kind);
+        ta = CollatedKeyText(coll, ka, f.kind);
+        tb = CollatedKeyText(coll, kb, f.kind);
         break;
     case kKeyNotes: {
         const int n = _wtoi(TextOnly(ka).c_str());
-        ta = NotesOf((int32_t)GetU32LE(a), f, n);
-        tb = NotesOf((int32_t)GetU32LE(b), f, n);
+        ta = NotesOf(coll, (int32_t)GetU32LE(a), f, n);
+        tb = NotesOf(coll, (int32_t)GetU32LE(b), f, n);
         break;
     }
     case kKeyDate: {
@@ -201,8 +201,8 @@ int CompareKey(const uint8_t* a, const uint8_t* b, int k)
         return x < y ? -1 : x > y ? 1 : 0;
     }
     case kKeyText:
-        ta = CollatedKeyText(ka, f.kind);
-        tb = CollatedKeyText(kb, f.kind);
+        ta = CollatedKeyText(coll, ka, f.kind);
+        tb = CollatedKeyText(coll, kb, f.kind);
         break;
     default:
         return 0;
@@ -211,85 +211,86 @@ int CompareKey(const uint8_t* a, const uint8_t* b, int k)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-void AppendPage(int64_t offset)
+void AppendPage(CCollection& coll, int64_t offset)
 {
     std::unique_ptr<CustomReportPageEntry> e(new CustomReportPageEntry);
     e->offset = offset;
-    Collection().pageIndex.push_back(std::move(e));
+    coll.pageIndex.push_back(std::move(e));
 }
 
-bool WriteRow(const uint8_t* row)
+bool WriteRow(CCollection& coll, const uint8_t* row)
 {
-    if (!Collection().tempFile.WriteAt((int64_t)Custom().rows * Custom().rowSize, row, (DWORD)Custom().rowSize)) {
-        ReportTempWriteError(Collection(), kStart, GetLastError());
-        Custom().failed = true;
+    if (!coll.tempFile.WriteAt((int64_t)Custom(coll).rows * Custom(coll).rowSize, row, (DWORD)Custom(coll).rowSize)) {
+        ReportTempWriteError(coll, kStart, GetLastError());
+        Custom(coll).failed = true;
         return false;
     }
-    ++Custom().rows;
+    ++Custom(coll).rows;
     return true;
 }
 
 // The rows of one individual; false when a row could not be written.
-bool WriteRowsOf(ICollectProgress* progress, int32_t rin)
+bool WriteRowsOf(CCollection& coll, ICollectProgress* progress, int32_t rin)
 {
-    if (!LoadCustomRowIndividual(rin)) {
-        ++Custom().skipped;   // keeps (3)
+    if (!LoadCustomRowIndividual(coll, rin)) {
+        ++Custom(coll).skipped;   // keeps (3)
         return true;
     }
     std::vector<int32_t> marriages;
-    if (Custom().marriageRows)
+    if (Custom(coll).marriageRows)
         GetMarriages(rin, marriages);
     const size_t m = marriages.size();
     for (size_t j = 0; j < (m ? m : 1); ++j) {
         uint8_t row[kCustomRowMax] = {};
         PutU32LE(row, (uint32_t)rin);
-        const bool haveMarriage = m > 0 && LoadCustomRowMarriage(marriages[j]);
-        for (size_t k = 0; k < Custom().keys.size(); ++k) {
-            const CustomFieldRef& f = Custom().keys[k];
+        const bool haveMarriage = m > 0 && LoadCustomRowMarriage(coll, marriages[j]);
+        for (size_t k = 0; k < Custom(coll).keys.size(); ++k) {
+            const CustomFieldRef& f = Custom(coll).keys[k];
             std::wstring key;
             if (!IsMarriageField(f.fieldId))
-                key = BuildCustomReportColumns(f, true, 0);
+                key = BuildCustomReportColumns(coll, f, true, 0);
             else if (haveMarriage)
-                key = BuildCustomReportColumns(f, true, rin);
+                key = BuildCustomReportColumns(coll, f, true, rin);
             for (size_t u = 0; u < key.size() && u < (size_t)kCustomKeyUnits; ++u)
                 PutU16LE(row + 8 + 34 * k + 2 * u, (uint16_t)key[u]);
         }
         if (m > 0)
             PutU32LE(row + 4, (uint32_t)(marriages[j] * 100 + (int32_t)j));
-        if (Custom().rowOnPage == 0) {
-            ++Custom().pages;
-            SetCollectCounter(progress, Custom().pages);
+        if (Custom(coll).rowOnPage == 0) {
+            ++Custom(coll).pages;
+            SetCollectCounter(progress, Custom(coll).pages);
         }
-        if (Custom().rowsPerPage > 0 && ++Custom().rowOnPage >= Custom().rowsPerPage)
-            Custom().rowOnPage = 0;
-        else if (Custom().rowsPerPage <= 0)
-            Custom().rowOnPage = 1;
-        if (!WriteRow(row))
+        if (Custom(coll).rowsPerPage > 0 && ++Custom(coll).rowOnPage >= Custom(coll).rowsPerPage)
+            Custom(coll).rowOnPage = 0;
+        else if (Custom(coll).rowsPerPage <= 0)
+            Custom(coll).rowOnPage = 1;
+        if (!WriteRow(coll, row))
             return false;
     }
     return true;
 }
 
 // Sorts the rows in the temp file by the keys; false when they could not.
-bool SortRows()
+bool SortRows(CCollection& coll)
 {
-    if (Custom().keys.empty() || Custom().rows < 2)
+    if (Custom(coll).keys.empty() || Custom(coll).rows < 2)
         return true;
     struct RanksGuard {
-        ~RanksGuard() { Custom().keyRanks.clear(); }
-    } ranksGuard;
-    if (!RankKeys() || DiskSortInit(Custom().rowSize, kDiskSortPlain, CompareCustomReportRecords) < 0)
+        CCollection& coll;
+        ~RanksGuard() { Custom(coll).keyRanks.clear(); }
+    } ranksGuard{coll};
+    if (!RankKeys(coll) || DiskSortInit(Custom(coll).rowSize, kDiskSortPlain, CompareCustomReportRecords, &coll) < 0)
         return false;
     bool ok = true;
-    std::vector<uint8_t> row((size_t)Custom().rowSize);
-    for (int32_t r = 0; r < Custom().rows && ok; ++r)
-        ok = Collection().tempFile.ReadAt((int64_t)r * Custom().rowSize, row.data(), (DWORD)row.size()) &&
+    std::vector<uint8_t> row((size_t)Custom(coll).rowSize);
+    for (int32_t r = 0; r < Custom(coll).rows && ok; ++r)
+        ok = coll.tempFile.ReadAt((int64_t)r * Custom(coll).rowSize, row.data(), (DWORD)row.size()) &&
              DiskSortAdd(row.data(), 0) == 1;
     if (ok) {
         DiskSortFinish();
-        for (int32_t r = 0; r < Custom().rows && ok; ++r) {
+        for (int32_t r = 0; r < Custom(coll).rows && ok; ++r) {
             const void* p = DiskSortNext();
-            ok = p && Collection().tempFile.WriteAt((int64_t)r * Custom().rowSize, p, (DWORD)Custom().rowSize);
+            ok = p && coll.tempFile.WriteAt((int64_t)r * Custom(coll).rowSize, p, (DWORD)Custom(coll).rowSize);
         }
     }
     DiskSortCleanup();
@@ -298,91 +299,98 @@ bool SortRows()
 
 class CustomWorker : public ICollectWorker {
 public:
+    explicit CustomWorker(CCollection& collection) : coll(collection) {}
     bool Start(ICollectProgress* progress) override { return Continue(progress); }
     bool Continue(ICollectProgress* progress) override
     {
-        if (!WalkSelectionSlice(progress, *Custom().selection, Custom().nextRin, kIndividualsPerSlice,
-                                [progress](int32_t rin) { return WriteRowsOf(progress, rin); }))
+        if (!WalkSelectionSlice(progress, *Custom(coll).selection, Custom(coll).nextRin, kIndividualsPerSlice,
+                                [this, progress](int32_t rin) { return WriteRowsOf(coll, progress, rin); }))
             return false;
-        if (Custom().failed)
+        if (Custom(coll).failed)
             return true;
-        if (!SortRows()) {
-            ReportTempWriteError(Collection(), kStart, GetLastError());
-            Custom().failed = true;
+        if (!SortRows(coll)) {
+            ReportTempWriteError(coll, kStart, GetLastError());
+            Custom(coll).failed = true;
         }
         return true;
     }
+
+private:
+    CCollection& coll;
 };
 
 } // namespace
 
-int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& layout, int rowsPerPage,
-                        ICollectHost* host)
+int CollectCustomReport(CCollection& coll, const CBitArray& selection, const CCustomReportLayout& layout,
+                        int rowsPerPage, ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    Collection().Begin(host);
-    Custom() = CustomState();
-    Custom().selection = &selection;
-    Custom().layout = layout;
+    coll.Begin(host);
+    Custom(coll) = CustomState();
+    Custom(coll).selection = &selection;
+    Custom(coll).layout = layout;
     for (size_t k = 0; k < layout.sortKeys.size() && k < (size_t)kMaxCustomSortKeys; ++k)
-        Custom().keys.push_back(CustomFieldRef::Of(layout.sortKeys[k]));
-    Custom().rowsPerPage = rowsPerPage;
-    Custom().rowSize = CustomRowSize((int)Custom().keys.size());
-    Custom().marriageRows = layout.HasMarriageField();
+        Custom(coll).keys.push_back(CustomFieldRef::Of(layout.sortKeys[k]));
+    Custom(coll).rowsPerPage = rowsPerPage;
+    Custom(coll).rowSize = CustomRowSize((int)Custom(coll).keys.size());
+    Custom(coll).marriageRows = layout.HasMarriageField();
     // Keeps (4): one row per person, more with marriages, asked at the row size.
     uint64_t people = 0;
     for (int32_t r = 1; r < selection.GetBitCount(); ++r)
         people += selection.GetBit(r) ? 1 : 0;
-    if (!OpenCollectTempFile(Collection(), Collection().tempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)Custom().rowSize, 0, 0)) {
+    if (!OpenCollectTempFile(coll, coll.tempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)Custom(coll).rowSize, 0,
+                             0)) {
         SetCursor(previous);
         return 0;
     }
-    Custom().held = true;
-    CustomWorker worker;
+    Custom(coll).held = true;
+    CustomWorker worker(coll);
     const bool complete = RunCollection(host, worker, IDS_CUSTOM_REPORT, 0, true);
     SetCursor(previous);
-    if (!complete || Custom().failed) {
-        FreeCustomReportCollection();
+    if (!complete || Custom(coll).failed) {
+        FreeCustomReportCollection(coll);
         return 0;
     }
     if (rowsPerPage > 0)
-        for (int32_t r = 0; r < Custom().rows; r += rowsPerPage)
-            AppendPage((int64_t)r * Custom().rowSize);
-    return rowsPerPage > 0 ? Custom().pages : (Custom().rows > 0 ? 1 : 0);
+        for (int32_t r = 0; r < Custom(coll).rows; r += rowsPerPage)
+            AppendPage(coll, (int64_t)r * Custom(coll).rowSize);
+    return rowsPerPage > 0 ? Custom(coll).pages : (Custom(coll).rows > 0 ? 1 : 0);
 }
 
-int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer)
+int ReadCustomReportRecord(CCollection& coll, int query, int64_t* offset, uint8_t* buffer)
 {
     if (!offset)
         return 0;
     if (query) {
-        *offset = Custom().rowsPerPage;
+        *offset = Custom(coll).rowsPerPage;
         return 1;
     }
-    const int64_t size = (int64_t)Custom().rows * Custom().rowSize;
-    if (!Custom().held || *offset < 0 || *offset + Custom().rowSize > size || *offset % Custom().rowSize != 0)
+    const int64_t size = (int64_t)Custom(coll).rows * Custom(coll).rowSize;
+    if (!Custom(coll).held || *offset < 0 || *offset + Custom(coll).rowSize > size ||
+        *offset % Custom(coll).rowSize != 0)
         return 0;
     std::fill(buffer, buffer + kCustomRowMax, (uint8_t)0);
-    return Collection().tempFile.ReadAt(*offset, buffer, (DWORD)Custom().rowSize) ? 1 : 0;
+    return coll.tempFile.ReadAt(*offset, buffer, (DWORD)Custom(coll).rowSize) ? 1 : 0;
 }
 
-void FreeCustomReportCollection()
+void FreeCustomReportCollection(CCollection& coll)
 {
-    ClearPageEntries(Collection(), kCollectorCustom);
-    if (Custom().held)
-        Collection().tempFile.Close();
-    Custom().held = false;
-    Custom().rows = 0;
-    ClearCustomKeyStrings();
+    ClearPageEntries(coll, kCollectorCustom);
+    if (Custom(coll).held)
+        coll.tempFile.Close();
+    Custom(coll).held = false;
+    Custom(coll).rows = 0;
+    ClearCustomKeyStrings(coll);
 }
 
-int CompareCustomReportRecords(const void* a, const void* b)
+int CompareCustomReportRecords(const void* a, const void* b, void* collection)
 {
+    CCollection& coll = *static_cast<CCollection*>(collection);
     const uint8_t* x = static_cast<const uint8_t*>(a);
     const uint8_t* y = static_cast<const uint8_t*>(b);
-    for (size_t k = 0; k < Custom().keys.size(); ++k) {
-        int c = CompareKey(x, y, (int)k);
-        if (Custom().keys[k].second == 0)
+    for (size_t k = 0; k < Custom(coll).keys.size(); ++k) {
+        int c = CompareKey(coll, x, y, (int)k);
+        if (Custom(coll).keys[k].second == 0)
             c = -c;
         if (c)
             return c;
@@ -391,25 +399,16 @@ int CompareCustomReportRecords(const void* a, const void* b)
     return ma < mb ? -1 : ma > mb ? 1 : 0;
 }
 
-int32_t GetCustomReportRowCount()
-{
-    return Custom().held ? Custom().rows : 0;
-}
+int32_t GetCustomReportRowCount(CCollection& coll) { return Custom(coll).held ? Custom(coll).rows : 0; }
 
-int32_t GetCustomReportSkipped()
-{
-    return Custom().skipped;
-}
+int32_t GetCustomReportSkipped(CCollection& coll) { return Custom(coll).skipped; }
 
-int GetCustomReportRowSize()
-{
-    return Custom().rowSize;
-}
+int GetCustomReportRowSize(CCollection& coll) { return Custom(coll).rowSize; }
 
-int32_t GetCustomReportPageOffset(int page)
+int32_t GetCustomReportPageOffset(CCollection& coll, int page)
 {
     int n = 0;
-    for (auto& e : Collection().pageIndex)
+    for (auto& e : coll.pageIndex)
         if (e && e->collector == kCollectorCustom && ++n == page)
             return (int32_t) static_cast<CustomReportPageEntry*>(e.get())->offset;
     return -1;

@@ -67,42 +67,43 @@ struct CustomReportPageEntry : CollectPageEntry {
 // Collects the rows of the individuals whose bits are set (from 1), L rows
 // a page (0: no page entries). The page count (with L = 0: 1 when any row
 // was written), 0 on failure or Cancel.
-int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& layout, int rowsPerPage,
-                        ICollectHost* host = nullptr);
+int CollectCustomReport(CCollection& coll, const CBitArray& selection, const CCustomReportLayout& layout,
+                        int rowsPerPage, ICollectHost* host = nullptr);
 // With query, *offset = L and 1; else the row at byte *offset into buffer
 // (kCustomRowMax bytes), 1, or 0 when no row starts there.
-int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer);
+int ReadCustomReportRecord(CCollection& coll, int query, int64_t* offset, uint8_t* buffer);
 // Empties the page entries, closes (deletes) the temp file, forgets the
 // string table.
-void FreeCustomReportCollection();
-// The comparator of the row sort: negative, 0, positive.
-int CompareCustomReportRecords(const void* a, const void* b);
+void FreeCustomReportCollection(CCollection& coll);
+// The comparator of the row sort, by the sort keys of the collection (a
+// CCollection*) the rows were collected in: negative, 0, positive.
+int CompareCustomReportRecords(const void* a, const void* b, void* collection);
 // Rows written and individuals skipped (3) by the last collection.
-int32_t GetCustomReportRowCount();
-int32_t GetCustomReportSkipped();
-int GetCustomReportRowSize();
-int32_t GetCustomReportPageOffset(int page);
+int32_t GetCustomReportRowCount(CCollection& coll);
+int32_t GetCustomReportSkipped(CCollection& coll);
+int GetCustomReportRowSize(CCollection& coll);
+int32_t GetCustomReportPageOffset(CCollection& coll, int page);
 
 // ---- Rows and their texts ------------------------------------------------------------
 // The individual and the marriage a row's texts are built from; loading
 // the one already held does nothing. False when it cannot be read.
-bool LoadCustomRowIndividual(int32_t rin);
-bool LoadCustomRowMarriage(int32_t mrin);
-CIndividual& CustomRowIndividual();
-CMarriage& CustomRowMarriage();
+bool LoadCustomRowIndividual(CCollection& coll, int32_t rin);
+bool LoadCustomRowMarriage(CCollection& coll, int32_t mrin);
+CIndividual& CustomRowIndividual(CCollection& coll);
+CMarriage& CustomRowMarriage(CCollection& coll);
 
 // The text of a field for the row held (display), or its sort key (sort
 // mode); at most 255 units. rin: the row's individual for the fields that
 // need it beside the marriage (6019, 6030, 6042).
-std::wstring BuildCustomReportColumns(const CustomFieldRef& field, bool sortMode, int32_t rin);
+std::wstring BuildCustomReportColumns(CCollection& coll, const CustomFieldRef& field, bool sortMode, int32_t rin);
 // Yes (code 0), No (code 2), else empty.
 std::wstring YesNoText(int code);
 // The collection's string table of name and place keys (1): the 1-based
 // position of a text (added when new), the text of a position (empty for
 // 0 or out of range), and emptying it.
-int32_t AddCustomKeyString(const std::wstring& text);
-std::wstring CustomKeyString(int32_t position);
-void ClearCustomKeyStrings();
+int32_t AddCustomKeyString(CCollection& coll, const std::wstring& text);
+std::wstring CustomKeyString(CCollection& coll, int32_t position);
+void ClearCustomKeyStrings(CCollection& coll);
 // The date key of the Gregorian day and back (an empty key: false).
 std::wstring FormatSortDateKey(const CDate& date);
 bool ParseSortDateKey(const wchar_t* key, CDate& out);

@@ -31,7 +31,7 @@
 
 namespace {
 
-// The row records and key strings of the active collection's custom report.
+// The row records and key strings of a collection's custom report.
 struct CustomRowState : CCollectorPart {
     static const int kSlot = kPartCustomRows;
     void Free() override
@@ -48,8 +48,7 @@ struct CustomRowState : CCollectorPart {
     std::map<std::wstring, int32_t> positions;
 };
 
-CustomRowState& Rows() { return Collection().Part<CustomRowState>(); }
-
+CustomRowState& Rows(CCollection& coll) { return coll.Part<CustomRowState>(); }
 
 const size_t kMaxText = 255;
 
@@ -71,11 +70,11 @@ std::wstring Number(long n)
 }
 
 // Four string positions as the 8 units of a key.
-std::wstring PositionsKey(const CString parts[4])
+std::wstring PositionsKey(CCollection& coll, const CString parts[4])
 {
     std::wstring key(8, L'\0');
     for (int i = 0; i < 4; ++i) {
-        const uint32_t pos = parts[i].IsEmpty() ? 0u : (uint32_t)AddCustomKeyString(Cut(parts[i]));
+        const uint32_t pos = parts[i].IsEmpty() ? 0u : (uint32_t)AddCustomKeyString(coll, Cut(parts[i]));
         key[(size_t)2 * i] = (wchar_t)(pos & 0xFFFF);
         key[(size_t)2 * i + 1] = (wchar_t)(pos >> 16);
     }
@@ -92,7 +91,7 @@ std::wstring DateColumn(const CDate& date, bool sortMode)
     return Cut(copy.FormatText(false));
 }
 
-std::wstring PlaceColumn(const CKyvEvent& event, bool sortMode)
+std::wstring PlaceColumn(CCollection& coll, const CKyvEvent& event, bool sortMode)
 {
     const CString text = event.GetPlace().GetText();
     if (text.IsEmpty())
@@ -101,31 +100,31 @@ std::wstring PlaceColumn(const CKyvEvent& event, bool sortMode)
         CString parts[4];
         SplitCommaParts(text, parts);
         const CString reversed[4] = {parts[3], parts[2], parts[1], parts[0]};
-        return PositionsKey(reversed);
+        return PositionsKey(coll, reversed);
     }
     return Cut(FormatPlaceFitted(&event, 81, L", ", nullptr, 0));
 }
 
-std::wstring NameKey(const CIndividual& ind, bool surnameFirst)
+std::wstring NameKey(CCollection& coll, const CIndividual& ind, bool surnameFirst)
 {
     const CString s = ind.GetSurname(), a = ind.GetFirstGivenName(), b = ind.GetSecondGivenName(),
                   c = ind.GetOtherGivenNames();
     if (surnameFirst) {
         const CString parts[4] = {s, a, b, c};
-        return PositionsKey(parts);
+        return PositionsKey(coll, parts);
     }
     const CString parts[4] = {a, b, c, s};
-    return PositionsKey(parts);
+    return PositionsKey(coll, parts);
 }
 
-std::wstring PersonColumn(int32_t rin, bool sortMode)
+std::wstring PersonColumn(CCollection& coll, int32_t rin, bool sortMode)
 {
     if (rin <= 0)
         return std::wstring();
     CIndividual ind;
     if (K5_GetRecord(rin, kKindIndividual, RecordRef(&ind), 0, kNavExact) != 1)
         return std::wstring();
-    return sortMode ? NameKey(ind, true) : Cut(ind.FormatDisplayName(0, (int)kMaxText, 0, nullptr));
+    return sortMode ? NameKey(coll, ind, true) : Cut(ind.FormatDisplayName(0, (int)kMaxText, 0, nullptr));
 }
 
 std::wstring Letter(UINT id)
@@ -249,9 +248,9 @@ std::wstring LinkLetter(const CIndividual& ind, int which)
 
 // ---- String table ----------------------------------------------------------------------
 
-int32_t AddCustomKeyString(const std::wstring& text)
+int32_t AddCustomKeyString(CCollection& coll, const std::wstring& text)
 {
-    CustomRowState& rows = Rows();
+    CustomRowState& rows = Rows(coll);
     auto it = rows.positions.find(text);
     if (it != rows.positions.end())
         return it->second;
@@ -261,16 +260,13 @@ int32_t AddCustomKeyString(const std::wstring& text)
     return pos;
 }
 
-std::wstring CustomKeyString(int32_t position)
+std::wstring CustomKeyString(CCollection& coll, int32_t position)
 {
-    const std::vector<std::wstring>& strings = Rows().strings;
+    const std::vector<std::wstring>& strings = Rows(coll).strings;
     return position >= 1 && position <= (int32_t)strings.size() ? strings[(size_t)position - 1] : std::wstring();
 }
 
-void ClearCustomKeyStrings()
-{
-    Rows().Free();
-}
+void ClearCustomKeyStrings(CCollection& coll) { Rows(coll).Free(); }
 
 // ---- Rows ------------------------------------------------------------------------------
 
@@ -294,33 +290,27 @@ CustomFieldRef CustomFieldRef::Of(const CustomReportSortKey& k)
     return f;
 }
 
-bool LoadCustomRowIndividual(int32_t rin)
+bool LoadCustomRowIndividual(CCollection& coll, int32_t rin)
 {
-    CustomRowState& rows = Rows();
+    CustomRowState& rows = Rows(coll);
     if (rows.individualHeld && rows.individual.GetRecordNumber() == rin)
         return true;
     rows.individualHeld = rin > 0 && K5_GetRecord(rin, kKindIndividual, RecordRef(&rows.individual), 1, kNavExact) == 1;
     return rows.individualHeld;
 }
 
-bool LoadCustomRowMarriage(int32_t mrin)
+bool LoadCustomRowMarriage(CCollection& coll, int32_t mrin)
 {
-    CustomRowState& rows = Rows();
+    CustomRowState& rows = Rows(coll);
     if (rows.marriageHeld && rows.marriage.GetRecordNumber() == mrin)
         return true;
     rows.marriageHeld = mrin > 0 && K5_GetRecord(mrin, kKindMarriage, RecordRef(&rows.marriage), 1, kNavExact) == 1;
     return rows.marriageHeld;
 }
 
-CIndividual& CustomRowIndividual()
-{
-    return Rows().individual;
-}
+CIndividual& CustomRowIndividual(CCollection& coll) { return Rows(coll).individual; }
 
-CMarriage& CustomRowMarriage()
-{
-    return Rows().marriage;
-}
+CMarriage& CustomRowMarriage(CCollection& coll) { return Rows(coll).marriage; }
 
 std::wstring YesNoText(int code)
 {
@@ -358,18 +348,18 @@ bool ParseSortDateKey(const wchar_t* key, CDate& out)
     return true;
 }
 
-std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, int32_t rin)
+std::wstring BuildCustomReportColumns(CCollection& coll, const CustomFieldRef& f, bool sortMode, int32_t rin)
 {
-    CustomRowState& rows = Rows();
+    CustomRowState& rows = Rows(coll);
     CIndividual& ind = rows.individual;
     CMarriage& mar = rows.marriage;
     const bool marriageHeld = rows.marriageHeld;
     const int32_t self = ind.GetRecordNumber();
     switch (f.fieldId) {
     case 6000:
-        return sortMode ? NameKey(ind, true) : Cut(ind.FormatNameSurnameFirst(90, 0, nullptr));
+        return sortMode ? NameKey(coll, ind, true) : Cut(ind.FormatNameSurnameFirst(90, 0, nullptr));
     case 6001:
-        return sortMode ? NameKey(ind, false) : Cut(ind.FormatDisplayName(0, (int)kMaxText, 0, nullptr));
+        return sortMode ? NameKey(coll, ind, false) : Cut(ind.FormatDisplayName(0, (int)kMaxText, 0, nullptr));
     case 6002: return Cut(ind.GetSuffix());
     case 6003: {
         const char sex = ind.GetSexLetter();
@@ -383,18 +373,21 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
         if (ind.m_nParentsMarriage <= 0 ||
             K5_GetRecord(ind.m_nParentsMarriage, kKindMarriage, RecordRef(&parents), 1, kNavExact) != 1)
             return std::wstring();
-        return PersonColumn(f.fieldId == 6007 ? parents.m_nHusband : parents.m_nWife, sortMode);
+        return PersonColumn(coll, f.fieldId == 6007 ? parents.m_nHusband : parents.m_nWife, sortMode);
     }
     case 6009: return DateColumn(ind.GetBirth().GetDate(), sortMode);
-    case 6010: return PlaceColumn(ind.GetBirth(), sortMode);
+    case 6010:
+        return PlaceColumn(coll, ind.GetBirth(), sortMode);
     case 6011:
         return OrElseMarked(DateColumn(ind.GetBirth().GetDate(), sortMode),
                             [&] { return DateColumn(ind.GetChristening().GetDate(), sortMode); }, sortMode);
     case 6012:
-        return OrElseMarked(PlaceColumn(ind.GetBirth(), sortMode),
-                            [&] { return PlaceColumn(ind.GetChristening(), sortMode); }, sortMode);
+        return OrElseMarked(
+            PlaceColumn(coll, ind.GetBirth(), sortMode),
+            [&] { return PlaceColumn(coll, ind.GetChristening(), sortMode); }, sortMode);
     case 6013: return DateColumn(ind.GetChristening().GetDate(), sortMode);
-    case 6014: return PlaceColumn(ind.GetChristening(), sortMode);
+    case 6014:
+        return PlaceColumn(coll, ind.GetChristening(), sortMode);
     case 6015: return marriageHeld ? Number(mar.GetRecordNumber()) : std::wstring();
     case 6016:
         if (!marriageHeld)
@@ -404,23 +397,27 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
                : mar.m_cStatus == 'N' ? Letter(IDS_CUSTOM_NEVER_MARRIED)
                                       : std::wstring();
     case 6017: return marriageHeld ? DateColumn(mar.GetMarriageEvent().GetDate(), sortMode) : std::wstring();
-    case 6018: return marriageHeld ? PlaceColumn(mar.GetMarriageEvent(), sortMode) : std::wstring();
+    case 6018:
+        return marriageHeld ? PlaceColumn(coll, mar.GetMarriageEvent(), sortMode) : std::wstring();
     case 6019: {
         if (!marriageHeld)
             return std::wstring();
         const int32_t row = rin ? rin : self;
-        return PersonColumn(mar.m_nHusband == row ? mar.m_nWife : mar.m_nHusband, sortMode);
+        return PersonColumn(coll, mar.m_nHusband == row ? mar.m_nWife : mar.m_nHusband, sortMode);
     }
     case 6020: return DateColumn(ind.GetDeath().GetDate(), sortMode);
-    case 6021: return PlaceColumn(ind.GetDeath(), sortMode);
+    case 6021:
+        return PlaceColumn(coll, ind.GetDeath(), sortMode);
     case 6022:
         return OrElseMarked(DateColumn(ind.GetDeath().GetDate(), sortMode),
                             [&] { return DateColumn(ind.GetBurial().GetDate(), sortMode); }, sortMode);
     case 6023:
-        return OrElseMarked(PlaceColumn(ind.GetDeath(), sortMode),
-                            [&] { return PlaceColumn(ind.GetBurial(), sortMode); }, sortMode);
+        return OrElseMarked(
+            PlaceColumn(coll, ind.GetDeath(), sortMode), [&] { return PlaceColumn(coll, ind.GetBurial(), sortMode); },
+            sortMode);
     case 6024: return DateColumn(ind.GetBurial().GetDate(), sortMode);
-    case 6025: return PlaceColumn(ind.GetBurial(), sortMode);
+    case 6025:
+        return PlaceColumn(coll, ind.GetBurial(), sortMode);
     case 6026:
         // A sort key compares the notes as far as a column of the field shows them.
         return sortMode ? Number(f.second > 1 ? f.second : GetDefaultColumnWidth(6026))
@@ -484,7 +481,7 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
         if (f.fieldId == 6048)
             return DateColumn(ev->GetDate(), sortMode);
         if (f.fieldId == 6049)
-            return PlaceColumn(*ev, sortMode);
+            return PlaceColumn(coll, *ev, sortMode);
         if (f.fieldId == 6050)
             return Cut(ev->GetDescription());
         return ev->GetFlagLetter() ? std::wstring(1, (wchar_t)(unsigned char)ev->GetFlagLetter()) : std::wstring();

@@ -19,6 +19,7 @@ namespace {
 const int kRowsPerPump = 20;
 
 struct ExportRun {
+    CCollection* collection = nullptr;   // the export's own, which holds the rows
     const CCustomReportLayout* layout = nullptr;
     CReplacementFile* file = nullptr;
     int64_t offset = 0;
@@ -46,19 +47,19 @@ bool WriteLine(ExportRun& run, const std::vector<std::wstring>& fields)
 }
 
 // The line of one row; false when the export must end.
-bool WriteRow(ExportRun& run, const uint8_t* row)
+bool WriteRow(CCollection& coll, ExportRun& run, const uint8_t* row)
 {
     const int32_t rin = (int32_t)GetU32LE(row);
     const int32_t code = (int32_t)GetU32LE(row + 4);
-    if (!LoadCustomRowIndividual(rin))
+    if (!LoadCustomRowIndividual(coll, rin))
         return true;   // gone since it was collected: no line
-    const bool haveMarriage = code > 0 && LoadCustomRowMarriage(code / 100);
+    const bool haveMarriage = code > 0 && LoadCustomRowMarriage(coll, code / 100);
     std::vector<std::wstring> fields;
     for (const CustomReportColumn& c : run.layout->columns) {
         if (IsMarriageField(c.fieldId) && !haveMarriage)
             fields.emplace_back();
         else
-            fields.push_back(BuildCustomReportColumns(CustomFieldRef::Of(c), false, rin));
+            fields.push_back(BuildCustomReportColumns(coll, CustomFieldRef::Of(c), false, rin));
     }
     return WriteLine(run, fields);
 }
@@ -69,13 +70,14 @@ public:
     bool Start(ICollectProgress* progress) override { return Continue(progress); }
     bool Continue(ICollectProgress* progress) override
     {
-        const int size = GetCustomReportRowSize();
+        CCollection& coll = *m_run.collection;
+        const int size = GetCustomReportRowSize(coll);
         uint8_t row[kCustomRowMax];
         for (int n = 0; n < kRowsPerPump; ++n) {
             int64_t at = m_run.offset;
-            if (!ReadCustomReportRecord(0, &at, row))
+            if (!ReadCustomReportRecord(coll, 0, &at, row))
                 return true;
-            if (!WriteRow(m_run, row))
+            if (!WriteRow(coll, m_run, row))
                 return true;
             m_run.offset += size;
             ++m_run.written;
@@ -134,18 +136,20 @@ std::wstring QuoteExportField(const std::wstring& text)
 
 int CustomReportTextExport(const wchar_t* path, const CBitArray* selection, const CCustomReportLayout& layout)
 {
-    if (!AnyPerson(selection) || layout.columns.empty() || CollectCustomReport(*selection, layout, 0) == 0) {
-        FreeCustomReportCollection();
+    CCollection coll;
+    if (!AnyPerson(selection) || layout.columns.empty() || CollectCustomReport(coll, *selection, layout, 0) == 0) {
+        FreeCustomReportCollection(coll);
         ShowMessageId(IDS_PRINT_REFUSED, MB_ICONEXCLAMATION);
         return 0;
     }
     AskForRelationshipRoot(layout);
     CReplacementFile file;
     if (!CreateExportFile(file, path, IDS_CUSTOM_REPORT, IDS_CUSTOM_EXPORT_ROLE)) {
-        FreeCustomReportCollection();
+        FreeCustomReportCollection(coll);
         return 0;
     }
     ExportRun run;
+    run.collection = &coll;
     run.layout = &layout;
     run.file = &file;
     const uint8_t bom[2] = {0xFF, 0xFE};
@@ -157,7 +161,7 @@ int CustomReportTextExport(const wchar_t* path, const CBitArray* selection, cons
         ExportWorker worker(run);
         complete = RunCollection(nullptr, worker, IDS_CUSTOM_EXPORTING, 0, true) && !run.failed;
     }
-    FreeCustomReportCollection();
+    FreeCustomReportCollection(coll);
     if (complete && file.Commit() == 0)
         return 1;
     file.Discard();   // keeps (2)

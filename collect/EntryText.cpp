@@ -31,14 +31,11 @@ namespace {
 
 using texthelp::Str;
 
-// The section Web settings the active collection keeps while a builder
-// call or a collection run lasts (EntrySettingsRun; they nest): read at
-// their first use, read again after any settings write (the profile's
-// write count moved), so a long run reads the profile once, not per
-// person. Freeing the collection forgets what was read, not the runs.
-struct WebSettingsCache : CCollectorPart {
-    static const int kSlot = kPartEntrySettings;
-    void Free() override { haveDoName = havePrefix = false; }
+// The section Web settings kept while a collection run lasts
+// (EntrySettingsRun; they nest): read at their first use, read again after
+// any settings write (the profile's write count moved), so a long run
+// reads the profile once, not per person.
+struct WebSettingsCache {
     int depth = 0;
     unsigned long writes = 0;                      // the profile's write count when read
     bool haveDoName = false, havePrefix = false;   // read since the run began
@@ -46,7 +43,11 @@ struct WebSettingsCache : CCollectorPart {
     std::wstring prefix;
 };
 
-WebSettingsCache& WebCache() { return Collection().Part<WebSettingsCache>(); }
+WebSettingsCache& WebCache()
+{
+    static WebSettingsCache cache;
+    return cache;
+}
 
 // The cache while a run lasts, null outside one; inside one, what was
 // read before a write is forgotten.
@@ -445,7 +446,7 @@ void ResetHtmlFootnotes(const EntryTextOptions& o)
         return;
     o.footnotes->citations.clear();
     o.footnotes->repeatFlags.clear();
-    DropFootnoteScope(Collection());
+    DropFootnoteScope(*o.footnotes->collection);
 }
 
 } // namespace
@@ -834,8 +835,8 @@ void FormatCitationMarks(const std::vector<int32_t>& citations, std::wstring& ou
     out.clear();
     std::vector<int> local;
     for (int32_t c : citations)
-        AppendCitationNumber(NumberCitation(Collection(), c, footnotes.citations, footnotes.repeatFlags, footnotes.scopeStarts,
-                                            footnotes.chapter),
+        AppendCitationNumber(NumberCitation(*footnotes.collection, c, footnotes.citations, footnotes.repeatFlags,
+                                            footnotes.scopeStarts, footnotes.chapter),
                              local);
     FormatCitationMark(local, out, mode, -1, 0);
 }
@@ -875,14 +876,14 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
     out += html ? L"</SUP>" : L"</S>";
 }
 
-EntrySettingsRun::EntrySettingsRun() : m_collection(Collection())
+EntrySettingsRun::EntrySettingsRun()
 {
-    WebSettingsCache& web = m_collection.Part<WebSettingsCache>();
+    WebSettingsCache& web = WebCache();
     if (web.depth++ == 0)
         web.haveDoName = web.havePrefix = false;
 }
 
-EntrySettingsRun::~EntrySettingsRun() { --m_collection.Part<WebSettingsCache>().depth; }
+EntrySettingsRun::~EntrySettingsRun() { --WebCache().depth; }
 
 int GetWebDoName()
 {

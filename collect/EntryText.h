@@ -52,8 +52,11 @@ enum EntryTextMode {
 };
 
 // The footnote numbering state of a book entry or chapter, owned by the
-// caller and passed to every builder (collect/Footnotes.h).
+// caller and passed to every builder (collect/Footnotes.h). The footnote
+// scope it numbers in is its run's collection's.
+class CCollection;
 struct EntryFootnotes {
+    CCollection* collection = nullptr;         // the run's collection; required
     std::vector<int32_t> citations;            // the entry's footnotes: citation numbers
     std::vector<uint8_t> repeatFlags;          // one per footnote
     const std::vector<int32_t>* scopeStarts = nullptr;  // end-of-chapter notes, else null
@@ -123,20 +126,16 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
 int GetWebDoName();
 std::wstring GetWebFilePrefix();
 
-// While one lives (they nest), the builders working on the collection
-// active at its making read the section Web settings once and keep them,
-// reading again only after a settings write; a collection run holds one
-// over all its persons. Outside, every builder call reads them once.
-class CCollection;
+// While one lives (they nest), the builders read the section Web settings
+// once and keep them, reading again only after a settings write; a
+// collection run holds one over all its persons. Outside, every builder
+// call reads them once.
 class EntrySettingsRun {
 public:
     EntrySettingsRun();
     ~EntrySettingsRun();
     EntrySettingsRun(const EntrySettingsRun&) = delete;
     EntrySettingsRun& operator=(const EntrySettingsRun&) = delete;
-
-private:
-    CCollection& m_collection;   // the cache's collection, kept for the end
 };
 
 // Every template id the builders and the ordinance sentences use, for the

@@ -23,10 +23,7 @@
 #include <string>
 #include <unordered_map>
 
-RegisterBookState& RegisterBook()
-{
-    return Collection().Part<RegisterBookState>();
-}
+RegisterBookState& RegisterBook(CCollection& coll) { return coll.Part<RegisterBookState>(); }
 
 namespace {
 
@@ -36,7 +33,7 @@ const CollectStart kNodeStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_NODE
 
 struct RegisterState : CCollectorPart {
     static const int kSlot = kPartRegister;
-    void Free() override { FreeRegisterBook(); }
+    void Free() override { FreeRegisterBook(Owner()); }
     BookOptions options;
     int32_t highestRin = 0;
     bool failed = false;           // (2): the collection ends with 0
@@ -47,13 +44,13 @@ struct RegisterState : CCollectorPart {
     EntryFootnotes footnotes;      // the book's footnote state
 };
 
-// The collector's part of the active collection.
-RegisterState& Reg() { return Collection().Part<RegisterState>(); }
+// The collector's part of a collection.
+RegisterState& Reg(CCollection& coll) { return coll.Part<RegisterState>(); }
 
-bool Web() { return Reg().options.mode == 2; }
-bool Printed() { return !Web(); }
-int HalfLines() { return GetBookOptions().halfLinesPerPage; }
-uint32_t Handle32() { return (uint32_t)(uintptr_t)RegisterBook().nodeFile.Path().size(); }
+bool Web(CCollection& coll) { return Reg(coll).options.mode == 2; }
+bool Printed(CCollection& coll) { return !Web(coll); }
+int HalfLines(CCollection& coll) { return GetBookOptions(coll).halfLinesPerPage; }
+uint32_t Handle32(CCollection& coll) { return (uint32_t)(uintptr_t)RegisterBook(coll).nodeFile.Path().size(); }
 
 // A count from the family file: below 0 (unreadable) is 0, keeps (3).
 int CountOf(int32_t number, Relation relation, int isIndividual)
@@ -70,21 +67,21 @@ std::vector<int32_t> RelationList(int32_t number, Relation relation, int count)
 }
 
 // The one message of a failure, keeps (2).
-void Fail(UINT textId, UINT captionId)
+void Fail(CCollection& coll, UINT textId, UINT captionId)
 {
-    if (!Reg().failed)
-        RunMessage(Collection().host, textId, captionId, MB_ICONEXCLAMATION);
-    Reg().failed = true;
+    if (!Reg(coll).failed)
+        RunMessage(coll.host, textId, captionId, MB_ICONEXCLAMATION);
+    Reg(coll).failed = true;
 }
 
-void ReadError(int32_t rin)
+void ReadError(CCollection& coll, int32_t rin)
 {
-    if (Reg().failed)
+    if (Reg(coll).failed)
         return;
     CString text;
     text.FormatMessage(LoadStringText(IDS_MR_READ_ERROR).c_str(), (int)rin);
-    RunMessageOf(Collection().host, (const wchar_t*)text, IDS_MR_BOOK, MB_ICONEXCLAMATION);
-    Reg().failed = true;
+    RunMessageOf(coll.host, (const wchar_t*)text, IDS_MR_BOOK, MB_ICONEXCLAMATION);
+    Reg(coll).failed = true;
 }
 
 // ---- Node file ---------------------------------------------------------------------------
@@ -117,74 +114,74 @@ void EncodeChild(const RegisterChildNode& c, uint8_t* p)
 }
 
 // Reserves count records of a size; the array's offset (-1 for none).
-int32_t Reserve(int count, int size)
+int32_t Reserve(CCollection& coll, int count, int size)
 {
     if (count <= 0)
         return -1;
-    const int32_t offset = RegisterBook().nodeEnd;
-    RegisterBook().nodeEnd += count * size;
+    const int32_t offset = RegisterBook(coll).nodeEnd;
+    RegisterBook(coll).nodeEnd += count * size;
     return offset;
 }
 
 // Writes record k of an array; past the reserved count nothing is written.
-bool WriteRecord(int32_t offset, int reserved, int k, const uint8_t* data, int size)
+bool WriteRecord(CCollection& coll, int32_t offset, int reserved, int k, const uint8_t* data, int size)
 {
     if (offset < 0 || k < 0 || k >= reserved)
         return true;
-    if (RegisterBook().nodeFile.WriteAt((int64_t)offset + (int64_t)k * size, data, (DWORD)size))
+    if (RegisterBook(coll).nodeFile.WriteAt((int64_t)offset + (int64_t)k * size, data, (DWORD)size))
         return true;
-    Fail(IDS_MR_NODE_LIMIT, IDS_MR_BOOK);
+    Fail(coll, IDS_MR_NODE_LIMIT, IDS_MR_BOOK);
     return false;
 }
 
-bool ReadRecord(int32_t offset, int used, int k, uint8_t* out, int size)
+bool ReadRecord(CCollection& coll, int32_t offset, int used, int k, uint8_t* out, int size)
 {
-    if (offset < 0 || k < 0 || k >= used || !RegisterBook().nodeFile.IsOpen())
+    if (offset < 0 || k < 0 || k >= used || !RegisterBook(coll).nodeFile.IsOpen())
         return false;
-    return RegisterBook().nodeFile.ReadAt((int64_t)offset + (int64_t)k * size, out, (DWORD)size);
+    return RegisterBook(coll).nodeFile.ReadAt((int64_t)offset + (int64_t)k * size, out, (DWORD)size);
 }
 
-bool WriteEntryMarriage(const RegisterEntry& e, int k, const RegisterMarriageRecord& m)
+bool WriteEntryMarriage(CCollection& coll, const RegisterEntry& e, int k, const RegisterMarriageRecord& m)
 {
     uint8_t b[kRegisterMarriageSize];
     EncodeMarriage(m, b);
-    return WriteRecord(e.familyOffset, e.familyCount, k, b, kRegisterMarriageSize);
+    return WriteRecord(coll, e.familyOffset, e.familyCount, k, b, kRegisterMarriageSize);
 }
 
-bool WriteChildNode(const RegisterMarriageRecord& m, int k, const RegisterChildNode& c)
+bool WriteChildNode(CCollection& coll, const RegisterMarriageRecord& m, int k, const RegisterChildNode& c)
 {
     uint8_t b[kRegisterChildSize];
     EncodeChild(c, b);
-    return WriteRecord(m.childOffset, m.childCount, k, b, kRegisterChildSize);
+    return WriteRecord(coll, m.childOffset, m.childCount, k, b, kRegisterChildSize);
 }
 
-bool WriteChildMarriage(const RegisterChildNode& c, int k, const RegisterMarriageRecord& m)
+bool WriteChildMarriage(CCollection& coll, const RegisterChildNode& c, int k, const RegisterMarriageRecord& m)
 {
     uint8_t b[kRegisterMarriageSize];
     EncodeMarriage(m, b);
-    return WriteRecord(c.marriageOffset, c.marriageCount, k, b, kRegisterMarriageSize);
+    return WriteRecord(coll, c.marriageOffset, c.marriageCount, k, b, kRegisterMarriageSize);
 }
 
 // ---- Per-RIN file ------------------------------------------------------------------------
 
-void WriteRinRecord(int32_t rin, const RegisterRinRecord& r)
+void WriteRinRecord(CCollection& coll, int32_t rin, const RegisterRinRecord& r)
 {
     uint8_t b[16];
     PutBookRecord(b, {r.number, (uint32_t)r.expanded, (uint32_t)r.entryIndex, (uint32_t)r.position});
-    if (!Collection().tempFile.WriteRecord(rin, b, 16))
-        TempWriteFailed(Collection(), kRegisterTempStart, Reg().failed);
+    if (!coll.tempFile.WriteRecord(rin, b, 16))
+        TempWriteFailed(coll, kRegisterTempStart, Reg(coll).failed);
 }
 
-bool Repeats() { return Reg().options.repeat < 2; }
+bool Repeats(CCollection& coll) { return Reg(coll).options.repeat < 2; }
 
 // ---- Numbering ------------------------------------------------------------------------
 
-int32_t AppendEntry(const RegisterEntry& e)
+int32_t AppendEntry(CCollection& coll, const RegisterEntry& e)
 {
-    const int32_t index = (int32_t)RegisterBook().entries.size();
-    RegisterBook().entries.push_back(e);
-    Reg().entryOfRin.emplace(e.rin, index);
-    ++RegisterBook().recordCount;
+    const int32_t index = (int32_t)RegisterBook(coll).entries.size();
+    RegisterBook(coll).entries.push_back(e);
+    Reg(coll).entryOfRin.emplace(e.rin, index);
+    ++RegisterBook(coll).recordCount;
     return index;
 }
 
@@ -198,29 +195,29 @@ int32_t SpouseOf(int32_t marriage, int32_t rin)
 
 // Numbers the children and the marriages of entry i; 1 to go on, 0 on
 // failure (the collection then ends, keeps (2)).
-int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
+int AssignRegisterNumbers(CCollection& coll, ICollectProgress* progress, int32_t i)
 {
-    const BookOptions& o = Reg().options;
-    RegisterEntry e = RegisterBook().entries[(size_t)i];
+    const BookOptions& o = Reg(coll).options;
+    RegisterEntry e = RegisterBook(coll).entries[(size_t)i];
     CIndividual person;
     if (!K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact)) {
-        ReadError(e.rin);
+        ReadError(coll, e.rin);
         return 0;
     }
-    bookprogress::Pump(progress);
+    bookprogress::Pump(coll, progress);
     if (CollectCancelled(progress))
         return 0;
-    if (BookCollection().indexWanted && (Printed() || e.number == 1))
-        WriteBookIndexRecord(e.rin, 0, i, e.number, RegisterBook().nextNumber);
-    if (Repeats()) {
+    if (BookCollection(coll).indexWanted && (Printed(coll) || e.number == 1))
+        WriteBookIndexRecord(coll, e.rin, 0, i, e.number, RegisterBook(coll).nextNumber);
+    if (Repeats(coll)) {
         RegisterRinRecord r;
-        ReadRegisterRinRecord(e.rin, r);
+        ReadRegisterRinRecord(coll, e.rin, r);
         if (!r.number)
             r.number = e.number;
         if (r.expanded && o.repeat != 1)
             return 1;
         r.expanded = 1;
-        WriteRinRecord(e.rin, r);
+        WriteRinRecord(coll, e.rin, r);
     }
 
     // The marriages: entry 1 writes its records now; the others were
@@ -232,23 +229,23 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
             RegisterMarriageRecord m;
             m.mrin = mrin;
             m.spouse = SpouseOf(mrin, e.rin);
-            m.handle = Handle32();
+            m.handle = Handle32(coll);
             const bool children = e.generation < o.generations && CountOf(mrin, kRelChildren, 0) > 0;
             if (!m.spouse && !children)
                 continue;   // neither a spouse nor a child to tell
             marriages.push_back(m);
         }
         e.familyCount = (int32_t)marriages.size();
-        e.familyOffset = Reserve(e.familyCount, kRegisterMarriageSize);
+        e.familyOffset = Reserve(coll, e.familyCount, kRegisterMarriageSize);
     } else {
         for (int k = 0; k < e.familiesUsed; ++k) {
             uint8_t b[kRegisterMarriageSize];
-            if (ReadBookLinkEntry(e, k, b))
+            if (ReadBookLinkEntry(coll, e, k, b))
                 marriages.push_back(DecodeRegisterMarriage(b));
         }
     }
     if (marriages.empty()) {
-        RegisterBook().entries[(size_t)i] = e;
+        RegisterBook(coll).entries[(size_t)i] = e;
         return 1;
     }
 
@@ -256,30 +253,30 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
     for (size_t k = 0; k < marriages.size(); ++k) {
         RegisterMarriageRecord& m = marriages[k];
         ++position;
-        if (BookCollection().indexWanted && m.spouse && (Printed() || e.placedId != 0))
-            WriteBookIndexRecord(m.spouse, position, i, e.number, RegisterBook().nextNumber);
+        if (BookCollection(coll).indexWanted && m.spouse && (Printed(coll) || e.placedId != 0))
+            WriteBookIndexRecord(coll, m.spouse, position, i, e.number, RegisterBook(coll).nextNumber);
         if (e.generation < o.generations) {
             const std::vector<int32_t> children = RelationList(m.mrin, kRelChildren, CountOf(m.mrin, kRelChildren, 0));
             m.childCount = (int32_t)children.size();
-            m.childOffset = Reserve(m.childCount, kRegisterChildSize);
+            m.childOffset = Reserve(coll, m.childCount, kRegisterChildSize);
             m.childrenUsed = 0;
             for (int32_t child : children) {
                 ++position;
                 RegisterChildNode c;
-                c.number = RegisterBook().nextNumber++;
+                c.number = RegisterBook(coll).nextNumber++;
                 c.rin = child;
-                c.handle = Handle32();
+                c.handle = Handle32(coll);
                 const bool descendants = e.generation + 1 < o.generations && K5_HasChildren(child, kKindIndividual);
                 RegisterRinRecord r;
-                const bool numbered = Repeats() && ReadRegisterRinRecord(child, r) && r.number != 0;
-                if (BookCollection().indexWanted && (!numbered || o.repeat == 2 || Printed()))
-                    WriteBookIndexRecord(child, position, i, c.number, RegisterBook().nextNumber);
+                const bool numbered = Repeats(coll) && ReadRegisterRinRecord(coll, child, r) && r.number != 0;
+                if (BookCollection(coll).indexWanted && (!numbered || o.repeat == 2 || Printed(coll)))
+                    WriteBookIndexRecord(coll, child, position, i, c.number, RegisterBook(coll).nextNumber);
                 bool describedHere = false;
                 if (numbered) {
                     c.repeated = 1;
                     if (o.repeat == 0) {
                         c.noEntry = descendants ? 0 : 1;
-                        if (!WriteChildNode(m, m.childrenUsed++, c) || !WriteEntryMarriage(e, (int)k, m))
+                        if (!WriteChildNode(coll, m, m.childrenUsed++, c) || !WriteEntryMarriage(coll, e, (int)k, m))
                             return 0;
                         continue;
                     }
@@ -287,8 +284,8 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                 int32_t own = -1;   // the child's entry
                 bool newEntry = false;
                 if (descendants) {
-                    const auto found = Reg().entryOfRin.find(child);
-                    if (found != Reg().entryOfRin.end()) {
+                    const auto found = Reg(coll).entryOfRin.find(child);
+                    if (found != Reg(coll).entryOfRin.end()) {
                         own = found->second;   // one entry per RIN: the existing one
                     } else {
                         RegisterEntry ce;
@@ -296,9 +293,9 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                         ce.placedId = numbered ? 0 : child;
                         ce.rin = child;
                         ce.generation = e.generation + 1;
-                        ce.page = Web() ? Collection().nextPage : 0;
+                        ce.page = Web(coll) ? coll.nextPage : 0;
                         ce.parent = i;
-                        own = AppendEntry(ce);
+                        own = AppendEntry(coll, ce);
                         newEntry = true;
                     }
                     c.ownEntry = own + 1;
@@ -306,17 +303,17 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                     c.noEntry = 1;
                     describedHere = true;
                 }
-                if (!numbered && Repeats())
-                    WriteRinRecord(child, RegisterRinRecord{c.number, 0, descendants ? own : i,
-                                                            descendants ? 0 : position});
+                if (!numbered && Repeats(coll))
+                    WriteRinRecord(coll, child,
+                                   RegisterRinRecord{c.number, 0, descendants ? own : i, descendants ? 0 : position});
                 // The child's marriages: reserved by its own new entry or by the node.
                 if (newEntry || describedHere) {
                     const std::vector<int32_t> own_m =
                         RelationList(child, kRelMarriages, CountOf(child, kRelSpouses, 1));
-                    const int32_t offset = Reserve((int)own_m.size(), kRegisterMarriageSize);
+                    const int32_t offset = Reserve(coll, (int)own_m.size(), kRegisterMarriageSize);
                     if (newEntry) {
-                        RegisterBook().entries[(size_t)own].familyCount = (int32_t)own_m.size();
-                        RegisterBook().entries[(size_t)own].familyOffset = offset;
+                        RegisterBook(coll).entries[(size_t)own].familyCount = (int32_t)own_m.size();
+                        RegisterBook(coll).entries[(size_t)own].familyOffset = offset;
                     } else {
                         c.marriageCount = (int32_t)own_m.size();
                         c.marriageOffset = offset;
@@ -325,68 +322,70 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                         RegisterMarriageRecord cm;
                         cm.mrin = own_m[mm];
                         cm.spouse = SpouseOf(cm.mrin, child);
-                        cm.handle = Handle32();
+                        cm.handle = Handle32(coll);
                         if (e.generation + 1 <= o.generations) {
                             uint8_t b[kRegisterMarriageSize];
                             EncodeMarriage(cm, b);
                             if (newEntry) {
-                                RegisterEntry& ce = RegisterBook().entries[(size_t)own];
-                                if (!WriteRecord(ce.familyOffset, ce.familyCount, ce.familiesUsed, b,
+                                RegisterEntry& ce = RegisterBook(coll).entries[(size_t)own];
+                                if (!WriteRecord(coll, ce.familyOffset, ce.familyCount, ce.familiesUsed, b,
                                                  kRegisterMarriageSize))
                                     return 0;
                                 ++ce.familiesUsed;
                             } else {
-                                if (!WriteChildMarriage(c, c.marriagesUsed, cm))
+                                if (!WriteChildMarriage(coll, c, c.marriagesUsed, cm))
                                     return 0;
                                 ++c.marriagesUsed;
                             }
                         }
-                        if (BookCollection().indexWanted && cm.spouse && describedHere && (!numbered || o.repeat == 2))
-                            WriteBookIndexRecord(cm.spouse, position + 256 * (int32_t)(mm + 1), i, c.number,
-                                                 RegisterBook().nextNumber);
+                        if (BookCollection(coll).indexWanted && cm.spouse && describedHere &&
+                            (!numbered || o.repeat == 2))
+                            WriteBookIndexRecord(coll, cm.spouse, position + 256 * (int32_t)(mm + 1), i, c.number,
+                                                 RegisterBook(coll).nextNumber);
                     }
                 }
-                if (!WriteChildNode(m, m.childrenUsed++, c))
+                if (!WriteChildNode(coll, m, m.childrenUsed++, c))
                     return 0;
             }
         }
-        if (!WriteEntryMarriage(e, (int)k, m))
+        if (!WriteEntryMarriage(coll, e, (int)k, m))
             return 0;
     }
-    RegisterEntry& stored = RegisterBook().entries[(size_t)i];
+    RegisterEntry& stored = RegisterBook(coll).entries[(size_t)i];
     stored.familyCount = e.familyCount;
     stored.familyOffset = e.familyOffset;
     stored.familiesUsed = std::max(stored.familiesUsed, (int32_t)marriages.size());
-    return Reg().failed ? 0 : 1;
+    return Reg(coll).failed ? 0 : 1;
 }
 
 // ---- Layout ----------------------------------------------------------------------------
 
 // Begins a printed page of entry i, keeps (2) when it cannot be added.
-bool NewPage(ICollectProgress* progress, int32_t i, int32_t pageInRecord, int32_t part, int32_t startItem, int32_t highlight,
-             int32_t linesDone, int32_t pagesOfRecord)
+bool NewPage(CCollection& coll, ICollectProgress* progress, int32_t i, int32_t pageInRecord, int32_t part,
+             int32_t startItem, int32_t highlight, int32_t linesDone, int32_t pagesOfRecord)
 {
-    if (!AppendBookPage(progress, i, part, startItem, highlight, linesDone, BookCollection().textFonts.currentStyle)) {
-        Reg().failed = true;
+    if (!AppendBookPage(coll, progress, i, part, startItem, highlight, linesDone,
+                        BookCollection(coll).textFonts.currentStyle)) {
+        Reg(coll).failed = true;
         return false;
     }
-    auto* page = static_cast<ReportPageEntry*>(Collection().pageIndex.back().get());
+    auto* page = static_cast<ReportPageEntry*>(coll.pageIndex.back().get());
     page->pageInRecord = pageInRecord;
     page->pagesOfRecord = pagesOfRecord;
-    ++RegisterBook().recordCount;
+    ++RegisterBook(coll).recordCount;
     return true;
 }
 
-int CurrentPage() { return Collection().nextPage - 1; }
+int CurrentPage(CCollection& coll) { return coll.nextPage - 1; }
 
 // The indicators are told from the second generation on.
-EntryTextOptions TextOptions(int generation)
+EntryTextOptions TextOptions(CCollection& coll, int generation)
 {
-    const BookOptions& o = Reg().options;
-    EntryTextOptions t = BookEntryTextOptions(generation, 2, Reg().confidential, &Reg().footnotes);
+    const BookOptions& o = Reg(coll).options;
+    EntryTextOptions t = BookEntryTextOptions(coll, generation, 2, Reg(coll).confidential, &Reg(coll).footnotes);
     const bool chapters = o.sourceNotes && o.endChapter;
-    Reg().footnotes.scopeStarts = chapters ? BookCollection().chapterMarks.get() : nullptr;
-    Reg().footnotes.chapter = chapters ? generation : 0;
+    Reg(coll).footnotes.scopeStarts = chapters ? BookCollection(coll).chapterMarks.get() : nullptr;
+    Reg(coll).footnotes.chapter = chapters ? generation : 0;
     return t;
 }
 
@@ -400,27 +399,28 @@ struct Place {
 };
 
 // Flows one text; the page of its first line goes to *firstPage. False on failure.
-bool Flow(ICollectProgress* progress, const std::wstring& text, const Place& at, int firstWidth, int width, int narrowing,
-          bool* photo, int startLeft, int32_t* firstPage)
+bool Flow(CCollection& coll, ICollectProgress* progress, const std::wstring& text, const Place& at, int firstWidth,
+          int width, int narrowing, bool* photo, int startLeft, int32_t* firstPage)
 {
-    const BookOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions(coll);
     BookTextFlow flow;
     flow.dc = o.dc;
-    flow.fonts = &BookCollection().textFonts;
+    flow.fonts = &BookCollection(coll).textFonts;
     flow.firstWidth = firstWidth;
     flow.width = width;
     flow.firstEstimate = std::max(1, firstWidth / 85);
     flow.estimate = std::max(1, width / 85);
     flow.narrowing = narrowing;
-    flow.photoLines = GetBookMeasures().photoLines;
+    flow.photoLines = GetBookMeasures(coll).photoLines;
     flow.photo = photo;
     flow.startLeft = startLeft;
     flow.paragraphBreaks = true;
     // The first line is placed on this page, or on the next when fewer
     // than 2 half-lines are left.
-    const int32_t pageOfFirstLine = CurrentPage() + (BookCollection().linesLeft < 2 && !text.empty() ? 1 : 0);
-    const int lines = FlowBookText(text.c_str(), flow, [&](int offset, int) {
-        return NewPage(progress, at.entry, at.marriage, 0, at.startItem, RegisterBook().childLines, offset, at.childLines);
+    const int32_t pageOfFirstLine = CurrentPage(coll) + (BookCollection(coll).linesLeft < 2 && !text.empty() ? 1 : 0);
+    const int lines = FlowBookText(coll, text.c_str(), flow, [&](int offset, int) {
+        return NewPage(coll, progress, at.entry, at.marriage, 0, at.startItem, RegisterBook(coll).childLines, offset,
+                       at.childLines);
     });
     if (lines < 0)
         return false;
@@ -431,66 +431,69 @@ bool Flow(ICollectProgress* progress, const std::wstring& text, const Place& at,
 
 // Measures notes of a person of entry i (embedded: part 8; at the end:
 // part 1, the section's first page part 5). 1 measured, 0 nothing, -1 failed.
-int MeasureRegisterNotes(ICollectProgress* progress, const std::wstring& text, const Place& at, int part, int width, bool* photo,
-                         int startLeft, int numberIndent, int32_t* notesPage)
+int MeasureRegisterNotes(CCollection& coll, ICollectProgress* progress, const std::wstring& text, const Place& at,
+                         int part, int width, bool* photo, int startLeft, int numberIndent, int32_t* notesPage)
 {
     if (text.empty())
         return 0;
-    const BookOptions& o = GetBookOptions();
-    const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)BookCollection().notesFonts.plain);
+    const BookOptions& o = GetBookOptions(coll);
+    const scoped::Select selected(o.dc,
+                                  o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)BookCollection(coll).notesFonts.plain);
     auto page = [&](int p, int offset) {
         if (photo)
             *photo = false;
-        return NewPage(progress, at.entry, at.marriage, p, at.startItem, RegisterBook().childLines, offset, at.childLines);
+        return NewPage(coll, progress, at.entry, at.marriage, p, at.startItem, RegisterBook(coll).childLines, offset,
+                       at.childLines);
     };
     if (part == 8) {
-        BookCollection().linesLeft -= 1;
+        BookCollection(coll).linesLeft -= 1;
     } else {
-        if (!BookCollection().notesStarted) {
+        if (!BookCollection(coll).notesStarted) {
             if (!page(part + 4, 0))
                 return -1;
-            BookCollection().notesStarted = 1;
-            BookCollection().linesLeft -= 7;
+            BookCollection(coll).notesStarted = 1;
+            BookCollection(coll).linesLeft -= 7;
         }
-        if (BookCollection().linesLeft < 4 && !page(part, 0))
+        if (BookCollection(coll).linesLeft < 4 && !page(part, 0))
             return -1;
-        BookCollection().linesLeft -= 2;
+        BookCollection(coll).linesLeft -= 2;
         if (notesPage)
-            *notesPage = CurrentPage();
+            *notesPage = CurrentPage(coll);
     }
-    BookTextFlow flow =
-        NotesTextFlow(BookCollection().notesFonts, width, std::max(1, width / 85), photo, startLeft, numberIndent);
+    BookTextFlow flow = NotesTextFlow(coll, BookCollection(coll).notesFonts, width, std::max(1, width / 85), photo,
+                                      startLeft, numberIndent);
     const bool measured = ForEachNotesParagraph(text, [&](int offset, const std::wstring& paragraph) {
         flow.offsetBase = offset;
-        if (FlowBookText(paragraph.c_str(), flow, [&](int at, int) { return page(part, at); }) < 0)
+        if (FlowBookText(coll, paragraph.c_str(), flow, [&](int at, int) { return page(part, at); }) < 0)
             return false;
-        BookCollection().linesLeft -= 1;
+        BookCollection(coll).linesLeft -= 1;
         return true;
     });
     if (!measured)
         return -1;
-    BookCollection().linesLeft += 1;
+    BookCollection(coll).linesLeft += 1;
     return 1;
 }
 
-std::wstring NotesOf(int32_t rin)
+std::wstring NotesOf(CCollection& coll, int32_t rin)
 {
-    const BookOptions& o = Reg().options;
-    return o.otherNotes ? GetBookNotesText(rin, Reg().notes) : std::wstring();
+    const BookOptions& o = Reg(coll).options;
+    return o.otherNotes ? GetBookNotesText(rin, Reg(coll).notes) : std::wstring();
 }
 
-bool EmbeddedNotes() { return Reg().options.otherNotes && Reg().options.embedNotes; }
+bool EmbeddedNotes(CCollection& coll) { return Reg(coll).options.otherNotes && Reg(coll).options.embedNotes; }
 
 // The notes embedded after a person's text, when the book embeds them;
 // `notes` becomes 1 when a paragraph was measured, else 0. False when a page
 // could not be begun.
-bool MeasureEmbeddedNotes(ICollectProgress* progress, int32_t rin, const Place& at, int width, bool* photo, int startLeft,
-                          int numberIndent, int& notes)
+bool MeasureEmbeddedNotes(CCollection& coll, ICollectProgress* progress, int32_t rin, const Place& at, int width,
+                          bool* photo, int startLeft, int numberIndent, int& notes)
 {
     notes = 0;
-    if (!EmbeddedNotes() || rin == 0)
+    if (!EmbeddedNotes(coll) || rin == 0)
         return true;
-    const int r = MeasureRegisterNotes(progress, NotesOf(rin), at, 8, width, photo, startLeft, numberIndent, nullptr);
+    const int r =
+        MeasureRegisterNotes(coll, progress, NotesOf(coll, rin), at, 8, width, photo, startLeft, numberIndent, nullptr);
     if (r < 0)
         return false;
     notes = r;
@@ -498,64 +501,64 @@ bool MeasureEmbeddedNotes(ICollectProgress* progress, int32_t rin, const Place& 
 }
 
 // After a text and its notes beside the photo: the entry goes on below the photo.
-void EndPhoto(bool photo, int startLeft, int extra)
+void EndPhoto(CCollection& coll, bool photo, int startLeft, int extra)
 {
-    const int lines = GetBookMeasures().photoLines;
-    if (photo && startLeft < lines + BookCollection().linesLeft + 1)
-        BookCollection().linesLeft = std::min(BookCollection().linesLeft, startLeft - lines - extra);
+    const int lines = GetBookMeasures(coll).photoLines;
+    if (photo && startLeft < lines + BookCollection(coll).linesLeft + 1)
+        BookCollection(coll).linesLeft = std::min(BookCollection(coll).linesLeft, startLeft - lines - extra);
 }
 
 // Lays entry i out; 1 done, 0 a reference entry only, -1 on failure.
-int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
+int BuildRegisterEntry(CCollection& coll, ICollectProgress* progress, int32_t i)
 {
-    bookprogress::Pump(progress);
+    bookprogress::Pump(coll, progress);
     if (CollectCancelled(progress))
         return -1;
-    const BookOptions& o = GetBookOptions();
-    const BookMeasures& pm = GetBookMeasures();
-    RegisterEntry& e = RegisterBook().entries[(size_t)i];
-    const int CLstart = RegisterBook().childLines;
+    const BookOptions& o = GetBookOptions(coll);
+    const BookMeasures& pm = GetBookMeasures(coll);
+    RegisterEntry& e = RegisterBook(coll).entries[(size_t)i];
+    const int CLstart = RegisterBook(coll).childLines;
     (void)CLstart;
     const bool reference = e.placedId == 0 && o.repeat < 2;
-    const bool photoArea = BookHasPhotoArea(e.rin);
-    if (e.generation == BookCollection().generation) {
+    const bool photoArea = BookHasPhotoArea(coll, e.rin);
+    if (e.generation == BookCollection(coll).generation) {
         if (reference) {
-            if (BookCollection().linesLeft < 2 && !NewPage(progress, i, 0, 0, 0, 0, 0, 0))
+            if (BookCollection(coll).linesLeft < 2 && !NewPage(coll, progress, i, 0, 0, 0, 0, 0, 0))
                 return -1;
-            e.page = CurrentPage();
+            e.page = CurrentPage(coll);
             if (o.repeat == 0) {
-                BookCollection().linesLeft -= 5;
+                BookCollection(coll).linesLeft -= 5;
                 return 0;
             }
         } else {
-            if ((BookCollection().linesLeft < 2 || (photoArea && BookCollection().linesLeft < pm.photoLines)) &&
-                !NewPage(progress, i, 0, 0, 0, RegisterBook().childLines, 0, 0))
+            if ((BookCollection(coll).linesLeft < 2 || (photoArea && BookCollection(coll).linesLeft < pm.photoLines)) &&
+                !NewPage(coll, progress, i, 0, 0, 0, RegisterBook(coll).childLines, 0, 0))
                 return -1;
-            e.page = CurrentPage();
+            e.page = CurrentPage(coll);
         }
     } else {
         if (o.sourceNotes && o.endChapter) {
-            BookCollection().chapterMarks->push_back((int32_t)Reg().footnotes.citations.size());
-            MeasureBookFootnotes(BookCollection().generation, progress, BookCollection().notesFonts);
+            BookCollection(coll).chapterMarks->push_back((int32_t)Reg(coll).footnotes.citations.size());
+            MeasureBookFootnotes(coll, BookCollection(coll).generation, progress, BookCollection(coll).notesFonts);
         }
-        BookCollection().generation = e.generation;
+        BookCollection(coll).generation = e.generation;
         const int need = photoArea ? pm.photoLines + 5 : 10;
-        if (!o.newPage && !o.endChapter && BookCollection().linesLeft >= need) {
-            BookCollection().linesLeft -= 8;
+        if (!o.newPage && !o.endChapter && BookCollection(coll).linesLeft >= need) {
+            BookCollection(coll).linesLeft -= 8;
         } else {
-            if (!NewPage(progress, i, 0, 4, 0, RegisterBook().childLines, 0, 0))
+            if (!NewPage(coll, progress, i, 0, 4, 0, RegisterBook(coll).childLines, 0, 0))
                 return -1;
-            BookCollection().linesLeft = HalfLines() - 5;
+            BookCollection(coll).linesLeft = HalfLines(coll) - 5;
         }
-        e.page = CurrentPage();
+        e.page = CurrentPage(coll);
         if (reference && o.repeat == 0) {
-            BookCollection().linesLeft -= 3;
+            BookCollection(coll).linesLeft -= 3;
             return 0;
         }
     }
 
     // The person.
-    int L0 = BookCollection().linesLeft;
+    int L0 = BookCollection(coll).linesLeft;
     wchar_t number[24];
     swprintf(number, 24, L"%lu.  ", (unsigned long)e.number);
     SIZE size{};
@@ -567,184 +570,194 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
     std::wstring text;
     if (e.placedId != 0) {
         std::vector<LineageItem> lineage;
-        for (int32_t p = e.parent, guard = 0; p >= 0 && guard < 1000; p = RegisterBook().entries[(size_t)p].parent, ++guard)
-            lineage.push_back(LineageItem{RegisterBook().entries[(size_t)p].rin, 0});
-        BuildBookPersonText(e.rin, text, (long)e.number, 0, &lineage, 0, 0, TextOptions(e.generation));
+        for (int32_t p = e.parent, guard = 0; p >= 0 && guard < 1000;
+             p = RegisterBook(coll).entries[(size_t)p].parent, ++guard)
+            lineage.push_back(LineageItem{RegisterBook(coll).entries[(size_t)p].rin, 0});
+        BuildBookPersonText(e.rin, text, (long)e.number, 0, &lineage, 0, 0, TextOptions(coll, e.generation));
         const int narrowing = pm.photoWidth + (pm.photoMode == 1 ? indent : 0);
-        if (!Flow(progress, text, Place{i, 0, 0, 0}, o.textWidth - (photoArea ? pm.photoWidth : 0) - indent - 400,
+        if (!Flow(coll, progress, text, Place{i, 0, 0, 0}, o.textWidth - (photoArea ? pm.photoWidth : 0) - indent - 400,
                   o.textWidth - 400, narrowing, &photo, L0, &e.page))
             return -1;
-        if (!MeasureEmbeddedNotes(progress, e.rin, Place{i, 0, 0, 0}, o.textWidth - 650, &photo, L0, indent, F))
+        if (!MeasureEmbeddedNotes(coll, progress, e.rin, Place{i, 0, 0, 0}, o.textWidth - 650, &photo, L0, indent, F))
             return -1;
-        EndPhoto(photo, L0, 0);
+        EndPhoto(coll, photo, L0, 0);
     } else {
-        BookCollection().linesLeft -= 2;   // a reference entry (repeat 1)
+        BookCollection(coll).linesLeft -= 2;   // a reference entry (repeat 1)
     }
 
     // Its marriages and their children.
     for (int k = 0; k < e.familiesUsed; ++k) {
         uint8_t b[kRegisterMarriageSize];
-        if (!ReadBookLinkEntry(e, k, b))
+        if (!ReadBookLinkEntry(coll, e, k, b))
             continue;
         RegisterMarriageRecord m = DecodeRegisterMarriage(b);
         if (e.placedId != 0 && k > 0)
-            BookCollection().linesLeft -= 1;
+            BookCollection(coll).linesLeft -= 1;
         if (m.spouse) {
-            BookCollection().linesLeft -= 1;
-            const bool spousePhoto = BookHasPhotoArea(m.spouse);
-            if ((BookCollection().linesLeft < 2 || (spousePhoto && BookCollection().linesLeft < pm.photoLines)) &&
-                !NewPage(progress, i, k, 0, 1, RegisterBook().childLines, 0, pos))
+            BookCollection(coll).linesLeft -= 1;
+            const bool spousePhoto = BookHasPhotoArea(coll, m.spouse);
+            if ((BookCollection(coll).linesLeft < 2 ||
+                 (spousePhoto && BookCollection(coll).linesLeft < pm.photoLines)) &&
+                !NewPage(coll, progress, i, k, 0, 1, RegisterBook(coll).childLines, 0, pos))
                 return -1;
-            L0 = BookCollection().linesLeft;
+            L0 = BookCollection(coll).linesLeft;
             photo = spousePhoto;
             text.clear();
-            BuildBookSpouseText(e.rin, text, m.mrin, e.familiesUsed >= 2 ? k + 1 : 0, TextOptions(e.generation));
-            if (!Flow(progress, text, Place{i, k, pos, 1}, o.textWidth - (spousePhoto ? pm.photoWidth : 0) - 400,
+            BuildBookSpouseText(e.rin, text, m.mrin, e.familiesUsed >= 2 ? k + 1 : 0, TextOptions(coll, e.generation));
+            if (!Flow(coll, progress, text, Place{i, k, pos, 1}, o.textWidth - (spousePhoto ? pm.photoWidth : 0) - 400,
                       o.textWidth - 400, pm.photoWidth, &photo, L0, &m.page))
                 return -1;
-            if (!MeasureEmbeddedNotes(progress, m.spouse, Place{i, k, pos, 1}, o.textWidth - 650, &photo, L0, 0, F))
+            if (!MeasureEmbeddedNotes(coll, progress, m.spouse, Place{i, k, pos, 1}, o.textWidth - 650, &photo, L0, 0,
+                                      F))
                 return -1;
-            EndPhoto(photo, L0, 0);
-            if (!WriteEntryMarriage(e, k, m))
+            EndPhoto(coll, photo, L0, 0);
+            if (!WriteEntryMarriage(coll, e, k, m))
                 return -1;
         }
         if (m.childrenUsed <= 0)
             continue;
         if (e.placedId != 0) {
-            BookCollection().linesLeft -= 1;
-            if (BookCollection().linesLeft < 5) {
-                if (!NewPage(progress, i, k, 0, 2, RegisterBook().childLines, 0, pos))
+            BookCollection(coll).linesLeft -= 1;
+            if (BookCollection(coll).linesLeft < 5) {
+                if (!NewPage(coll, progress, i, k, 0, 2, RegisterBook(coll).childLines, 0, pos))
                     return -1;
                 F = 1;
             }
         }
         text.clear();
         BuildChildrenHeading(m.mrin, F, text, o.capSurname, 0, 0);
-        if (!Flow(progress, text, Place{i, k, pos, 2}, o.textWidth - 400, o.textWidth - 400, 0, nullptr, 0, nullptr))
+        if (!Flow(coll, progress, text, Place{i, k, pos, 2}, o.textWidth - 400, o.textWidth - 400, 0, nullptr, 0,
+                  nullptr))
             return -1;
         for (int j = 0; j < m.childrenUsed; ++j) {
             uint8_t cb[kRegisterChildSize];
-            if (!ReadBookNodeEntry(m, j, cb))
+            if (!ReadBookNodeEntry(coll, m, j, cb))
                 continue;
             RegisterChildNode c = DecodeRegisterChild(cb);
-            BookCollection().linesLeft -= 1;
-            ++RegisterBook().childLines;
-            const bool childPhoto = BookHasPhotoArea(c.rin);
+            BookCollection(coll).linesLeft -= 1;
+            ++RegisterBook(coll).childLines;
+            const bool childPhoto = BookHasPhotoArea(coll, c.rin);
             const Place at{i, k, pos, 3 + j};
-            if (BookCollection().linesLeft < 2 && !NewPage(progress, i, k, 0, 3 + j, RegisterBook().childLines, 0, pos))
+            if (BookCollection(coll).linesLeft < 2 &&
+                !NewPage(coll, progress, i, k, 0, 3 + j, RegisterBook(coll).childLines, 0, pos))
                 return -1;
             if (c.repeated && !(o.repeat == 2 || (!c.noEntry && c.ownEntry))) {
-                BookCollection().linesLeft -= 2;   // a reference to where the child is told
-                c.page = CurrentPage();
+                BookCollection(coll).linesLeft -= 2;   // a reference to where the child is told
+                c.page = CurrentPage(coll);
             } else if (!c.noEntry) {
                 text.clear();
                 BuildBookChildDetails(c.rin, text, o.numberOption, o.capSurname, 0, 0);
-                if (!Flow(progress, text, at, o.textWidth - 1400, o.textWidth - 1400, 0, nullptr, 0, &c.page))
+                if (!Flow(coll, progress, text, at, o.textWidth - 1400, o.textWidth - 1400, 0, nullptr, 0, &c.page))
                     return -1;
             } else {
-                if (childPhoto && BookCollection().linesLeft < pm.photoLines && !NewPage(progress, i, k, 0, 3 + j, RegisterBook().childLines, 0, pos))
+                if (childPhoto && BookCollection(coll).linesLeft < pm.photoLines &&
+                    !NewPage(coll, progress, i, k, 0, 3 + j, RegisterBook(coll).childLines, 0, pos))
                     return -1;
-                L0 = BookCollection().linesLeft;
+                L0 = BookCollection(coll).linesLeft;
                 photo = childPhoto;
                 text.clear();
-                BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, TextOptions(e.generation));
-                if (!Flow(progress, text, at, o.textWidth - (childPhoto ? pm.photoWidth : 0) - 1400, o.textWidth - 1400,
-                          pm.photoWidth, &photo, L0, &c.page))
+                BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, TextOptions(coll, e.generation));
+                if (!Flow(coll, progress, text, at, o.textWidth - (childPhoto ? pm.photoWidth : 0) - 1400,
+                          o.textWidth - 1400, pm.photoWidth, &photo, L0, &c.page))
                     return -1;
-                if (!MeasureEmbeddedNotes(progress, c.rin, at, o.textWidth - 1650, &photo, L0, 0, F))
+                if (!MeasureEmbeddedNotes(coll, progress, c.rin, at, o.textWidth - 1650, &photo, L0, 0, F))
                     return -1;
-                EndPhoto(photo, L0, 1);
+                EndPhoto(coll, photo, L0, 1);
                 for (int mm = 0; mm < c.marriagesUsed; ++mm) {
                     uint8_t mb[kRegisterMarriageSize];
-                    if (!ReadBookIndexEntry(c, mm, mb))
+                    if (!ReadBookIndexEntry(coll, c, mm, mb))
                         continue;
                     RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
                     if (F)
-                        BookCollection().linesLeft -= 1;
+                        BookCollection(coll).linesLeft -= 1;
                     text.clear();
                     if (BuildBookSpouseText(c.rin, text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
-                                            TextOptions(e.generation)) == -1)
+                                            TextOptions(coll, e.generation)) == -1)
                         continue;
                     const int item = 259 + j + 256 * mm;
-                    const bool sp = cm.spouse && BookHasPhotoArea(cm.spouse);
-                    if ((BookCollection().linesLeft < 2 || (sp && BookCollection().linesLeft < pm.photoLines)) &&
-                        !NewPage(progress, i, k, 0, item, RegisterBook().childLines, 0, pos))
+                    const bool sp = cm.spouse && BookHasPhotoArea(coll, cm.spouse);
+                    if ((BookCollection(coll).linesLeft < 2 ||
+                         (sp && BookCollection(coll).linesLeft < pm.photoLines)) &&
+                        !NewPage(coll, progress, i, k, 0, item, RegisterBook(coll).childLines, 0, pos))
                         return -1;
-                    L0 = BookCollection().linesLeft;
+                    L0 = BookCollection(coll).linesLeft;
                     photo = sp;
-                    if (!Flow(progress, text, Place{i, k, pos, item}, o.textWidth - (sp ? pm.photoWidth : 0) - 1400,
-                              o.textWidth - 1400, pm.photoWidth, &photo, L0, &cm.page))
+                    if (!Flow(coll, progress, text, Place{i, k, pos, item},
+                              o.textWidth - (sp ? pm.photoWidth : 0) - 1400, o.textWidth - 1400, pm.photoWidth, &photo,
+                              L0, &cm.page))
                         return -1;
-                    if (!WriteChildMarriage(c, mm, cm))
+                    if (!WriteChildMarriage(coll, c, mm, cm))
                         return -1;
-                    if (!MeasureEmbeddedNotes(progress, cm.spouse, Place{i, k, pos, item}, o.textWidth - 1650, &photo, L0, 0,
-                                              F))
+                    if (!MeasureEmbeddedNotes(coll, progress, cm.spouse, Place{i, k, pos, item}, o.textWidth - 1650,
+                                              &photo, L0, 0, F))
                         return -1;
-                    EndPhoto(photo, L0, 0);
+                    EndPhoto(coll, photo, L0, 0);
                 }
             }
-            if (!WriteChildNode(m, j, c))
+            if (!WriteChildNode(coll, m, j, c))
                 return -1;
             ++pos;
         }
     }
-    BookCollection().linesLeft -= 3;
+    BookCollection(coll).linesLeft -= 3;
     return 1;
 }
 
 // Phase 3: the notes at the end of the book of entry i. False on failure.
-bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
+bool MeasureEndNotes(CCollection& coll, ICollectProgress* progress, int32_t i)
 {
-    const BookOptions& o = GetBookOptions();
-    RegisterEntry& e = RegisterBook().entries[(size_t)i];
+    const BookOptions& o = GetBookOptions(coll);
+    RegisterEntry& e = RegisterBook(coll).entries[(size_t)i];
     if (!(e.placedId != 0 || o.repeat == 2))
         return true;
     const int width = o.textWidth - 400;
     auto measure = [&](int32_t rin, int k, int item, int32_t* notesPage) {
         if (!rin)
             return 0;
-        const int r = MeasureRegisterNotes(progress, NotesOf(rin), Place{i, k, 0, item}, 1, width, nullptr, 0, 0, notesPage);
+        const int r = MeasureRegisterNotes(coll, progress, NotesOf(coll, rin), Place{i, k, 0, item}, 1, width, nullptr,
+                                           0, 0, notesPage);
         if (r > 0)
-            BookCollection().linesLeft -= 1;
+            BookCollection(coll).linesLeft -= 1;
         return r;
     };
     if (i == 0 && measure(e.rin, 0, 0, &e.notesPage) < 0)
         return false;
     for (int k = 0; k < e.familiesUsed; ++k) {
         uint8_t b[kRegisterMarriageSize];
-        if (!ReadBookLinkEntry(e, k, b))
+        if (!ReadBookLinkEntry(coll, e, k, b))
             continue;
         RegisterMarriageRecord m = DecodeRegisterMarriage(b);
         if (i == 0) {
             if (measure(m.spouse, k, 1, &m.notesPage) < 0)
                 return false;
-            if (m.notesPage && !WriteEntryMarriage(e, k, m))
+            if (m.notesPage && !WriteEntryMarriage(coll, e, k, m))
                 return false;
         }
         for (int j = 0; j < m.childrenUsed; ++j) {
             uint8_t cb[kRegisterChildSize];
-            if (!ReadBookNodeEntry(m, j, cb))
+            if (!ReadBookNodeEntry(coll, m, j, cb))
                 continue;
             RegisterChildNode c = DecodeRegisterChild(cb);
             if (c.repeated)
                 continue;
             if (measure(c.rin, k, 3 + j, &c.notesPage) < 0)
                 return false;
-            if (c.notesPage && !WriteChildNode(m, j, c))
+            if (c.notesPage && !WriteChildNode(coll, m, j, c))
                 return false;
             // The spouses: of the child's own entry, else of the node.
-            RegisterEntry* own = c.ownEntry > 0 && c.ownEntry <= (int32_t)RegisterBook().entries.size()
-                                     ? &RegisterBook().entries[(size_t)c.ownEntry - 1]
+            RegisterEntry* own = c.ownEntry > 0 && c.ownEntry <= (int32_t)RegisterBook(coll).entries.size()
+                                     ? &RegisterBook(coll).entries[(size_t)c.ownEntry - 1]
                                      : nullptr;
             const int spouses = own ? own->familiesUsed : c.marriagesUsed;
             for (int mm = 0; mm < spouses; ++mm) {
                 uint8_t mb[kRegisterMarriageSize];
-                if (!(own ? ReadBookLinkEntry(*own, mm, mb) : ReadBookIndexEntry(c, mm, mb)))
+                if (!(own ? ReadBookLinkEntry(coll, *own, mm, mb) : ReadBookIndexEntry(coll, c, mm, mb)))
                     continue;
                 RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
                 if (measure(cm.spouse, k, 259 + j + 256 * mm, &cm.notesPage) < 0)
                     return false;
-                if (cm.notesPage && !(own ? WriteEntryMarriage(*own, mm, cm) : WriteChildMarriage(c, mm, cm)))
+                if (cm.notesPage &&
+                    !(own ? WriteEntryMarriage(coll, *own, mm, cm) : WriteChildMarriage(coll, c, mm, cm)))
                     return false;
             }
         }
@@ -753,52 +766,53 @@ bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
 }
 
 // The 14,000 limit of a phase; told once (keeps (2)).
-bool OverLimit(int phase)
+bool OverLimit(CCollection& coll, int phase)
 {
-    const int hpp = HalfLines();
-    int64_t count = RegisterBook().recordCount;
-    if (Printed() && phase < 3)
-        count += RegisterBook().nextNumber / std::max(1, hpp / 4);
-    if (Printed() && BookCollection().indexWanted)
-        count += Collection().lineCounter / std::max(1, hpp / 2 - 2);
+    const int hpp = HalfLines(coll);
+    int64_t count = RegisterBook(coll).recordCount;
+    if (Printed(coll) && phase < 3)
+        count += RegisterBook(coll).nextNumber / std::max(1, hpp / 4);
+    if (Printed(coll) && BookCollection(coll).indexWanted)
+        count += coll.lineCounter / std::max(1, hpp / 2 - 2);
     if (count <= kBookPageLimit)
         return false;
     const UINT caption = phase == 1 ? IDS_MR_LIMIT_NUMBERING : phase == 2 ? IDS_MR_LIMIT_LAYOUT : IDS_MR_LIMIT_NOTES;
-    Fail(IDS_AHN_TOO_LARGE, caption);
+    Fail(coll, IDS_AHN_TOO_LARGE, caption);
     return true;
 }
 
-bool NotesAtTheEnd()
+bool NotesAtTheEnd(CCollection& coll)
 {
-    const BookOptions& o = Reg().options;
+    const BookOptions& o = Reg(coll).options;
     return (o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter);
 }
 
 class RegisterWorker : public ICollectWorker {
 public:
+    explicit RegisterWorker(CCollection& collection) : coll(collection) {}
     bool Start(ICollectProgress* progress) override
     {
-        const BookOptions& o = Reg().options;
+        const BookOptions& o = Reg(coll).options;
         if (o.rin < 1 || K5_GetRIN(o.rin, kRinIndividual, kNavExact) != o.rin) {
-            ReadError(o.rin);   // the start person is gone: nothing to number
+            ReadError(coll, o.rin);   // the start person is gone: nothing to number
             return true;
         }
         SetPhaseTexts(progress, IDS_MR_NUMBERING_STATUS, LoadStringText(IDS_CHART_ID_LABEL) + L" #:");
         RegisterEntry first;
-        first.number = RegisterBook().nextNumber++;
+        first.number = RegisterBook(coll).nextNumber++;
         first.placedId = first.rin = o.rin;
         first.generation = 1;
-        first.page = Web() ? Collection().nextPage : 0;
-        AppendEntry(first);
-        if (Repeats())
-            WriteRinRecord(o.rin, RegisterRinRecord{1, 0, 0, 0});
-        if (!NewPage(progress, 0, 0, 4, 0, 2, 0, 0))
+        first.page = Web(coll) ? coll.nextPage : 0;
+        AppendEntry(coll, first);
+        if (Repeats(coll))
+            WriteRinRecord(coll, o.rin, RegisterRinRecord{1, 0, 0, 0});
+        if (!NewPage(coll, progress, 0, 0, 4, 0, 2, 0, 0))
             return true;
-        if (Printed())
-            BookCollection().linesLeft = HalfLines() - 12;
+        if (Printed(coll))
+            BookCollection(coll).linesLeft = HalfLines(coll) - 12;
         else
-            BookCollection().linesLeft = 0;
-        Reg().phase = 1;
+            BookCollection(coll).linesLeft = 0;
+        Reg(coll).phase = 1;
         m_next = 0;
         return Continue(progress);
     }
@@ -806,14 +820,14 @@ public:
     // a continuation is posted).
     bool Continue(ICollectProgress* progress) override
     {
-        bookprogress::BeginSlice();
+        bookprogress::BeginSlice(coll);
         for (;;) {
             m_more = false;
             if (Step(progress))
                 return true;
             if (!m_more)
                 return false;
-            if (bookprogress::SliceOver()) {
+            if (bookprogress::SliceOver(coll)) {
                 RequestCollectContinue(progress);
                 return false;
             }
@@ -837,67 +851,67 @@ private:
 
     bool Step(ICollectProgress* progress)
     {
-        if (CollectCancelled(progress) || Reg().failed)
+        if (CollectCancelled(progress) || Reg(coll).failed)
             return true;
-        const int32_t count = (int32_t)RegisterBook().entries.size();
-        if (Reg().phase == 1) {
+        const int32_t count = (int32_t)RegisterBook(coll).entries.size();
+        if (Reg(coll).phase == 1) {
             if (m_next < count) {
                 const int32_t i = m_next++;
-                bookprogress::Counter(progress, (int)RegisterBook().entries[(size_t)i].number);
-                if (OverLimit(1))
+                bookprogress::Counter(coll, progress, (int)RegisterBook(coll).entries[(size_t)i].number);
+                if (OverLimit(coll, 1))
                     return true;
-                if (Web())
+                if (Web(coll))
                     PlaceWebEntry(i);
-                if (!AssignRegisterNumbers(progress, i))
+                if (!AssignRegisterNumbers(coll, progress, i))
                     return true;   // keeps (2): any failure ends the collection
                 return Post(progress);
             }
-            if (Web())
+            if (Web(coll))
                 return true;
             SetPhaseTexts(progress, IDS_MR_LAYOUT_STATUS, LoadStringText(IDS_MR_PAGE_LABEL));
-            bookprogress::Counter(progress, 1, true);
-            Reg().phase = 2;
+            bookprogress::Counter(coll, progress, 1, true);
+            Reg(coll).phase = 2;
             m_next = 0;
-            BookCollection().generation = 1;
+            BookCollection(coll).generation = 1;
             return Post(progress);
         }
-        if (Reg().phase == 2) {
+        if (Reg(coll).phase == 2) {
             if (m_next < count) {
                 const int32_t i = m_next++;
-                if (OverLimit(2))
+                if (OverLimit(coll, 2))
                     return true;
-                if (BuildRegisterEntry(progress, i) < 0) {
-                    Reg().failed = true;
+                if (BuildRegisterEntry(coll, progress, i) < 0) {
+                    Reg(coll).failed = true;
                     return true;
                 }
                 return Post(progress);
             }
-            BookCollection().chapterMarks->push_back((int32_t)Reg().footnotes.citations.size());
-            const BookOptions& o = Reg().options;
+            BookCollection(coll).chapterMarks->push_back((int32_t)Reg(coll).footnotes.citations.size());
+            const BookOptions& o = Reg(coll).options;
             if (o.sourceNotes && o.endChapter)
-                MeasureBookFootnotes(BookCollection().generation, progress, BookCollection().notesFonts);
-            if (!NotesAtTheEnd())
+                MeasureBookFootnotes(coll, BookCollection(coll).generation, progress, BookCollection(coll).notesFonts);
+            if (!NotesAtTheEnd(coll))
                 return Finish(progress);
-            BookCollection().notesStarted = 0;
-            Reg().phase = 3;
+            BookCollection(coll).notesStarted = 0;
+            Reg(coll).phase = 3;
             m_next = 0;
             return Post(progress);
         }
         if (m_next < count) {
             const int32_t i = m_next++;
-            if (OverLimit(3))
+            if (OverLimit(coll, 3))
                 return true;
-            bookprogress::Pump(progress);   // Cancel gets through between entries
+            bookprogress::Pump(coll, progress);   // Cancel gets through between entries
             if (CollectCancelled(progress))
                 return true;
-            const BookOptions& o = Reg().options;
-            if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(progress, i)) {
-                Reg().failed = true;
+            const BookOptions& o = Reg(coll).options;
+            if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(coll, progress, i)) {
+                Reg(coll).failed = true;
                 return true;
             }
-            BookCollection().chapterMarks->push_back((int32_t)Reg().footnotes.citations.size());
+            BookCollection(coll).chapterMarks->push_back((int32_t)Reg(coll).footnotes.citations.size());
             if (m_next == count && o.sourceNotes && !o.endChapter)
-                MeasureBookFootnotes(0, progress, BookCollection().notesFonts);
+                MeasureBookFootnotes(coll, 0, progress, BookCollection(coll).notesFonts);
             return Post(progress);
         }
         return Finish(progress);
@@ -906,34 +920,37 @@ private:
     // Web pages: 12 entries a page, a new page with every generation.
     void PlaceWebEntry(int32_t i)
     {
-        RegisterEntry& e = RegisterBook().entries[(size_t)i];
-        if (e.generation > BookCollection().generation || ++BookCollection().linesLeft > kRegisterWebEntriesPerPage) {
-            ++Collection().nextPage;
-            BookCollection().linesLeft = 1;
-            BookCollection().generation = e.generation;
+        RegisterEntry& e = RegisterBook(coll).entries[(size_t)i];
+        if (e.generation > BookCollection(coll).generation ||
+            ++BookCollection(coll).linesLeft > kRegisterWebEntriesPerPage) {
+            ++coll.nextPage;
+            BookCollection(coll).linesLeft = 1;
+            BookCollection(coll).generation = e.generation;
         }
-        e.page = Collection().nextPage - 1;
+        e.page = coll.nextPage - 1;
     }
 
     bool Finish(ICollectProgress* progress)
     {
-        if (BookCollection().indexWanted)
-            bookprogress::Counter(progress, Collection().lineCounter / std::max(1, HalfLines() / 2) + Collection().nextPage, true);
+        if (BookCollection(coll).indexWanted)
+            bookprogress::Counter(coll, progress, coll.lineCounter / std::max(1, HalfLines(coll) / 2) + coll.nextPage,
+                                  true);
         return true;
     }
 
+    CCollection& coll;
     int32_t m_next = 0;
     bool m_more = false;   // the last step left more to do
 };
 
 } // namespace
 
-int CollectModifiedRegisterBook(const BookOptions& options)
+int CollectModifiedRegisterBook(CCollection& coll, const BookOptions& options)
 {
-    const BookCollectionRun run(options.host);
-    Reg() = RegisterState();
-    Reg().options = options;
-    BookOptions& o = Reg().options;
+    const BookCollectionRun run(coll, options.host);
+    Reg(coll) = RegisterState();
+    Reg(coll).options = options;
+    BookOptions& o = Reg(coll).options;
     o.generations = std::max(1, std::min(o.generations, kRegisterMaxGenerations));
     o.repeat = std::max(0, std::min(o.repeat, 2));
     if (o.mode == 2)
@@ -941,71 +958,68 @@ int CollectModifiedRegisterBook(const BookOptions& options)
     o.endChapter = GetBkRptEndChap();
     o.actText = GetBkRptActText();
     o.comments = GetBkRptComments();
-    Reg().confidential = GetBkRptConfident();
-    Reg().notes = ReadBookNotesFilter();
-    StartBookCollection(o, IDS_MR_BOOK);
-    RegisterBook().nextNumber = 1;
-    RegisterBook().nodeEnd = 0;
-    RegisterBook().recordCount = 0;
-    RegisterBook().childLines = 0;   // keeps (4)
-    RegisterBook().entries.reserve(50);
-    Reg().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (o.repeat < 2 && !OpenCollectTempFile(Collection(), Collection().tempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
-                                             PerRecordFileSize(Reg().highestRin, 16), Reg().highestRin, 16))
+    Reg(coll).confidential = GetBkRptConfident();
+    Reg(coll).notes = ReadBookNotesFilter();
+    StartBookCollection(coll, o, IDS_MR_BOOK);
+    RegisterBook(coll).nextNumber = 1;
+    RegisterBook(coll).nodeEnd = 0;
+    RegisterBook(coll).recordCount = 0;
+    RegisterBook(coll).childLines = 0;   // keeps (4)
+    RegisterBook(coll).entries.reserve(50);
+    Reg(coll).highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    if (o.repeat < 2 && !OpenCollectTempFile(coll, coll.tempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
+                                             PerRecordFileSize(Reg(coll).highestRin, 16), Reg(coll).highestRin, 16))
         return 0;
-    if (!OpenCollectTempFile(Collection(), RegisterBook().nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
-        FreeRegisterBook();
+    if (!OpenCollectTempFile(coll, RegisterBook(coll).nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
+        FreeRegisterBook(coll);
         return 0;
     }
     SetReportPictureMode(1);
-    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &Reg().footnotes.citations),
-                      std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &Reg().footnotes.repeatFlags),
-                      kRegisterIndexStart, Reg().highestRin);
+    OpenBookCitations(coll,
+                      std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &Reg(coll).footnotes.citations),
+                      std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &Reg(coll).footnotes.repeatFlags),
+                      kRegisterIndexStart, Reg(coll).highestRin);
 
-    RegisterWorker worker;
+    RegisterWorker worker(coll);
     const bool complete = RunCollection(options.host, worker, IDS_MR_PROGRESS, 0, true);
-    Reg().phase = 0;
-    if (!complete || Reg().failed || RegisterBook().entries.empty()) {
-        FreeRegisterBook();   // after the dialog has ended
+    Reg(coll).phase = 0;
+    if (!complete || Reg(coll).failed || RegisterBook(coll).entries.empty()) {
+        FreeRegisterBook(coll);   // after the dialog has ended
         return 0;
     }
     // The name-index pages: part 6 first, then part 2.
-    return FinishBookCollection(
-        Web(), [](int32_t row, bool first) { return NewPage(nullptr, row, 0, first ? 6 : 2, 0, 0, 0, 0); });
+    return FinishBookCollection(coll, Web(coll), [&coll](int32_t row, bool first) {
+        return NewPage(coll, nullptr, row, 0, first ? 6 : 2, 0, 0, 0, 0);
+    });
 }
 
-void FreeRegisterBook()
+void FreeRegisterBook(CCollection& coll)
 {
-    const bool nodes = RegisterBook().nodeFile.IsOpen();
-    const bool held = DropBookEntries(RegisterBook().entries) || nodes;
-    Reg().entryOfRin.clear();
-    RegisterBook().nodeFile.Close();
-    FreeBookCollection(held);
+    const bool nodes = RegisterBook(coll).nodeFile.IsOpen();
+    const bool held = DropBookEntries(RegisterBook(coll).entries) || nodes;
+    Reg(coll).entryOfRin.clear();
+    RegisterBook(coll).nodeFile.Close();
+    FreeBookCollection(coll, held);
 }
 
-const RegisterEntry* GetRegisterEntry(int n)
+const RegisterEntry* GetRegisterEntry(CCollection& coll, int n) { return BookEntryAt(RegisterBook(coll).entries, n); }
+
+int GetRegisterPhase(CCollection& coll) { return Reg(coll).phase; }
+
+bool ReadBookLinkEntry(CCollection& coll, const RegisterEntry& entry, int k, uint8_t out[kRegisterMarriageSize])
 {
-    return BookEntryAt(RegisterBook().entries, n);
+    return ReadRecord(coll, entry.familyOffset, entry.familiesUsed, k, out, kRegisterMarriageSize);
 }
 
-int GetRegisterPhase()
+bool ReadBookNodeEntry(CCollection& coll, const RegisterMarriageRecord& marriage, int k,
+                       uint8_t out[kRegisterChildSize])
 {
-    return Reg().phase;
+    return ReadRecord(coll, marriage.childOffset, marriage.childrenUsed, k, out, kRegisterChildSize);
 }
 
-bool ReadBookLinkEntry(const RegisterEntry& entry, int k, uint8_t out[kRegisterMarriageSize])
+bool ReadBookIndexEntry(CCollection& coll, const RegisterChildNode& child, int k, uint8_t out[kRegisterMarriageSize])
 {
-    return ReadRecord(entry.familyOffset, entry.familiesUsed, k, out, kRegisterMarriageSize);
-}
-
-bool ReadBookNodeEntry(const RegisterMarriageRecord& marriage, int k, uint8_t out[kRegisterChildSize])
-{
-    return ReadRecord(marriage.childOffset, marriage.childrenUsed, k, out, kRegisterChildSize);
-}
-
-bool ReadBookIndexEntry(const RegisterChildNode& child, int k, uint8_t out[kRegisterMarriageSize])
-{
-    return ReadRecord(child.marriageOffset, child.marriagesUsed, k, out, kRegisterMarriageSize);
+    return ReadRecord(coll, child.marriageOffset, child.marriagesUsed, k, out, kRegisterMarriageSize);
 }
 
 RegisterMarriageRecord DecodeRegisterMarriage(const uint8_t in[kRegisterMarriageSize])
@@ -1039,29 +1053,29 @@ RegisterChildNode DecodeRegisterChild(const uint8_t in[kRegisterChildSize])
     return c;
 }
 
-bool ReadRegisterRinRecord(int32_t rin, RegisterRinRecord& out)
+bool ReadRegisterRinRecord(CCollection& coll, int32_t rin, RegisterRinRecord& out)
 {
     out = RegisterRinRecord();
     uint8_t b[16];
-    if (!Collection().tempFile.IsOpen() || !Collection().tempFile.ReadRecord(rin, b, 16))
+    if (!coll.tempFile.IsOpen() || !coll.tempFile.ReadRecord(rin, b, 16))
         return false;
     const BookRecordValues v = GetBookRecord(b);
     out = RegisterRinRecord{v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3]};
     return true;
 }
 
-bool PrepareRegisterPage(int32_t rin, RegisterRinRecord& record, int32_t& page)
+bool PrepareRegisterPage(CCollection& coll, int32_t rin, RegisterRinRecord& record, int32_t& page)
 {
     page = 0;
-    if (!ReadRegisterRinRecord(rin, record) || !record.number)
+    if (!ReadRegisterRinRecord(coll, rin, record) || !record.number)
         return false;
-    return GetRegisterPlacePage(record.entryIndex, record.position, page);
+    return GetRegisterPlacePage(coll, record.entryIndex, record.position, page);
 }
 
-bool GetRegisterPlacePage(int32_t entryIndex, int32_t p, int32_t& page)
+bool GetRegisterPlacePage(CCollection& coll, int32_t entryIndex, int32_t p, int32_t& page)
 {
     page = 0;
-    const RegisterEntry* e = GetRegisterEntry(entryIndex);
+    const RegisterEntry* e = GetRegisterEntry(coll, entryIndex);
     if (!e || p < 0)
         return false;
     if (p % 256 == 0) {
@@ -1072,7 +1086,7 @@ bool GetRegisterPlacePage(int32_t entryIndex, int32_t p, int32_t& page)
     int32_t count = 0;
     for (int k = 0; k < e->familiesUsed; ++k) {
         uint8_t b[kRegisterMarriageSize];
-        if (!ReadBookLinkEntry(*e, k, b))
+        if (!ReadBookLinkEntry(coll, *e, k, b))
             continue;
         const RegisterMarriageRecord mr = DecodeRegisterMarriage(b);
         if (++count == line) {
@@ -1083,7 +1097,7 @@ bool GetRegisterPlacePage(int32_t entryIndex, int32_t p, int32_t& page)
             if (++count != line)
                 continue;
             uint8_t cb[kRegisterChildSize];
-            if (!ReadBookNodeEntry(mr, j, cb))
+            if (!ReadBookNodeEntry(coll, mr, j, cb))
                 return false;
             const RegisterChildNode c = DecodeRegisterChild(cb);
             if (m == 0) {
@@ -1091,7 +1105,7 @@ bool GetRegisterPlacePage(int32_t entryIndex, int32_t p, int32_t& page)
                 return true;
             }
             uint8_t mb[kRegisterMarriageSize];
-            if (!ReadBookIndexEntry(c, m - 1, mb))
+            if (!ReadBookIndexEntry(coll, c, m - 1, mb))
                 return false;
             page = DecodeRegisterMarriage(mb).page;
             return true;

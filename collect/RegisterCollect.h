@@ -118,42 +118,43 @@ struct RegisterBookState : CCollectorPart {
     int32_t childLines = 0;       // child lines laid out, (4)
     CCollectTempFile nodeFile;    // (5)
 };
-// The register book's part of the active collection.
-RegisterBookState& RegisterBook();
+// The register book's part of a collection.
+RegisterBookState& RegisterBook(CCollection& coll);
 
 // The options are the book options; generations 1-999, and in web mode
 // halfLinesPerPage is ignored (12 entries a page).
 // The page count (printed book), the last page number (web), 0 on failure
 // or Cancel (nothing is then held).
-int CollectModifiedRegisterBook(const BookOptions& options);
+int CollectModifiedRegisterBook(CCollection& coll, const BookOptions& options);
 // Frees the register book and the book collection state; harmless when
 // nothing is held.
-void FreeRegisterBook();
-const RegisterEntry* GetRegisterEntry(int n);
+void FreeRegisterBook(CCollection& coll);
+const RegisterEntry* GetRegisterEntry(CCollection& coll, int n);
 // The phase the collection is in: 0 none, 1 numbering, 2 layout, 3 notes
 // at the end of the book.
-int GetRegisterPhase();
+int GetRegisterPhase(CCollection& coll);
 
 // ---- Readers of the node file (byte images as written) ------------------------------
 // Marriage record k of an entry, child node k of a marriage record, and
 // marriage record k of a child node; false when k is past the records
 // written or there are none.
-bool ReadBookLinkEntry(const RegisterEntry& entry, int k, uint8_t out[kRegisterMarriageSize]);
-bool ReadBookNodeEntry(const RegisterMarriageRecord& marriage, int k, uint8_t out[kRegisterChildSize]);
-bool ReadBookIndexEntry(const RegisterChildNode& child, int k, uint8_t out[kRegisterMarriageSize]);
+bool ReadBookLinkEntry(CCollection& coll, const RegisterEntry& entry, int k, uint8_t out[kRegisterMarriageSize]);
+bool ReadBookNodeEntry(CCollection& coll, const RegisterMarriageRecord& marriage, int k,
+                       uint8_t out[kRegisterChildSize]);
+bool ReadBookIndexEntry(CCollection& coll, const RegisterChildNode& child, int k, uint8_t out[kRegisterMarriageSize]);
 RegisterMarriageRecord DecodeRegisterMarriage(const uint8_t in[kRegisterMarriageSize]);
 RegisterChildNode DecodeRegisterChild(const uint8_t in[kRegisterChildSize]);
 // The per-RIN record of a person; false (zeros) when there is none.
-bool ReadRegisterRinRecord(int32_t rin, RegisterRinRecord& out);
+bool ReadRegisterRinRecord(CCollection& coll, int32_t rin, RegisterRinRecord& out);
 // The page where the person of a per-RIN record is told: the entry's own
 // person, a spouse, a child line or a child's spouse. False when the
 // person has no record or the place cannot be found.
-bool PrepareRegisterPage(int32_t rin, RegisterRinRecord& record, int32_t& page);
+bool PrepareRegisterPage(CCollection& coll, int32_t rin, RegisterRinRecord& record, int32_t& page);
 // The page of a place inside entry entryIndex, as a per-RIN record or a
 // name-index entry gives it: position 0 the entry's person; else counting
 // 1 per marriage and 1 per child line, position mod 256 names the marriage
 // (its spouse paragraph) or the child line, and position / 256 = m > 0 the
 // child's m-th marriage. False when there is no such place.
-bool GetRegisterPlacePage(int32_t entryIndex, int32_t position, int32_t& page);
+bool GetRegisterPlacePage(CCollection& coll, int32_t entryIndex, int32_t position, int32_t& page);
 
 #endif

@@ -32,12 +32,12 @@ CAhnentafelBookReport::CAhnentafelBookReport()
 
 bool CAhnentafelBookReport::GetIndexRow(int n, IndexRow& row)
 {
-    const BookIndexEntry* item = GetBookIndexEntry(n);
-    const AhnentafelEntry* e = item ? GetBookEntry(item->entryIndex) : nullptr;
+    const BookIndexEntry* item = GetBookIndexEntry(Collected(), n);
+    const AhnentafelEntry* e = item ? GetBookEntry(Collected(), item->entryIndex) : nullptr;
     if (!e)
         return false;
     BookRinRecord r;
-    ReadBookRinRecord(m_set.repeat == 2 ? e->placedId : e->rin, r);
+    ReadBookRinRecord(Collected(), m_set.repeat == 2 ? e->placedId : e->rin, r);
     row.rin = e->rin;
     row.number.Format(L"%lu", (unsigned long)e->number);
     row.generation = e->generation;
@@ -48,7 +48,7 @@ bool CAhnentafelBookReport::GetIndexRow(int n, IndexRow& row)
 
 int CAhnentafelBookReport::EntryGeneration(int i) const
 {
-    const AhnentafelEntry* entry = GetBookEntry(i);
+    const AhnentafelEntry* entry = GetBookEntry(Collected(), i);
     return entry ? entry->generation : -1;
 }
 
@@ -76,7 +76,7 @@ bool CAhnentafelBookReport::NextStartsEntry(int i) const
 
 bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
 {
-    const AhnentafelEntry* entry = GetBookEntry(i);
+    const AhnentafelEntry* entry = GetBookEntry(Collected(), i);
     if (!entry)
         return true;
     const AhnentafelEntry e = *entry;
@@ -90,7 +90,7 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
     if (!full) {
         // A person entered before: one line pointing to the full entry.
         BookRinRecord first;
-        ReadBookRinRecord(e.rin, first);
+        ReadBookRinRecord(Collected(), e.rin, first);
         CString tail;
         tail.Format(L" %s #%lu %s %d.", Str(IDS_BOOK_SEE).GetString(), (unsigned long)first.number,
                     Str(IDS_BOOK_ON_PAGE).GetString(), first.page);
@@ -202,7 +202,7 @@ void CAhnentafelBookReport::RenderNotesSection(CDC* pDC, const ReportPageEntry& 
     if (!notes)
         return;
     bool first = true;
-    for (int i = e.record; const AhnentafelEntry* entry = GetBookEntry(i); ++i) {
+    for (int i = e.record; const AhnentafelEntry* entry = GetBookEntry(Collected(), i); ++i) {
         const bool full = entry->placedId == entry->rin || m_set.repeat == 2;
         if (!full)
             continue;

@@ -140,15 +140,14 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     o.halfLineHeight = m_nHalfLine;
     o.indexColumns = std::max(1, (width - minimum) / step + 1);
     o.host = CollectHost();
-    const int pages = m_kind.collect(o);
+    const int pages = m_kind.collect(Collected(), o);
     if (pages <= 0)
-        m_kind.freeCollection();
+        m_kind.freeCollection(Collected());
     return std::max(0, pages);
 }
 
 void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;
@@ -171,9 +170,11 @@ void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_bResourcesCreated = 1;
 }
 
+CCollection& CBookReport::Collected() const { return CollectionOf(OwnedCollection()); }
+
 void CBookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 {
-    m_kind.freeCollection();
+    m_kind.freeCollection(Collected());
     AddRtfHangingIndent(pDC);   // the last paragraph
     WriteRtfFileAndOpen(pDC, pInfo);
 }
@@ -184,6 +185,7 @@ EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footno
     // The numbering state is the book's: every citation was numbered while
     // collecting, so each text gets the numbers it got then.
     footnotes = EntryFootnotes();
+    footnotes.collection = &Collected();
     if (m_entry && m_entry->footnotes)
         footnotes.citations = *m_entry->footnotes;
     if (m_entry && m_entry->repeatFlags)
@@ -191,7 +193,7 @@ EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footno
     const bool chapters = m_set.endChapter && m_entry && m_entry->chapterMarks;
     footnotes.scopeStarts = chapters ? m_entry->chapterMarks.get() : nullptr;
     footnotes.chapter = chapters ? generation : 0;
-    FootnoteScope& scope = CitationScope(CollectionOf(OwnedCollection()));
+    FootnoteScope& scope = CitationScope(Collected());
     if (!scope.numbered || scope.numbered->size() != footnotes.citations.size())
         scope.numbered.reset(new std::vector<int32_t>(footnotes.citations));
     return t;
@@ -205,8 +207,8 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     const HDC dc = pDC->m_hDC;
     m_pageFont = ::SelectObject(dc, m_fontFooter.Get());
     const int page = (int)pInfo->m_nCurPage;
-    m_entry = GetBookPageEntry(page);
-    m_nextEntry = GetBookPageEntry(page + 1);
+    m_entry = GetBookPageEntry(Collected(), page);
+    m_nextEntry = GetBookPageEntry(Collected(), page + 1);
     if (!m_entry) {
         OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
         AddRtfHangingIndent(pDC);

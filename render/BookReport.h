@@ -66,8 +66,9 @@ public:
         UINT titleId = 0;
         int reserve = 0, reserveNotes = 0;
         UINT footerTitleId = 0;
-        int (*collect)(const BookOptions& options) = nullptr;   // the book's own collector; the page count
-        void (*freeCollection)() = nullptr;                     // frees what it collected
+        int (*collect)(CCollection& collection,
+                       const BookOptions& options) = nullptr;        // the book's own collector; the page count
+        void (*freeCollection)(CCollection& collection) = nullptr;   // frees what it collected
     };
     explicit CBookReport(const Kind& kind);
     ~CBookReport() override;
@@ -100,6 +101,8 @@ public:
     int PageLines() const { return m_nPageLines; }
 
 protected:
+    // The run's collection, which the book's collector fills and the pages read.
+    CCollection& Collected() const;
     // ---- Book setup ----
     // The part of a page entry: 0 entries, 1 notes section, 2 index, 3
     // source notes; and whether an index page is the index's first.

@@ -220,7 +220,6 @@ void CCalendarReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 
 void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC || !pDC->m_hDC)
         return;

@@ -27,7 +27,6 @@ void CCollectedReport::LoadMargins() { LoadPageMargins(m_margins, m_marginGetter
 
 void CCollectedReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -5,11 +5,10 @@
 // and the scrapbook). The subclass collects, makes its fonts and
 // geometry, draws pages and frees its collection; the base gives the title
 // from its string and the margins from their settings, makes the
-// subclass's resources once per report with the report's collection
-// active, and ends the output once: the collection is freed and an RTF
-// file, when one was asked for, written and opened. The report base does
-// not end the output when a preview closes for a print started in it, so
-// that print draws from the same collection.
+// subclass's resources once per report, and ends the output once: the
+// collection is freed and an RTF file, when one was asked for, written and
+// opened. The report base does not end the output when a preview closes
+// for a print started in it, so that print draws from the same collection.
 // CPersonOrListReport adds the choice between the start person and the
 // search list. The report fonts these reports share come with ReportFonts.h.
 #ifndef KYV_RENDER_COLLECTEDREPORT_H
@@ -31,8 +30,7 @@ public:
 
     CString GetTitle() override;
     void LoadMargins() override;
-    // Makes the subclass's resources (CreateResources) once, with the
-    // report's collection active.
+    // Makes the subclass's resources (CreateResources) once.
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) final;
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) final;
 

@@ -105,7 +105,7 @@ CCustomReport::~CCustomReport() = default;
 
 CString CCustomReport::GetTitle() { return Str(IDS_CUSTOM_REPORT); }
 
-void CCustomReport::FreeData() { FreeCustomReportCollection(); }
+void CCustomReport::FreeData() { FreeCustomReportCollection(Collected()); }
 
 int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
 {
@@ -145,9 +145,9 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
         ShowMessageId(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    const int pages = CollectCustomReport(*selection, m_layout, perPage, CollectHost());
+    const int pages = CollectCustomReport(Collected(), *selection, m_layout, perPage, CollectHost());
     if (pages == 0)
-        FreeCustomReportCollection();
+        FreeCustomReportCollection(Collected());
     return pages;
 }
 
@@ -238,9 +238,9 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     if (!pDC || !pDC->m_hDC || !pInfo)
         return;
     const int page = (int)pInfo->m_nCurPage;
-    int64_t P = GetCustomReportPageOffset(page);
+    int64_t P = GetCustomReportPageOffset(Collected(), page);
     int64_t perPage = 0;
-    ReadCustomReportRecord(1, &perPage, nullptr);
+    ReadCustomReportRecord(Collected(), 1, &perPage, nullptr);
     if (P >= 0 && perPage > 0) {
         const HDC dc = pDC->m_hDC;
         PrintableAreaRecord area{};
@@ -263,26 +263,27 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             bool loaded = false;
             std::vector<CString> texts;
         };
-        const int size = GetCustomReportRowSize();
+        const int size = GetCustomReportRowSize(Collected());
         auto readRows = [&](int64_t at, int64_t count) {
             std::vector<PageRow> out;
             uint8_t record[kCustomRowMax];
             for (int64_t k = 1; k <= count; ++k, at += size) {
                 int64_t offset = at;
-                if (!ReadCustomReportRecord(0, &offset, record))
+                if (!ReadCustomReportRecord(Collected(), 0, &offset, record))
                     break;
                 PageRow row;
                 row.rin = (int32_t)GetU32LE(record);
                 const int32_t code = (int32_t)GetU32LE(record + 4);
-                row.loaded = LoadCustomRowIndividual(row.rin);
+                row.loaded = LoadCustomRowIndividual(Collected(), row.rin);
                 if (row.loaded) {
-                    const bool marriage = code > 0 && LoadCustomRowMarriage(code / 100);
+                    const bool marriage = code > 0 && LoadCustomRowMarriage(Collected(), code / 100);
                     for (const CustomReportColumn& column : m_layout.columns) {
                         CString text;
                         if (!IsMarriageField(column.fieldId))
-                            text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, 0).c_str();
+                            text = BuildCustomReportColumns(Collected(), CustomFieldRef::Of(column), false, 0).c_str();
                         else if (marriage)
-                            text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, row.rin).c_str();
+                            text = BuildCustomReportColumns(Collected(), CustomFieldRef::Of(column), false, row.rin)
+                                       .c_str();
                         row.texts.push_back(text);
                     }
                 }
@@ -295,7 +296,8 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         // its first page: they are measured from every row of the report.
         const bool wholeReport = IsRtfMode() && page == 1;
         const std::vector<PageRow> measured =
-            wholeReport ? readRows(GetCustomReportPageOffset(1), GetCustomReportRowCount()) : std::vector<PageRow>();
+            wholeReport ? readRows(GetCustomReportPageOffset(Collected(), 1), GetCustomReportRowCount(Collected()))
+                        : std::vector<PageRow>();
 
         // The columns of each line measured from the captions and the
         // texts they hold on this page (keeps (7)): laid out as their

@@ -161,7 +161,6 @@ CCollection& CListPageReport::Collected() const
 
 void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     m_bAreaKnown = false;   // read again for this run
     if (m_bResourcesCreated)

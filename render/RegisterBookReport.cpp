@@ -68,7 +68,7 @@ bool CModifiedRegisterBookReport::NextStartsEntry(int i) const
 
 int CModifiedRegisterBookReport::EntryGeneration(int i) const
 {
-    const RegisterEntry* entry = GetRegisterEntry(i);
+    const RegisterEntry* entry = GetRegisterEntry(Collected(), i);
     return entry ? entry->generation : -1;
 }
 
@@ -97,7 +97,7 @@ CString CModifiedRegisterBookReport::ReferenceText(int32_t rin)
 {
     RegisterRinRecord record;
     int32_t page = 0;
-    PrepareRegisterPage(rin, record, page);
+    PrepareRegisterPage(Collected(), rin, record, page);
     CString text;
     text.Format(L" %s #%lu %s %d.", Str(IDS_BOOK_SEE).GetString(), (unsigned long)record.number,
                 Str(IDS_BOOK_ON_PAGE).GetString(), (int)page);
@@ -198,7 +198,7 @@ bool CModifiedRegisterBookReport::RenderItemNotes(CDC* pDC, int i, int k, int it
 
 bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading)
 {
-    const RegisterEntry* stored = GetRegisterEntry(i);
+    const RegisterEntry* stored = GetRegisterEntry(Collected(), i);
     if (!stored)
         return true;
     const RegisterEntry e = *stored;
@@ -233,7 +233,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
     if (e.placedId != 0) {
         std::vector<LineageItem> lineage;
         for (int32_t p = e.parent, guard = 0; p >= 0 && guard < 1000; ++guard) {
-            const RegisterEntry* up = GetRegisterEntry(p);
+            const RegisterEntry* up = GetRegisterEntry(Collected(), p);
             if (!up)
                 break;
             lineage.push_back(LineageItem{up->rin, 0});
@@ -265,7 +265,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
 
     for (int k = 0; k < e.familiesUsed; ++k) {
         uint8_t b[kRegisterMarriageSize];
-        if (!ReadBookLinkEntry(e, k, b))
+        if (!ReadBookLinkEntry(Collected(), e, k, b))
             continue;
         const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
         if (e.placedId != 0 && k > 0 && !m_resume.active)
@@ -304,7 +304,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
             // The heading begins a page of its own: it names the parents.
             bool begun = m_resume.offset == 0;
             for (int p = 1; !begun && p < (int)m_info->m_nCurPage; ++p) {
-                const ReportPageEntry* earlier = GetBookPageEntry(p);
+                const ReportPageEntry* earlier = GetBookPageEntry(Collected(), p);
                 begun = earlier && earlier->part == 0 && earlier->record == i && earlier->pageInRecord == k &&
                         earlier->startItem == 2 && earlier->linesDone == 0;
             }
@@ -325,7 +325,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
         }
         for (int j = 0; j < m.childrenUsed; ++j) {
             uint8_t cb[kRegisterChildSize];
-            if (!ReadBookNodeEntry(m, j, cb))
+            if (!ReadBookNodeEntry(Collected(), m, j, cb))
                 continue;
             const RegisterChildNode c = DecodeRegisterChild(cb);
             const int item = 3 + j;
@@ -386,7 +386,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
                 EndPhoto(photo, startLeft, 1);
             for (int mm = 0; mm < c.marriagesUsed; ++mm) {
                 uint8_t mb[kRegisterMarriageSize];
-                if (!ReadBookIndexEntry(c, mm, mb))
+                if (!ReadBookIndexEntry(Collected(), c, mm, mb))
                     continue;
                 const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
                 if (named && !m_resume.active)
@@ -446,7 +446,7 @@ void CModifiedRegisterBookReport::RenderNotesSection(CDC* pDC, const ReportPageE
         if (!RenderSectionNotes(pDC, i, item, k, number, mark, rin, resume))
             stopped = true;
     };
-    for (int i = e.record; const RegisterEntry* entry = GetRegisterEntry(i); ++i) {
+    for (int i = e.record; const RegisterEntry* entry = GetRegisterEntry(Collected(), i); ++i) {
         if (stopped)
             break;
         if (!(entry->placedId != 0 || m_set.repeat == 2))
@@ -455,25 +455,25 @@ void CModifiedRegisterBookReport::RenderNotesSection(CDC* pDC, const ReportPageE
             visit(i, 0, 0, entry->rin, entry->number, false);
         for (int k = 0; k < entry->familiesUsed && !stopped; ++k) {
             uint8_t b[kRegisterMarriageSize];
-            if (!ReadBookLinkEntry(*entry, k, b))
+            if (!ReadBookLinkEntry(Collected(), *entry, k, b))
                 continue;
             const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
             if (i == 0)
                 visit(i, k, 1, m.spouse, entry->number, true);
             for (int j = 0; j < m.childrenUsed && !stopped; ++j) {
                 uint8_t cb[kRegisterChildSize];
-                if (!ReadBookNodeEntry(m, j, cb))
+                if (!ReadBookNodeEntry(Collected(), m, j, cb))
                     continue;
                 const RegisterChildNode c = DecodeRegisterChild(cb);
                 if (c.repeated)
                     continue;
                 visit(i, k, 3 + j, c.rin, c.number, false);
-                const RegisterEntry* own =
-                    c.ownEntry > 0 ? GetRegisterEntry(c.ownEntry - 1) : nullptr;
+                const RegisterEntry* own = c.ownEntry > 0 ? GetRegisterEntry(Collected(), c.ownEntry - 1) : nullptr;
                 const int marriages = own ? own->familiesUsed : c.marriagesUsed;
                 for (int mm = 0; mm < marriages && !stopped; ++mm) {
                     uint8_t mb[kRegisterMarriageSize];
-                    if (own ? !ReadBookLinkEntry(*own, mm, mb) : !ReadBookIndexEntry(c, mm, mb))
+                    if (own ? !ReadBookLinkEntry(Collected(), *own, mm, mb)
+                            : !ReadBookIndexEntry(Collected(), c, mm, mb))
                         continue;
                     visit(i, k, 259 + j + 256 * mm, DecodeRegisterMarriage(mb).spouse, c.number, true);
                 }
@@ -485,8 +485,8 @@ void CModifiedRegisterBookReport::RenderNotesSection(CDC* pDC, const ReportPageE
 
 bool CModifiedRegisterBookReport::GetIndexRow(int n, IndexRow& row)
 {
-    const BookIndexEntry* item = GetBookIndexEntry(n);
-    const RegisterEntry* e = item ? GetRegisterEntry(item->entryIndex) : nullptr;
+    const BookIndexEntry* item = GetBookIndexEntry(Collected(), n);
+    const RegisterEntry* e = item ? GetRegisterEntry(Collected(), item->entryIndex) : nullptr;
     if (!e)
         return false;
     row.rin = item->rin;
@@ -502,7 +502,7 @@ bool CModifiedRegisterBookReport::GetIndexRow(int n, IndexRow& row)
     int count = 0;
     for (int k = 0; k < e->familiesUsed; ++k) {
         uint8_t b[kRegisterMarriageSize];
-        if (!ReadBookLinkEntry(*e, k, b))
+        if (!ReadBookLinkEntry(Collected(), *e, k, b))
             continue;
         const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
         if (++count == line) {
@@ -515,7 +515,7 @@ bool CModifiedRegisterBookReport::GetIndexRow(int n, IndexRow& row)
             if (++count != line)
                 continue;
             uint8_t cb[kRegisterChildSize];
-            if (!ReadBookNodeEntry(m, j, cb))
+            if (!ReadBookNodeEntry(Collected(), m, j, cb))
                 return true;
             const RegisterChildNode c = DecodeRegisterChild(cb);
             row.number.Format(L"%lu", (unsigned long)c.number);
@@ -524,9 +524,10 @@ bool CModifiedRegisterBookReport::GetIndexRow(int n, IndexRow& row)
             row.notesPage = c.notesPage;
             if (married > 0) {
                 row.number += mark;
-                const RegisterEntry* own = c.ownEntry > 0 ? GetRegisterEntry(c.ownEntry - 1) : nullptr;
+                const RegisterEntry* own = c.ownEntry > 0 ? GetRegisterEntry(Collected(), c.ownEntry - 1) : nullptr;
                 uint8_t mb[kRegisterMarriageSize];
-                if (own ? ReadBookLinkEntry(*own, married - 1, mb) : ReadBookIndexEntry(c, married - 1, mb)) {
+                if (own ? ReadBookLinkEntry(Collected(), *own, married - 1, mb)
+                        : ReadBookIndexEntry(Collected(), c, married - 1, mb)) {
                     const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
                     row.page = cm.page;
                     row.notesPage = cm.notesPage;

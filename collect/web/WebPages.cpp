@@ -118,7 +118,7 @@ std::wstring CopyItem(const WebSite& site, int32_t rin, CMediaItem* item, int se
 // the scrapbook pictures, and the videos and sounds when asked for, each
 // copied with its title and note. False when there is nothing to show or
 // the page cannot be written.
-bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& person)
+bool WriteWebScrapbookPage(CCollection& coll, const WebSite& site, int32_t rin, const CIndividual& person)
 {
     std::vector<std::unique_ptr<CMediaItem>> items;
     CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
@@ -139,7 +139,7 @@ bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& 
     swprintf(pageName, 32, L"sb%lx.htm", (unsigned long)rin);
     CWebPageFile file;
     if (!file.Create(WebImagesFolder(site) + L"\\" + pageName)) {
-        RunFileError(Collection().host, 5, LoadStringText(IDS_SCRAPBOOK_PROGRESS).c_str(),
+        RunFileError(coll.host, 5, LoadStringText(IDS_SCRAPBOOK_PROGRESS).c_str(),
                      LoadStringText(IDS_WEB_PAGE_FILE).c_str());
         return false;
     }
@@ -201,13 +201,13 @@ bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& 
 // copied into the pictures folder, Photos 2 the person's scrapbook page;
 // empty without them, for a hidden person, or when a copy's name is not
 // one of the site's.
-std::wstring PictureLink(const WebSite& site, int32_t rin)
+std::wstring PictureLink(CCollection& coll, const WebSite& site, int32_t rin)
 {
     CIndividual person;
     if (GetWebPhotos() == 0 || rin <= 0 || !Load(rin, person) || IsHidden(person))
         return std::wstring();
     if (GetWebPhotos() == 2) {
-        if (!WriteWebScrapbookPage(site, rin, person))
+        if (!WriteWebScrapbookPage(coll, site, rin, person))
             return std::wstring();
         wchar_t page[32];
         swprintf(page, 32, L"sb%lx.htm", (unsigned long)rin);
@@ -228,11 +228,13 @@ std::wstring PictureLink(const WebSite& site, int32_t rin)
 
 // The options of one person's text: citations collected, and the picture
 // link after the name.
-EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited, const WebSite& site, int32_t rin)
+EntryTextOptions WithCitations(CCollection& coll, EntryTextOptions t, CitedText& cited, const WebSite& site,
+                               int32_t rin)
 {
     t.sourceNotes = GetWebSource();
     t.footnotes = &cited.footnotes;
-    t.nameSuffix = PictureLink(site, rin);
+    cited.footnotes.collection = &coll;
+    t.nameSuffix = PictureLink(coll, site, rin);
     return t;
 }
 
@@ -262,8 +264,9 @@ std::wstring UniqueAnchors(const std::wstring& text, std::set<std::wstring>& wri
 // The open person page of a writer, keeps (1) and (4).
 class PersonPages {
 public:
-    PersonPages(WebSite& site, ICollectProgress* progress, UINT captionId, const std::wstring& reportName)
-        : m_site(site), m_progress(progress), m_caption(captionId), m_reportName(reportName)
+    PersonPages(CCollection& coll, WebSite& site, ICollectProgress* progress, UINT captionId,
+                const std::wstring& reportName)
+        : m_site(site), m_host(coll.host), m_progress(progress), m_caption(captionId), m_reportName(reportName)
     {
     }
     int Page() const { return m_page; }
@@ -288,7 +291,7 @@ public:
         SetCollectCounter(m_progress, page);
         ServiceProgress(m_progress);
         if (!m_file.Create(m_site.folder + L"\\" + WebPersonPageName(page))) {
-            RunFileError(Collection().host, 5, m_reportName.c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
+            RunFileError(m_host, 5, m_reportName.c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             m_failed = true;
             return false;
         }
@@ -452,7 +455,7 @@ private:
         if (file.IsOpen())
             return true;
         if (!file.Create(m_site.folder + L"\\" + name)) {
-            RunFileError(Collection().host, 5, errorKind, LoadStringText(IDS_WEB_PAGE_FILE).c_str());
+            RunFileError(m_host, 5, errorKind, LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             return false;
         }
         anchors.clear();
@@ -495,7 +498,7 @@ private:
         if (!m_failed) {
             CString text;
             text.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(m_caption).c_str());
-            RunMessageOf(Collection().host, (const wchar_t*)text, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
+            RunMessageOf(m_host, (const wchar_t*)text, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
         }
         m_failed = true;
         m_file.Close();
@@ -508,6 +511,7 @@ private:
     }
 
     WebSite& m_site;
+    ICollectHost* m_host;          // the run's, which its messages go to
     ICollectProgress* m_progress;  // the run's, null: nobody watches
     UINT m_caption;
     std::wstring m_reportName;
@@ -528,11 +532,11 @@ std::wstring Link(int page, const std::wstring& anchor)
 }
 
 // The parent chain of a register entry, with the pages of their entries.
-std::vector<LineageItem> RegisterLineage(int32_t parent)
+std::vector<LineageItem> RegisterLineage(CCollection& coll, int32_t parent)
 {
     std::vector<LineageItem> out;
     for (int guard = 0; parent >= 0 && guard < 1000; ++guard) {
-        const RegisterEntry* p = GetRegisterEntry(parent);
+        const RegisterEntry* p = GetRegisterEntry(coll, parent);
         if (!p)
             break;
         out.push_back(LineageItem{p->rin, p->page});
@@ -541,9 +545,9 @@ std::vector<LineageItem> RegisterLineage(int32_t parent)
     return out;
 }
 
-int EntryPage(int32_t index)
+int EntryPage(CCollection& coll, int32_t index)
 {
-    const RegisterEntry* e = GetRegisterEntry(index);
+    const RegisterEntry* e = GetRegisterEntry(coll, index);
     return e ? e->page : 0;
 }
 
@@ -551,16 +555,16 @@ int EntryPage(int32_t index)
 // position: the entry's person and spouses on the entry's page, a child
 // (and the child's spouses) there when told in the child line, else on the
 // page of the child's own entry.
-int WebRegisterPlacePage(int32_t entryIndex, int32_t position)
+int WebRegisterPlacePage(CCollection& coll, int32_t entryIndex, int32_t position)
 {
-    const RegisterEntry* e = GetRegisterEntry(entryIndex);
+    const RegisterEntry* e = GetRegisterEntry(coll, entryIndex);
     if (!e)
         return 0;
     const int32_t line = position % 256;
     int32_t count = 0;
     for (int k = 0; line && k < e->familiesUsed; ++k) {
         uint8_t b[kRegisterMarriageSize];
-        if (!ReadBookLinkEntry(*e, k, b))
+        if (!ReadBookLinkEntry(coll, *e, k, b))
             continue;
         const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
         if (++count == line)
@@ -569,10 +573,10 @@ int WebRegisterPlacePage(int32_t entryIndex, int32_t position)
             if (++count != line)
                 continue;
             uint8_t cb[kRegisterChildSize];
-            if (!ReadBookNodeEntry(m, j, cb))
+            if (!ReadBookNodeEntry(coll, m, j, cb))
                 return e->page;
             const RegisterChildNode c = DecodeRegisterChild(cb);
-            return c.ownEntry > 0 ? EntryPage(c.ownEntry - 1) : e->page;
+            return c.ownEntry > 0 ? EntryPage(coll, c.ownEntry - 1) : e->page;
         }
     }
     return e->page;
@@ -589,8 +593,8 @@ std::wstring SexCell(const CIndividual* child)
 }
 
 // One child row of a descendant table; false on a failure.
-bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry& e, int32_t entryIndex,
-                   const RegisterChildNode& c, int rowNumber)
+bool WriteChildRow(CCollection& coll, PersonPages& pages, const WebSite& site, const RegisterEntry& e,
+                   int32_t entryIndex, const RegisterChildNode& c, int rowNumber)
 {
     CIndividual child;
     const bool loaded = Load(c.rin, child);
@@ -604,9 +608,9 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
     const std::wstring rin = Printf(L"%lu", (unsigned long)c.rin);
     std::wstring text;
-    if (c.ownEntry > 0 && GetRegisterEntry(c.ownEntry - 1)) {
+    if (c.ownEntry > 0 && GetRegisterEntry(coll, c.ownEntry - 1)) {
         // Continued: the child has an entry of its own further on.
-        const RegisterEntry& own = *GetRegisterEntry(c.ownEntry - 1);
+        const RegisterEntry& own = *GetRegisterEntry(coll, c.ownEntry - 1);
         std::wstring name = WebEscaped(loaded ? (LPCWSTR)child.FormatNameAndNumber(t.numberOption, t.capitalise) : L"");
         if (loaded && IsHidden(child) && !GetWebDoName())
             name = WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));   // keeps (3): the child's own state
@@ -617,7 +621,8 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
     }
     if (here) {
         CitedText cited;
-        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, c.rin));   // no entry of its own
+        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0,
+                            WithCitations(coll, t, cited, site, c.rin));   // no entry of its own
         pages.FillLinks(cited.text, c.rin);
         if (!pages.Write(s + cited.text) || !pages.Notes(c.rin, true, c.number) ||
             !pages.Citations(c.rin, cited.footnotes, c.number))
@@ -625,12 +630,12 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
         s.clear();
         for (int mm = 0; mm < c.marriagesUsed; ++mm) {
             uint8_t mb[kRegisterMarriageSize];
-            if (!ReadBookIndexEntry(c, mm, mb))
+            if (!ReadBookIndexEntry(coll, c, mm, mb))
                 continue;
             const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
             CitedText cited;
             if (BuildBookSpouseText(c.rin, cited.text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
-                                    WithCitations(t, cited, site, cm.spouse)) == -1)
+                                    WithCitations(coll, t, cited, site, cm.spouse)) == -1)
                 continue;
             pages.FillLinks(cited.text, cm.spouse);
             text = cited.text;
@@ -648,7 +653,7 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
     // Told on another entry: a link to its first place (the details
     // close the bold name and the link).
     RegisterRinRecord first;
-    const int page = ReadRegisterRinRecord(c.rin, first) ? EntryPage(first.entryIndex) : e.page;
+    const int page = ReadRegisterRinRecord(coll, c.rin, first) ? EntryPage(coll, first.entryIndex) : e.page;
     BuildBookChildDetails(c.rin, text, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving);
     s += L"<a name=\"" + rin + L"C\"></a>\r\n<a href=\"" + Link(page, rin) + L"\"><b>" + text + L"</td>\r\n</tr>\r\n";
     return pages.Write(s);
@@ -672,14 +677,14 @@ std::wstring EventText(int32_t rin)
 // numbers, so no surname text reaches an address.
 class IndexPages {
 public:
-    explicit IndexPages(const WebSite& site) : m_site(site) {}
+    IndexPages(CCollection& coll, const WebSite& site) : m_site(site), m_host(coll.host) {}
 
     // False (told) when either file cannot be created: the run then fails.
     bool Open()
     {
         if (!m_names.Create(m_site.folder + L"\\" + WebNameIndexName()) ||
             !m_surnames.Create(m_site.folder + L"\\" + WebSurnameListName())) {
-            RunFileError(Collection().host, 5,
+            RunFileError(m_host, 5,
                          (LoadStringText(IDS_WEB_PROGRESS) + L" - " + LoadStringText(IDS_WEB_NAME_INDEX)).c_str(),
                          LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             m_names.Close();
@@ -713,7 +718,7 @@ public:
             return true;
         CString msg;
         msg.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(IDS_WEB_NAME_INDEX).c_str());
-        RunMessageOf(Collection().host, (const wchar_t*)msg, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
+        RunMessageOf(m_host, (const wchar_t*)msg, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
         m_names.Close();
         m_surnames.Close();
         return false;
@@ -742,12 +747,13 @@ public:
             return true;
         CString msg;
         msg.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(IDS_WEB_NAME_INDEX).c_str());
-        RunMessageOf(Collection().host, (const wchar_t*)msg, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
+        RunMessageOf(m_host, (const wchar_t*)msg, IDS_WEB_PROGRESS, MB_ICONEXCLAMATION);
         return false;
     }
 
 private:
     const WebSite& m_site;
+    ICollectHost* m_host;   // the run's, which its messages go to
     CWebPageFile m_names, m_surnames;
     std::wstring m_group;
     bool m_open = false;
@@ -757,20 +763,21 @@ private:
 
 } // namespace
 
-bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress)
+bool WriteWebDescendantPages(CCollection& coll, WebSite& site, ICollectProgress* progress)
 {
-    PersonPages pages(site, progress, IDS_MR_PROGRESS, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
+    PersonPages pages(coll, site, progress, IDS_MR_PROGRESS, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
     int lastGeneration = 0;
-    for (int32_t i = 0; const RegisterEntry* e = GetRegisterEntry(i); ++i) {
+    for (int32_t i = 0; const RegisterEntry* e = GetRegisterEntry(coll, i); ++i) {
         if ((e->page > pages.Page() || !pages.Page()) && !pages.Open(e->page, e->generation))
             return false;
         lastGeneration = e->generation;
         std::wstring s, text;
         if (e->placedId != 0) {
-            const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
+            const std::vector<LineageItem> lineage = RegisterLineage(coll, e->parent);
             CitedText cited;
-            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited, site, e->rin));
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0,
+                                WithCitations(coll, t, cited, site, e->rin));
             pages.FillLinks(cited.text, e->rin);
             if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text + L"</p>\r\n") ||
                 !pages.Notes(e->rin, false, e->number) || !pages.Citations(e->rin, cited.footnotes, e->number))
@@ -778,7 +785,7 @@ bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress)
             int row = 0;
             for (int k = 0; k < e->familiesUsed; ++k) {
                 uint8_t b[kRegisterMarriageSize];
-                if (!ReadBookLinkEntry(*e, k, b))
+                if (!ReadBookLinkEntry(coll, *e, k, b))
                     continue;
                 const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
                 if (!pages.Write(s))
@@ -787,7 +794,7 @@ bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress)
                 if (m.spouse) {
                     CitedText sp;
                     if (BuildBookSpouseText(e->rin, sp.text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0,
-                                            WithCitations(t, sp, site, m.spouse)) != -1) {
+                                            WithCitations(coll, t, sp, site, m.spouse)) != -1) {
                         pages.FillLinks(sp.text, m.spouse);
                         if (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0) ||
                             !pages.Citations(m.spouse, sp.footnotes, 0))
@@ -805,7 +812,8 @@ bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress)
                 s.clear();
                 for (int j = 0; j < m.childrenUsed; ++j) {
                     uint8_t cb[kRegisterChildSize];
-                    if (ReadBookNodeEntry(m, j, cb) && !WriteChildRow(pages, site, *e, i, DecodeRegisterChild(cb), ++row))
+                    if (ReadBookNodeEntry(coll, m, j, cb) &&
+                        !WriteChildRow(coll, pages, site, *e, i, DecodeRegisterChild(cb), ++row))
                         return false;
                 }
                 s = L"</table>\r\n</blockquote>\r\n";
@@ -813,7 +821,7 @@ bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress)
         } else {
             CIndividual p;
             RegisterRinRecord first;
-            ReadRegisterRinRecord(e->rin, first);
+            ReadRegisterRinRecord(coll, e->rin, first);
             const std::wstring name =
                 Load(e->rin, p) ? (LPCWSTR)p.FormatNameAndNumber(t.numberOption, t.capitalise) : L"";
             s = L"<p>" + Printf(L"%lu.  ", e->number) + WebEscaped(name) + L" " + WebEscaped(LoadStringText(IDS_WEB_SEE)) +
@@ -827,22 +835,22 @@ bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress)
     return pages.Finish();
 }
 
-bool WriteWebAncestorPages(WebSite& site, ICollectProgress* progress)
+bool WriteWebAncestorPages(CCollection& coll, WebSite& site, ICollectProgress* progress)
 {
-    PersonPages pages(site, progress, IDS_RPT_NAME_AHNENTAFEL,
+    PersonPages pages(coll, site, progress, IDS_RPT_NAME_AHNENTAFEL,
                       LoadStringText(IDS_RPT_NAME_AHNENTAFEL) + L" " + LoadStringText(IDS_WEB_ANCESTOR_PAGE));
     const EntryTextOptions t = WebTextOptions(site, kEntryAncestorWeb);
     int32_t family = 0, previousChild = -1;
     int generation = 0;
     auto coupleLink = [&](int32_t child) {
         std::wstring s;
-        const AhnentafelEntry* c = child >= 0 ? GetBookEntry(child) : nullptr;
+        const AhnentafelEntry* c = child >= 0 ? GetBookEntry(coll, child) : nullptr;
         if (c)
             s = L"<blockquote><p><a href=\"" + Link(c->page, Printf(L"%lu", (unsigned long)c->rin)) + L"\">[" +
                 WebEscaped(LoadStringText(IDS_WEB_CHILD_LINK)) + L"]</a>\r\n</p>\r\n</blockquote>\r\n";
         return pages.Write(s + L"<hr>");
     };
-    for (int32_t i = 0; const AhnentafelEntry* e = GetBookEntry(i); ++i) {
+    for (int32_t i = 0; const AhnentafelEntry* e = GetBookEntry(coll, i); ++i) {
         if (e->family && e->family != family && generation > 1 && !coupleLink(previousChild))
             return false;
         if (e->family)
@@ -856,14 +864,15 @@ bool WriteWebAncestorPages(WebSite& site, ICollectProgress* progress)
         const std::wstring rin = Printf(L"%lu", (unsigned long)e->rin);
         std::wstring s, text;
         BookRinRecord first;
-        const bool again = e->placedId != e->rin && ReadBookRinRecord(e->rin, first) && first.number;
+        const bool again = e->placedId != e->rin && ReadBookRinRecord(coll, e->rin, first) && first.number;
         if (!again || GetWebDups()) {
             CitedText cited;
             BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
-                                WithCitations(t, cited, site, e->rin));
+                                WithCitations(coll, t, cited, site, e->rin));
             pages.FillLinks(cited.text, e->rin);
             s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text;
-            const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
+            const AhnentafelEntry* parents =
+                e->firstParentEntry >= 0 ? GetBookEntry(coll, e->firstParentEntry) : nullptr;
             if (parents)
                 s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
                      WebEscaped(LoadStringText(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
@@ -895,8 +904,9 @@ bool WriteWebAncestorPages(WebSite& site, ICollectProgress* progress)
                 CitedText sp;
                 int32_t husband = 0, wife = 0;
                 GetSpouses(marriages[0], husband, wife);
-                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0,
-                                                           WithCitations(t, sp, site, husband == e->rin ? wife : husband));
+                const int32_t spouse =
+                    BuildBookSpouseText(e->rin, sp.text, marriages[0], 0,
+                                        WithCitations(coll, t, sp, site, husband == e->rin ? wife : husband));
                 pages.FillLinks(sp.text, spouse);
                 if (spouse > 0 && (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(spouse, false, 1) ||
                                    !pages.Citations(spouse, sp.footnotes, 1)))
@@ -927,39 +937,39 @@ struct CustomListTables {
     int firstIndividualPage = 0;
     int pageCount = 0;
 };
-// The tables are a part of the active collection: each run's own.
+// The tables are a part of the run's collection.
 struct CustomListPart : CCollectorPart {
     static const int kSlot = kPartWebCustomList;
     void Free() override { tables = CustomListTables(); }
     CustomListTables tables;
 };
 
-CustomListTables& Custom() { return Collection().Part<CustomListPart>().tables; }
+CustomListTables& Custom(CCollection& coll) { return coll.Part<CustomListPart>().tables; }
 
 bool Listed(const CSearchFilter& listed, int32_t rin)
 {
     return rin > 0 && listed.IsSelected(CSearchFilter::kResultSet, rin) == 1;
 }
 
-bool HasSection(int32_t mrin)
+bool HasSection(CCollection& coll, int32_t mrin)
 {
-    const CustomListTables& custom = Custom();
+    const CustomListTables& custom = Custom(coll);
     return mrin > 0 && (size_t)mrin < custom.families.size() && custom.families[(size_t)mrin];
 }
 
-bool IsCovered(int32_t rin)
+bool IsCovered(CCollection& coll, int32_t rin)
 {
-    const CustomListTables& custom = Custom();
+    const CustomListTables& custom = Custom(coll);
     return rin > 0 && (size_t)rin < custom.covered.size() && custom.covered[(size_t)rin];
 }
 
 // The first of a person's families (in marriage order) that has a section, 0 for none.
-int32_t FirstSectionFamily(int32_t rin)
+int32_t FirstSectionFamily(CCollection& coll, int32_t rin)
 {
     std::vector<int32_t> marriages;
     GetMarriages(rin, marriages);
     for (int32_t m : marriages)
-        if (HasSection(m))
+        if (HasSection(coll, m))
             return m;
     return 0;
 }
@@ -971,10 +981,10 @@ std::wstring SurnameFirst(const CIndividual& p)
 
 } // namespace
 
-int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int individualsPerPage)
+int CollectWebCustomList(CCollection& coll, const CSearchFilter& listed, int familiesPerPage, int individualsPerPage)
 {
-    FreeWebCustomList();
-    CustomListTables& custom = Custom();
+    FreeWebCustomList(coll);
+    CustomListTables& custom = Custom(coll);
     const int32_t highestMrin = std::max<int32_t>(0, K5_GetMaxRIN(kKindMarriage));
     const int32_t highestRin = std::max<int32_t>(0, K5_GetMaxRIN(kKindIndividual));
     custom.families.assign((size_t)highestMrin + 2, false);
@@ -1016,7 +1026,7 @@ int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int i
     const int familyPages = (int)custom.familyStarts.size();
     int count = 0;
     for (int32_t r = 1; r <= highestRin; ++r) {
-        if (!Listed(listed, r) || IsCovered(r))
+        if (!Listed(listed, r) || IsCovered(coll, r))
             continue;
         if (count++ % individualsPerPage == 0)
             custom.individualStarts.push_back(r);
@@ -1027,9 +1037,9 @@ int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int i
     return custom.pageCount;
 }
 
-int GetWebCustomPageNumber(int32_t rin, int32_t mrin)
+int GetWebCustomPageNumber(CCollection& coll, int32_t rin, int32_t mrin)
 {
-    const CustomListTables& custom = Custom();
+    const CustomListTables& custom = Custom(coll);
     auto pageOf = [](const std::vector<int32_t>& starts, int32_t number) {
         return (int)(std::upper_bound(starts.begin(), starts.end(), number) - starts.begin());
     };
@@ -1042,46 +1052,46 @@ int GetWebCustomPageNumber(int32_t rin, int32_t mrin)
     return 0;
 }
 
-void FreeWebCustomList() { Custom() = CustomListTables(); }
+void FreeWebCustomList(CCollection& coll) { Custom(coll) = CustomListTables(); }
 
 namespace {
 
 // The page and anchor where the custom list shows a person: the family
 // section that shows the person first (as a spouse "RIN", as a child
 // "RIN" "C"), else the person's individual page.
-std::wstring CustomPersonLink(int32_t rin)
+std::wstring CustomPersonLink(CCollection& coll, int32_t rin)
 {
     const std::wstring number = Printf(L"%lu", (unsigned long)rin);
-    const CustomListTables& custom = Custom();
-    if (IsCovered(rin))
-        return Link(GetWebCustomPageNumber(0, custom.shownIn[(size_t)rin]),
+    const CustomListTables& custom = Custom(coll);
+    if (IsCovered(coll, rin))
+        return Link(GetWebCustomPageNumber(coll, 0, custom.shownIn[(size_t)rin]),
                     number + (custom.asChild[(size_t)rin] ? L"C" : L""));
-    return Link(GetWebCustomPageNumber(rin, 0), number);
+    return Link(GetWebCustomPageNumber(coll, rin, 0), number);
 }
 
 // A listed spouse of a family section: the entry with the link to the
 // parents' family (when it has a section and a listed parent to point at),
 // the person's other families with a section, notes and citations.
-bool WriteCustomSpouse(PersonPages& pages, const WebSite& site, const CSearchFilter& listed, int32_t rin,
-                       int32_t mrin)
+bool WriteCustomSpouse(CCollection& coll, PersonPages& pages, const WebSite& site, const CSearchFilter& listed,
+                       int32_t rin, int32_t mrin)
 {
     const EntryTextOptions t = WebTextOptions(site, kEntryCustomWeb);
     const ParentFamily parents = GetParentFamily(rin);
     int linkPage = 0;
     int32_t linkRin = 0;
-    if (HasSection(parents.marriage)) {
+    if (HasSection(coll, parents.marriage)) {
         linkRin = Listed(listed, parents.father) ? parents.father : Listed(listed, parents.mother) ? parents.mother : 0;
-        linkPage = linkRin ? GetWebCustomPageNumber(0, parents.marriage) : 0;
+        linkPage = linkRin ? GetWebCustomPageNumber(coll, 0, parents.marriage) : 0;
     }
     CitedText cited;
-    BuildBookPersonText(rin, cited.text, 0, mrin, nullptr, linkPage, linkRin, WithCitations(t, cited, site, rin));
+    BuildBookPersonText(rin, cited.text, 0, mrin, nullptr, linkPage, linkRin, WithCitations(coll, t, cited, site, rin));
     pages.FillLinks(cited.text, rin);
     std::wstring s = L"<p>" + cited.text + L"</p>\r\n";
     std::vector<int32_t> marriages;
     GetMarriages(rin, marriages);
     std::wstring others;
     for (int32_t m : marriages) {
-        if (m == mrin || !HasSection(m))
+        if (m == mrin || !HasSection(coll, m))
             continue;
         int32_t husband = 0, wife = 0;
         GetSpouses(m, husband, wife);
@@ -1092,8 +1102,9 @@ bool WriteCustomSpouse(PersonPages& pages, const WebSite& site, const CSearchFil
             // The other spouse's anchor when listed, else the person's own:
             // both are written in that family's section.
             const int32_t anchor = Listed(listed, other) ? other : rin;
-            others += L"\t<a href=\"" + Link(GetWebCustomPageNumber(0, m), Printf(L"%lu", (unsigned long)anchor)) +
-                      L"\">" + WebEscaped(name) + L"</a>\r\n<br>";
+            others += L"\t<a href=\"" +
+                      Link(GetWebCustomPageNumber(coll, 0, m), Printf(L"%lu", (unsigned long)anchor)) + L"\">" +
+                      WebEscaped(name) + L"</a>\r\n<br>";
         } else {
             others += L"\t" + WebEscaped(LoadStringText(IDS_UNKNOWN)) + L"\r\n<br>";
         }
@@ -1105,7 +1116,8 @@ bool WriteCustomSpouse(PersonPages& pages, const WebSite& site, const CSearchFil
 }
 
 // The listed children of a family section in a table.
-bool WriteCustomChildren(PersonPages& pages, const WebSite& site, const CSearchFilter& listed, int32_t mrin)
+bool WriteCustomChildren(CCollection& coll, PersonPages& pages, const WebSite& site, const CSearchFilter& listed,
+                         int32_t mrin)
 {
     std::vector<int32_t> children;
     GetChildren(mrin, children);
@@ -1131,18 +1143,18 @@ bool WriteCustomChildren(PersonPages& pages, const WebSite& site, const CSearchF
         std::wstring s = L"<tr><td valign=top>&nbsp;</td>\r\n<td valign=top></td>\r\n" + SexCell(loaded ? &child : nullptr) +
                          L"<td valign=top align=right>" + WebEscaped((LPCWSTR)roman) + L"</td>\r\n<td><a name=\"" + rin +
                          L"C\"></a>\r\n";
-        const int32_t own = FirstSectionFamily(c);
+        const int32_t own = FirstSectionFamily(coll, c);
         if (own) {
             // The details close the bold name and the link.
             std::wstring details;
             BuildBookChildDetails(c, details, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving);
-            if (!pages.Write(s + L"<a href=\"" + Link(GetWebCustomPageNumber(0, own), rin) + L"\"><b>" + details +
+            if (!pages.Write(s + L"<a href=\"" + Link(GetWebCustomPageNumber(coll, 0, own), rin) + L"\"><b>" + details +
                              L"</td>\r\n</tr>\r\n"))
                 return false;
             continue;
         }
         CitedText cited;
-        BuildBookPersonText(c, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, c));
+        BuildBookPersonText(c, cited.text, 0, 0, nullptr, 0, 0, WithCitations(coll, t, cited, site, c));
         pages.FillLinks(cited.text, c);
         if (!pages.Write(s + cited.text) || !pages.Notes(c, true, 0) || !pages.Citations(c, cited.footnotes, 0) ||
             !pages.Write(L"</td>\r\n</tr>\r\n"))
@@ -1153,15 +1165,15 @@ bool WriteCustomChildren(PersonPages& pages, const WebSite& site, const CSearchF
 
 } // namespace
 
-bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, ICollectProgress* progress)
+bool WriteWebCustomPages(CCollection& coll, WebSite& site, const CSearchFilter& listed, ICollectProgress* progress)
 {
-    PersonPages pages(site, progress, IDS_WEB_CUSTOM_WORD, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
-    const CustomListTables& custom = Custom();
+    PersonPages pages(coll, site, progress, IDS_WEB_CUSTOM_WORD, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
+    const CustomListTables& custom = Custom(coll);
     const int familyPages = (int)custom.familyStarts.size();
     for (int32_t m = 1; m < (int32_t)custom.families.size(); ++m) {
-        if (!HasSection(m))
+        if (!HasSection(coll, m))
             continue;
-        const int page = GetWebCustomPageNumber(0, m);
+        const int page = GetWebCustomPageNumber(coll, 0, m);
         if (page != pages.Page() && !pages.Open(page, 0))
             return false;
         int32_t husband = 0, wife = 0;
@@ -1169,22 +1181,22 @@ bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, ICollectPro
         if (!pages.Write(L"<hr>\r\n"))
             return false;
         for (int32_t spouse : {husband, wife})
-            if (Listed(listed, spouse) && !WriteCustomSpouse(pages, site, listed, spouse, m))
+            if (Listed(listed, spouse) && !WriteCustomSpouse(coll, pages, site, listed, spouse, m))
                 return false;
-        if (!WriteCustomChildren(pages, site, listed, m) || pages.Cancelled())
+        if (!WriteCustomChildren(coll, pages, site, listed, m) || pages.Cancelled())
             return false;
     }
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
     for (size_t r = 1; r < custom.covered.size(); ++r) {
         const int32_t rin = (int32_t)r;
-        if (!Listed(listed, rin) || IsCovered(rin))
+        if (!Listed(listed, rin) || IsCovered(coll, rin))
             continue;
-        const int page = GetWebCustomPageNumber(rin, 0);
+        const int page = GetWebCustomPageNumber(coll, rin, 0);
         if (page != pages.Page() &&
             !pages.Open(page, 0, GetWebRunFilePrefix() + Printf(L"%2.2lu", (unsigned long)(page - familyPages))))
             return false;
         CitedText cited;
-        BuildBookPersonText(rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, rin));
+        BuildBookPersonText(rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(coll, t, cited, site, rin));
         pages.FillLinks(cited.text, rin);
         if (!pages.Write(L"<hr>\r\n<p>" + cited.text + L"</p>\r\n") || !pages.Notes(rin, false, 0) ||
             !pages.Citations(rin, cited.footnotes, 0) || pages.Cancelled())
@@ -1193,9 +1205,9 @@ bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, ICollectPro
     return pages.Finish();
 }
 
-bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed)
+bool WriteWebCustomIndexes(CCollection& coll, const WebSite& site, const CSearchFilter& listed)
 {
-    IndexPages index(site);
+    IndexPages index(coll, site);
     if (!index.Open())
         return false;
     const int32_t first = K5_GetRIN(1, kRinAlphaPosition, kNavThisOrNext);
@@ -1212,14 +1224,14 @@ bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed)
         seen[(size_t)rin] = true;
         const bool hidden = IsHidden(p);
         if (hidden && !GetWebDoName()) {
-            index.AddPrivate(CustomPersonLink(rin), std::wstring());
+            index.AddPrivate(CustomPersonLink(coll, rin), std::wstring());
             continue;
         }
         std::wstring text = SurnameFirst(p);
         if (text.empty())
             text = L"[Unknown]";
         const std::wstring after = !hidden ? EventText(rin) : L" - " + WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));
-        if (!index.Add((LPCWSTR)p.GetSurname(), CustomPersonLink(rin), WebEscaped(text), after))
+        if (!index.Add((LPCWSTR)p.GetSurname(), CustomPersonLink(coll, rin), WebEscaped(text), after))
             return false;
     }
     return index.Finish();
@@ -1227,21 +1239,21 @@ bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed)
 
 // ---- Indexes -----------------------------------------------------------------------------------
 
-bool WriteWebBookIndexes(const WebSite& site)
+bool WriteWebBookIndexes(CCollection& coll, const WebSite& site)
 {
-    IndexPages index(site);
+    IndexPages index(coll, site);
     if (!index.Open())
         return false;
     int32_t previous = 0;
-    for (int32_t n = 0; const BookIndexEntry* ie = GetBookIndexEntry(n); ++n) {
+    for (int32_t n = 0; const BookIndexEntry* ie = GetBookIndexEntry(coll, n); ++n) {
         CIndividual p;
         if (!Load(ie->rin, p))
             continue;
         const std::wstring surname = (LPCWSTR)p.GetSurname();
         const bool hidden = IsHidden(p) && !GetWebDoName();
-        const int page = site.pageType == kWebDescendants ? WebRegisterPlacePage(ie->entryIndex, ie->position)
-                         : GetBookEntry(ie->entryIndex)                ? GetBookEntry(ie->entryIndex)->page
-                                                                        : 1;
+        const int page = site.pageType == kWebDescendants     ? WebRegisterPlacePage(coll, ie->entryIndex, ie->position)
+                         : GetBookEntry(coll, ie->entryIndex) ? GetBookEntry(coll, ie->entryIndex)->page
+                                                              : 1;
         const std::wstring href = Link(page, Printf(L"%lu", (unsigned long)ie->rin));
         if (hidden) {
             if (ie->rin != previous)
@@ -1263,16 +1275,16 @@ bool WriteWebBookIndexes(const WebSite& site)
     return index.Finish();
 }
 
-void FreeWebCollections()
+void FreeWebCollections(CCollection& coll)
 {
-    FreeRegisterBook();
-    FreeAhnentafelBook();
-    FreeWebCustomList();
+    FreeRegisterBook(coll);
+    FreeAhnentafelBook(coll);
+    FreeWebCustomList(coll);
 }
 
 // ---- The run -------------------------------------------------------------------------------------
 
-int PrepareWebPages(WebSite& site)
+int PrepareWebPages(CCollection& coll, WebSite& site)
 {
     BookOptions o;
     o.mode = 2;
@@ -1290,28 +1302,28 @@ int PrepareWebPages(WebSite& site)
     o.textWidth = 7500;
     o.halfLineHeight = 1;
     o.indexColumns = 1;
-    o.host = Collection().host;
+    o.host = coll.host;
     int pages = 0;
     if (site.pageType == kWebCustomList) {
         const CSearchFilter* listed = GetDocumentSelection();
-        pages = listed ? CollectWebCustomList(*listed, kWebFamiliesPerPage, kWebIndividualsPerPage) : 0;
+        pages = listed ? CollectWebCustomList(coll, *listed, kWebFamiliesPerPage, kWebIndividualsPerPage) : 0;
     } else if (site.pageType == kWebAncestors) {
         o.generations = std::min(o.generations, kBookMaxGenerations);
         o.repeat = GetWebDups() ? 2 : 0;
         o.halfLinesPerPage = 32;
-        pages = CollectAhnentafelBook(o);
+        pages = CollectAhnentafelBook(coll, o);
     } else {
         o.repeat = 0;
         o.halfLinesPerPage = kRegisterWebEntriesPerPage;
-        pages = CollectModifiedRegisterBook(o);
+        pages = CollectModifiedRegisterBook(coll, o);
     }
     if (pages <= 0) {
-        FreeWebCollections();
+        FreeWebCollections(coll);
         return 0;
     }
-    if (!PrepareWebFolder(site) || !CopyWebImages(site)) {
-        RunMessage(Collection().host, IDS_WEB_NO_FOLDER, 0, MB_ICONEXCLAMATION);
-        FreeWebCollections();
+    if (!PrepareWebFolder(site) || !CopyWebImages(site, coll.host)) {
+        RunMessage(coll.host, IDS_WEB_NO_FOLDER, 0, MB_ICONEXCLAMATION);
+        FreeWebCollections(coll);
         return -1;
     }
     return pages;
@@ -1379,7 +1391,7 @@ namespace {
 // Cancel ends it at the next entry.
 class SiteWriting : public ICollectWorker {
 public:
-    explicit SiteWriting(WebSite& site) : m_site(site) {}
+    SiteWriting(CCollection& collection, WebSite& site) : coll(collection), m_site(site) {}
     bool Start(ICollectProgress* progress) override
     {
         m_written = Write(progress);
@@ -1393,22 +1405,23 @@ private:
     {
         if (GetWebGedcom()) {
             Phase(progress, IDS_WEB_WRITING_GEDCOM);
-            WriteWebGedcomFile(m_site, Collection().host);
+            WriteWebGedcomFile(m_site, coll.host);
         }
         Phase(progress, IDS_WEB_WRITING_CONTENTS);
-        if (!WriteWebTocPage(m_site))
+        if (!WriteWebTocPage(m_site, coll.host))
             return false;
         Phase(progress, IDS_WEB_WRITING_PAGES);
         const CSearchFilter* listed = GetDocumentSelection();
-        const bool pages = m_site.pageType == kWebAncestors     ? WriteWebAncestorPages(m_site, progress)
-                           : m_site.pageType == kWebDescendants ? WriteWebDescendantPages(m_site, progress)
-                                                                : listed && WriteWebCustomPages(m_site, *listed, progress);
+        const bool pages = m_site.pageType == kWebAncestors ? WriteWebAncestorPages(coll, m_site, progress)
+                           : m_site.pageType == kWebDescendants
+                               ? WriteWebDescendantPages(coll, m_site, progress)
+                               : listed && WriteWebCustomPages(coll, m_site, *listed, progress);
         if (!pages)
             return false;
         Phase(progress, IDS_WEB_WRITING_INDEXES);
         listed = GetDocumentSelection();
-        return m_site.pageType != kWebCustomList ? WriteWebBookIndexes(m_site)
-                                                 : listed && WriteWebCustomIndexes(m_site, *listed);
+        return m_site.pageType != kWebCustomList ? WriteWebBookIndexes(coll, m_site)
+                                                 : listed && WriteWebCustomIndexes(coll, m_site, *listed);
     }
 
     // The phase's text on the status line, shown before the phase's work.
@@ -1420,6 +1433,7 @@ private:
         ServiceProgress(progress);
     }
 
+    CCollection& coll;
     WebSite& m_site;
     bool m_written = false;
 };
@@ -1431,17 +1445,16 @@ bool GenerateWebSite(WebSite& site, ICollectHost* host)
     // The run's own collection holds the people collected, the custom
     // list's tables and the settings kept while the run lasts; its
     // messages go to the run's host.
-    CCollection collection;
-    const CCollectionScope scope(&collection);
-    collection.host = host;
+    CCollection coll;
+    coll.host = host;
     const WebSettingsRun settings;
-    site.pageCount = PrepareWebPages(site);
+    site.pageCount = PrepareWebPages(coll, site);
     if (site.pageCount == 0)
         RunMessage(host, IDS_WEB_NOBODY, 0, MB_ICONEXCLAMATION);
     if (site.pageCount <= 0)
         return false;
-    SiteWriting writing(site);
+    SiteWriting writing(coll, site);
     const bool complete = RunCollection(host, writing, IDS_WEB_PROGRESS, 0, true);
-    FreeWebCollections();
+    FreeWebCollections(coll);
     return complete && writing.Written();
 }

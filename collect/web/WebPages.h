@@ -31,40 +31,41 @@
 
 #include "collect/web/WebSite.h"
 
+class CCollection;
 class CSearchFilter;
 class ICollectHost;
 class ICollectProgress;
 
 // Collects the people of the site (ancestors or descendants of the start
-// person, or the custom list) with the active collection's host and
+// person, or the custom list) into the run's collection, with its host, and
 // prepares the folder: the page count, 0 when nobody qualifies, -1 on
 // failure (told).
-int PrepareWebPages(WebSite& site);
+int PrepareWebPages(CCollection& coll, WebSite& site);
 // The person pages of the two page types, reporting to the run's progress
 // (null: nobody watches); false on a failure or Cancel.
-bool WriteWebAncestorPages(WebSite& site, ICollectProgress* progress);
-bool WriteWebDescendantPages(WebSite& site, ICollectProgress* progress);
+bool WriteWebAncestorPages(CCollection& coll, WebSite& site, ICollectProgress* progress);
+bool WriteWebDescendantPages(CCollection& coll, WebSite& site, ICollectProgress* progress);
 // The name index and the surname list of the collected book; false (told)
 // when they cannot be created or a write failed.
-bool WriteWebBookIndexes(const WebSite& site);
+bool WriteWebBookIndexes(CCollection& coll, const WebSite& site);
 // ---- The custom list (the marked list, set 2 of the document's selection) ----
 // Families in which at least two members are listed get a section (the
 // listed spouses with their entries, the listed children in a table), ten
 // to a page; the other listed individuals follow, thirty to a page. The
-// tables are the active collection's and live until FreeWebCustomList (or
+// tables are the run's collection's and live until FreeWebCustomList (or
 // FreeWebCollections, or the collection's end).
 enum { kWebFamiliesPerPage = 10, kWebIndividualsPerPage = 30 };
 // The number of pages, 0 when nobody qualifies.
-int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int individualsPerPage);
+int CollectWebCustomList(CCollection& coll, const CSearchFilter& listed, int familiesPerPage, int individualsPerPage);
 // The page of a family section (mrin not 0) or of an individual's page; 0 none.
-int GetWebCustomPageNumber(int32_t rin, int32_t mrin);
-bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, ICollectProgress* progress);
+int GetWebCustomPageNumber(CCollection& coll, int32_t rin, int32_t mrin);
+bool WriteWebCustomPages(CCollection& coll, WebSite& site, const CSearchFilter& listed, ICollectProgress* progress);
 // The name index and surname list of the listed individuals, in the file's
 // alphabetical order; each name links to where the pages show the person.
-bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed);
-void FreeWebCustomList();
+bool WriteWebCustomIndexes(CCollection& coll, const WebSite& site, const CSearchFilter& listed);
+void FreeWebCustomList(CCollection& coll);
 // Frees the book collections and the custom-list tables.
-void FreeWebCollections();
+void FreeWebCollections(CCollection& coll);
 // The GEDCOM download of the site's people: living persons left out with
 // Live, confidential note paragraphs never written. A failure (a file that
 // cannot be made, a full disk) is told to the run's host and does not stop

@@ -15,11 +15,10 @@ namespace {
 
 const wchar_t kSection[] = L"Web";
 
-// The values the active collection read during a run, keeps (4). Freeing
-// the collection forgets them, not the runs.
-struct RunValues : CCollectorPart {
-    static const int kSlot = kPartWebSettings;
-    void Free() override
+// The values read while a WebSettingsRun lives, keeps (4); the end of the
+// outermost run forgets them.
+struct RunValues {
+    void Free()
     {
         ints.clear();
         texts.clear();
@@ -29,7 +28,11 @@ struct RunValues : CCollectorPart {
     std::map<std::wstring, std::wstring> texts;
 };
 
-RunValues& Kept() { return Collection().Part<RunValues>(); }
+RunValues& Kept()
+{
+    static RunValues kept;
+    return kept;
+}
 
 int CheckedInt(const wchar_t* key, int def, int lowest, int highest)
 {
@@ -93,14 +96,11 @@ std::wstring GetWebDescPrefix() { return Text(L"DescPrefix", Trimmed(IDS_DESC_TI
 std::wstring GetWebDescSuffix() { return Text(L"DescSuffix", Trimmed(IDS_DESC_TITLE_SUFFIX, false)); }
 std::wstring GetWebCustPrefix() { return Text(L"CustPrefix", LoadStringText(IDS_WEB_CUSTOM_PREFIX)); }
 
-WebSettingsRun::WebSettingsRun() : m_collection(Collection())
-{
-    ++m_collection.Part<RunValues>().depth;
-}
+WebSettingsRun::WebSettingsRun() { ++Kept().depth; }
 
 WebSettingsRun::~WebSettingsRun()
 {
-    RunValues& kept = m_collection.Part<RunValues>();
+    RunValues& kept = Kept();
     if (--kept.depth == 0)
         kept.Free();
 }

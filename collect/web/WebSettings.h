@@ -59,18 +59,13 @@ KYV_WEB_TEXT_KEYS(KYV_WEB_DECLARE_TEXT)
 #undef KYV_WEB_DECLARE_INT
 #undef KYV_WEB_DECLARE_TEXT
 
-class CCollection;
-// Keeps (4) for the life of the object in the collection active at its
-// making; runs may nest.
+// Keeps (4) for the life of the object; runs may nest.
 class WebSettingsRun {
 public:
     WebSettingsRun();
     ~WebSettingsRun();
     WebSettingsRun(const WebSettingsRun&) = delete;
     WebSettingsRun& operator=(const WebSettingsRun&) = delete;
-
-private:
-    CCollection& m_collection;   // the kept values' collection, kept for the end
 };
 // GetWebFilePrefix, kept like the other keys during a run.
 std::wstring GetWebRunFilePrefix();

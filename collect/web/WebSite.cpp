@@ -348,11 +348,11 @@ void WriteWebIndexNavBarAndFooter(CWebPageFile& nameIndex, CWebPageFile& surname
     surnames.Close();
 }
 
-bool WriteWebTocPage(const WebSite& site)
+bool WriteWebTocPage(const WebSite& site, ICollectHost* host)
 {
     CWebPageFile file;
     if (!file.Create(Folder(site) + WebContentsPageName())) {
-        RunFileError(Collection().host, 5, L"Web Page", L"Index");
+        RunFileError(host, 5, L"Web Page", L"Index");
         return false;
     }
     const std::wstring title = site.title.empty() ? WebTitleWord(site.pageType) + L" - TOC - " + LoadStringText(IDS_WEB_SITE_WORD)
@@ -520,12 +520,12 @@ void DeleteMatching(const std::wstring& folder, const std::function<bool(const s
     FindClose(h);
 }
 
-bool CopyImage(const std::wstring& from, const std::wstring& to)
+bool CopyImage(ICollectHost* host, const std::wstring& from, const std::wstring& to)
 {
     if (CopyFileW(from.c_str(), to.c_str(), FALSE))
         return true;
     const DWORD error = GetLastError();
-    RunFileError(Collection().host, CauseOfError(error), L"Web Page", LastComponent(from).c_str());
+    RunFileError(host, CauseOfError(error), L"Web Page", LastComponent(from).c_str());
     return false;
 }
 
@@ -550,12 +550,12 @@ bool PrepareWebFolder(const WebSite& site)
     return true;
 }
 
-bool CopyWebImages(WebSite& site)
+bool CopyWebImages(WebSite& site, ICollectHost* host)
 {
     const std::wstring images = WebImagesFolder(site);
     if (GetWebOptFolder() && !MakeFolderPath(images))
         return false;
-    if (!site.background.empty() && !CopyImage(site.background, images + L"\\" + WebBackgroundName(site)))
+    if (!site.background.empty() && !CopyImage(host, site.background, images + L"\\" + WebBackgroundName(site)))
         return false;
     for (int icon = 0; icon < kWebIconCount; ++icon)
         if (!site.icons[icon].empty() &&

@@ -27,8 +27,8 @@
 //      failed write is remembered by the file and fails the page;
 //  (5) every page begins with the HTML 4.01 Transitional document type.
 // Calls: the web settings, the escaper, the profile (submitter), the
-// language library, the file system; file errors go to the host of the
-// active collection (collect/CollectProtocol.h).
+// language library, the file system; file errors go to the run's host
+// (collect/CollectProtocol.h).
 #ifndef KYV_COLLECT_WEB_WEBSITE_H
 #define KYV_COLLECT_WEB_WEBSITE_H
 
@@ -38,6 +38,8 @@
 #include <string>
 
 #include "base/TempFiles.h"
+
+class ICollectHost;
 
 enum WebPageType { kWebAncestors = 0, kWebDescendants = 1, kWebCustomList = 2 };
 enum WebIcon { kIconHome, kIconFirst, kIconPrevious, kIconNext, kIconLast, kIconEmail, kWebIconCount };
@@ -130,8 +132,9 @@ void WriteWebPersonNavBar(CWebPageFile& file, const WebSite& site, int page, int
 // The heads and the navigation blocks and ends of the two index pages.
 void WriteWebIndexPageHead(CWebPageFile& nameIndex, CWebPageFile& surnames, const WebSite& site);
 void WriteWebIndexNavBarAndFooter(CWebPageFile& nameIndex, CWebPageFile& surnames, const WebSite& site);
-// The contents page; false when it cannot be created or written.
-bool WriteWebTocPage(const WebSite& site);
+// The contents page; false when it cannot be created or written (told to
+// the run's host).
+bool WriteWebTocPage(const WebSite& site, ICollectHost* host);
 
 // ---- The folder --------------------------------------------------------------------------
 // Makes the folder with its missing parents, or deletes the generator's
@@ -141,7 +144,8 @@ bool PrepareWebFolder(const WebSite& site);
 // Makes the pictures folder and copies the background and the icons into
 // it under their fixed names; false when the background cannot be copied.
 // An icon that cannot be copied is dropped from the site (its links are
-// then words), so no page refers to a missing picture.
-bool CopyWebImages(WebSite& site);
+// then words), so no page refers to a missing picture. A background that
+// cannot be copied is told to the run's host.
+bool CopyWebImages(WebSite& site, ICollectHost* host);
 
 #endif

@@ -5,8 +5,8 @@
 // collect/CollectProtocol.h (and a progress window while the file is
 // written), and a run without a window uses a host that shows nothing.
 // What a run collects (CRunCollection, made by collect/) belongs to the
-// run: the collectors work on the collection a CCollectionScope made
-// active, so two runs hold two collections at once and neither sees the
+// run: the run hands its collection to every collector and renderer it
+// calls, so two runs hold two collections at once and neither sees the
 // other's.
 // Invariants:
 //  (1) the work never touches a window: only the host's progress takes
@@ -15,9 +15,7 @@
 //      for, after the call that asked has returned;
 //  (3) Done receives what Finish was handed, after the work has returned;
 //  (4) Cancel is told to the work only through its progress (Cancelled);
-//  (5) a scope makes its collection active for its own lifetime and then
-//      gives back the one active before it, so scopes nest;
-//  (6) what a collector tells the user goes to its run's host (while the
+//  (5) what a collector tells the user goes to its run's host (while the
 //      work runs, through the host's progress): the host decides whether a
 //      box is shown or the message kept, so a run without a window never
 //      makes one.
@@ -77,7 +75,7 @@ public:
     // The progress of writing the run's file; null: a progress window.
     virtual IProgress* WritingProgress() { return nullptr; }
     // Tells the user a message (the text, the caption's string id or 0 for
-    // the program's name, MB_ flags) and gives the button pressed, keeps (6).
+    // the program's name, MB_ flags) and gives the button pressed, keeps (5).
     virtual int Message(const std::wstring& text, UINT captionId, UINT type) = 0;
 };
 
@@ -88,22 +86,5 @@ class CRunCollection {
 public:
     virtual ~CRunCollection() = default;
 };
-
-// Makes a collection the active one while the scope lives (keeps (5)); a
-// null collection leaves the active one as it is.
-class CCollectionScope {
-public:
-    explicit CCollectionScope(CRunCollection* collection);
-    ~CCollectionScope();
-    CCollectionScope(const CCollectionScope&) = delete;
-    CCollectionScope& operator=(const CCollectionScope&) = delete;
-
-private:
-    CRunCollection* m_previous;
-    bool m_set;
-};
-
-// The collection of the innermost scope; null outside every scope.
-CRunCollection* ActiveRunCollection();
 
 #endif

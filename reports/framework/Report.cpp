@@ -151,7 +151,6 @@ void CReport::RestoreDocumentTitle()
 
 BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());   // keeps (9), as every hook below
     m_bRunOpen = true;
     delete pInfo->m_pPD;
     CReportPrintDialog* dialog = new CReportPrintDialog;
@@ -201,7 +200,6 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
 
 void CReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
     CPrintObject::OnBeginPrinting(pDC, pInfo);
 }
 
@@ -213,7 +211,6 @@ void CReport::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 void CReport::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
     if (!pDC)
         return;
     // A preview's page context carries the printer's scale of this mapping
@@ -226,7 +223,6 @@ void CReport::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
 void CReport::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(OwnedCollection());
     if (!m_bRunOpen)
         return;   // keeps (2): the run has ended already
     m_bRunOpen = false;

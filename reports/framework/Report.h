@@ -30,9 +30,9 @@
 //      a page's texts become paragraphs in reading order, top to bottom
 //      and left to right (a ruled table's row cell by cell), each word
 //      once; only pictures keep a position;
-//  (9) a report that collects owns its collection (CollectRun.h): every
-//      print hook makes it the active one while the hook runs, so a
-//      collector never sees another run's, and it goes with the report.
+//  (9) a report that collects owns its collection (CollectRun.h) and hands
+//      it to its collectors and the pages that read it, so a collector
+//      never sees another run's, and it goes with the report.
 // Units: drawing in 0.001 inch (MM_HIENGLISH, y negative down the page);
 // RTF objects in twips from the paper's top-left corner.
 // Calls: the views' print object, the RTF layer, the picture services,
@@ -177,8 +177,8 @@ public:
     // without a window hands one that shows nothing (CollectRun.h).
     void SetCollectHost(ICollectHost* host) { m_collectHost = host; }
     ICollectHost* CollectHost() const { return m_collectHost; }
-    // The collection the run owns, given by the report when it is made;
-    // null: the collectors work on the program's own (keeps (9)).
+    // The collection the run owns, given by the report that collects when
+    // it is made (keeps (9)); null for a report that collects nothing.
     void SetRunCollection(std::unique_ptr<CRunCollection> collection) { m_collection = std::move(collection); }
     CRunCollection* OwnedCollection() const { return m_collection.get(); }
 

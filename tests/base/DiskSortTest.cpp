@@ -129,6 +129,31 @@ TEST(DiskSort, NextEndsTheInputItselfAndNothingRunsAfterCleanup)
     EXPECT_EQ(DiskSortInit(kSize, 2, CompareKeys), -1);
 }
 
+// Keys in the order the context asks for: ascending or descending.
+int CompareKeysBy(const void* a, const void* b, void* descending)
+{
+    const int c = memcmp(a, b, 4);
+    return *static_cast<const bool*>(descending) ? -c : c;
+}
+
+TEST(DiskSort, ContextComparatorGetsItsContextAcrossRuns)
+{
+    // Three buffers' worth: the merge of the runs compares with the context too.
+    for (bool descending : {false, true}) {
+        ASSERT_EQ(DiskSortInit(kSize, kDiskSortPlain, CompareKeysBy, &descending), 0);
+        const uint32_t n = 3 * kCapacity + 5;
+        for (uint32_t i = 0; i < n; ++i)
+            ASSERT_EQ(DiskSortAdd(Make((i * 7919u) % n, i).b, 0), 1);
+        const std::vector<Rec> out = Drain();
+        ASSERT_EQ(out.size(), n);
+        for (uint32_t i = 0; i < n; ++i)
+            ASSERT_EQ(KeyOf(out[i].b), descending ? n - 1 - i : i) << "descending " << descending;
+        DiskSortCleanup();
+    }
+    bool unused = false;
+    EXPECT_EQ(DiskSortInit(kSize, kDiskSortPlain, (DiskSortContextCompare) nullptr, &unused), -1);
+}
+
 TEST(DiskSort, SlotHintedModeOrdersWhateverTheHints)
 {
     struct Case { uint32_t n; int hintKind; const char* why; };

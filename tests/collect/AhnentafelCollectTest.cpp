@@ -37,10 +37,10 @@ BookOptions WebOptions(int32_t rin, int generations, int repeat)
 }
 
 // {number, RIN} of every entry in walk order.
-std::vector<std::pair<uint32_t, int32_t>> Walk()
+std::vector<std::pair<uint32_t, int32_t>> Walk(CCollection& coll)
 {
     std::vector<std::pair<uint32_t, int32_t>> out;
-    for (int i = 0; const AhnentafelEntry* e = GetBookEntry(i); ++i)
+    for (int i = 0; const AhnentafelEntry* e = GetBookEntry(coll, i); ++i)
         out.push_back({e->number, e->rin});
     return out;
 }
@@ -60,6 +60,7 @@ std::map<uint32_t, LONG> FullPedigree(CollectFamily& f, uint32_t last)
 
 TEST(AhnentafelBook, NumbersBreadthFirstFatherBeforeMotherWithFamiliesAndTheGenerationLimit)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG p = f.Person(L"Per /Berg/", 'M'), sp = f.Person(L"Sara /Ny/", 'F');
@@ -73,8 +74,9 @@ TEST(AhnentafelBook, NumbersBreadthFirstFatherBeforeMotherWithFamiliesAndTheGene
     const LONG ggf = f.Person(L"Gustav /Berg/", 'M');
     f.Couple(ggf, 0, {ff});
 
-    ASSERT_EQ(3, CollectAhnentafelBook(WebOptions(p, 3, 0))) << "one page per generation";
-    EXPECT_EQ((std::vector<std::pair<uint32_t, int32_t>>{{1, p}, {2, fa}, {3, mo}, {4, ff}, {5, fm}, {7, mm}}), Walk())
+    ASSERT_EQ(3, CollectAhnentafelBook(coll, WebOptions(p, 3, 0))) << "one page per generation";
+    EXPECT_EQ((std::vector<std::pair<uint32_t, int32_t>>{{1, p}, {2, fa}, {3, mo}, {4, ff}, {5, fm}, {7, mm}}),
+              Walk(coll))
         << "generation 4 (Gustav) is past the limit";
     struct Want {
         int index;
@@ -89,7 +91,7 @@ TEST(AhnentafelBook, NumbersBreadthFirstFatherBeforeMotherWithFamiliesAndTheGene
         {5, mparents, 3, 3, 2, -1},     // a wife-only family is the wife's
     };
     for (const Want& w : wants) {
-        const AhnentafelEntry* e = GetBookEntry(w.index);
+        const AhnentafelEntry* e = GetBookEntry(coll, w.index);
         ASSERT_NE(nullptr, e);
         EXPECT_EQ(w.family, e->family) << "entry " << w.index;
         EXPECT_EQ(w.generation, e->generation) << "entry " << w.index;
@@ -97,20 +99,21 @@ TEST(AhnentafelBook, NumbersBreadthFirstFatherBeforeMotherWithFamiliesAndTheGene
         EXPECT_EQ(w.child, e->childEntry) << "entry " << w.index;
         EXPECT_EQ(w.firstParent, e->firstParentEntry) << "entry " << w.index;
         BookRinRecord r;
-        ASSERT_TRUE(ReadBookRinRecord(e->rin, r));
+        ASSERT_TRUE(ReadBookRinRecord(coll, e->rin, r));
         EXPECT_EQ(e->number, r.number);
         EXPECT_EQ(w.page, r.page);
     }
-    EXPECT_EQ(nullptr, GetBookEntry(6));
-    FreeAhnentafelBook();
-    EXPECT_EQ(nullptr, GetBookEntry(0));
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    EXPECT_EQ(nullptr, GetBookEntry(coll, 6));
+    FreeAhnentafelBook(coll);
+    EXPECT_EQ(nullptr, GetBookEntry(coll, 0));
+    EXPECT_FALSE(coll.tempFile.IsOpen());
 }
 
 // Cousins marry: the child's four great-grandparents are shared, so the
 // two grandparents' couples are reached twice.
 TEST(AhnentafelBook, PedigreeCollapseUnderEachRepeatValue)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG g1 = f.Person(L"Olof /Ask/", 'M'), g2 = f.Person(L"Olga /Ask/", 'F');
@@ -130,15 +133,15 @@ TEST(AhnentafelBook, PedigreeCollapseUnderEachRepeatValue)
                                                                  {6, bh}, {7, b},  {8, g1}, {9, g2}, {14, g1}, {15, g2}};
     for (int repeat = 0; repeat <= 2; ++repeat) {
         SCOPED_TRACE(repeat);
-        ASSERT_GT(CollectAhnentafelBook(WebOptions(p, 10, repeat)), 0);
-        EXPECT_EQ(firstPart, Walk()) << "Olof and Olga have no parents: the walk ends the same";
-        const AhnentafelEntry* again = GetBookEntry(9);
+        ASSERT_GT(CollectAhnentafelBook(coll, WebOptions(p, 10, repeat)), 0);
+        EXPECT_EQ(firstPart, Walk(coll)) << "Olof and Olga have no parents: the walk ends the same";
+        const AhnentafelEntry* again = GetBookEntry(coll, 9);
         ASSERT_NE(nullptr, again);
         EXPECT_EQ(highest + 1, again->placedId) << "a fresh id above the highest RIN";
-        EXPECT_EQ(highest + 2, GetBookEntry(10)->placedId);
+        EXPECT_EQ(highest + 2, GetBookEntry(coll, 10)->placedId);
         BookRinRecord first, second;
-        ASSERT_TRUE(ReadBookRinRecord(g1, first));
-        ASSERT_TRUE(ReadBookRinRecord(highest + 1, second));
+        ASSERT_TRUE(ReadBookRinRecord(coll, g1, first));
+        ASSERT_TRUE(ReadBookRinRecord(coll, highest + 1, second));
         EXPECT_EQ(8u, first.number) << "the RIN's record keeps the first placement";
         EXPECT_EQ(14u, second.number);
         EXPECT_EQ(4, second.generation);
@@ -150,17 +153,18 @@ TEST(AhnentafelBook, PedigreeCollapseUnderEachRepeatValue)
     f.Couple(gg1, gg2, {g1});
     for (int repeat = 0; repeat <= 2; ++repeat) {
         SCOPED_TRACE(repeat);
-        ASSERT_GT(CollectAhnentafelBook(WebOptions(p, 10, repeat)), 0);
+        ASSERT_GT(CollectAhnentafelBook(coll, WebOptions(p, 10, repeat)), 0);
         std::vector<std::pair<uint32_t, int32_t>> want = firstPart;
         want.insert(want.end(), {{16, gg1}, {17, gg2}});
         if (repeat != 0)
             want.insert(want.end(), {{28, gg1}, {29, gg2}});
-        EXPECT_EQ(want, Walk());
+        EXPECT_EQ(want, Walk(coll));
     }
 }
 
 TEST(AhnentafelBook, OwnAncestorEndsAtTheLimitAndGenerationsAreCappedAt32)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     // Ada is the mother of Bert, who is Ada's father.
@@ -168,15 +172,15 @@ TEST(AhnentafelBook, OwnAncestorEndsAtTheLimitAndGenerationsAreCappedAt32)
     f.Couple(bert, 0, {ada});
     f.Couple(0, ada, {bert});
 
-    ASSERT_GT(CollectAhnentafelBook(WebOptions(ada, 10, 0)), 0);
-    EXPECT_EQ((std::vector<std::pair<uint32_t, int32_t>>{{1, ada}, {2, bert}, {5, ada}}), Walk())
+    ASSERT_GT(CollectAhnentafelBook(coll, WebOptions(ada, 10, 0)), 0);
+    EXPECT_EQ((std::vector<std::pair<uint32_t, int32_t>>{{1, ada}, {2, bert}, {5, ada}}), Walk(coll))
         << "repeat 0: the line stops at Ada's second placement";
 
     // Repeat 1 goes round until the generation limit; 40 generations are 32.
-    ASSERT_GT(CollectAhnentafelBook(WebOptions(ada, 40, 1)), 0);
-    const std::vector<std::pair<uint32_t, int32_t>> walk = Walk();
+    ASSERT_GT(CollectAhnentafelBook(coll, WebOptions(ada, 40, 1)), 0);
+    const std::vector<std::pair<uint32_t, int32_t>> walk = Walk(coll);
     ASSERT_EQ(32u, walk.size());
-    EXPECT_EQ(32, GetBookEntry(31)->generation);
+    EXPECT_EQ(32, GetBookEntry(coll, 31)->generation);
     uint32_t n = 1;
     for (size_t i = 1; i < walk.size(); ++i) {
         n = i % 2 ? 2 * n : 2 * n + 1;   // father, then mother, alternately
@@ -187,6 +191,7 @@ TEST(AhnentafelBook, OwnAncestorEndsAtTheLimitAndGenerationsAreCappedAt32)
 
 TEST(AhnentafelBook, MoreThan14000PagesAndEntriesFreeTheCollection)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     // Two couples, each the parents of the other: every generation doubles.
@@ -194,27 +199,28 @@ TEST(AhnentafelBook, MoreThan14000PagesAndEntriesFreeTheCollection)
     const LONG u = f.Person(L"Ulf /Loop/", 'M'), v = f.Person(L"Vera /Loop/", 'F');
     f.Couple(x, y, {u, v});
     f.Couple(u, v, {x, y});
-    EXPECT_EQ(0, CollectAhnentafelBook(WebOptions(x, 32, 1)));
+    EXPECT_EQ(0, CollectAhnentafelBook(coll, WebOptions(x, 32, 1)));
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_AHN_TOO_LARGE), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_AHN_BOOK), f.boxes.Boxes()[0].caption);
-    EXPECT_EQ(nullptr, GetBookEntry(0));
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
-    EXPECT_FALSE(Collection().indexFile.IsOpen());
+    EXPECT_EQ(nullptr, GetBookEntry(coll, 0));
+    EXPECT_FALSE(coll.tempFile.IsOpen());
+    EXPECT_FALSE(coll.indexFile.IsOpen());
 
     // A first person not in the file: nothing held, nothing said.
-    EXPECT_EQ(0, CollectAhnentafelBook(WebOptions(999, 5, 0)));
+    EXPECT_EQ(0, CollectAhnentafelBook(coll, WebOptions(999, 5, 0)));
     EXPECT_EQ(1u, f.boxes.Boxes().size());
-    EXPECT_EQ(nullptr, GetBookEntry(0));
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    EXPECT_EQ(nullptr, GetBookEntry(coll, 0));
+    EXPECT_FALSE(coll.tempFile.IsOpen());
 }
 
 TEST(AhnentafelBook, WebPagesHoldOneGenerationAndNeverSplitACouple)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const std::map<uint32_t, LONG> rin = FullPedigree(f, 255);
-    const int pages = CollectAhnentafelBook(WebOptions(rin.at(1), 8, 0));
+    const int pages = CollectAhnentafelBook(coll, WebOptions(rin.at(1), 8, 0));
     // Pages by hand: 1 | 2-3 | 4-7 | 8-15 | 16-31 | 32-63 | 64-97, 98-127
     // | 128-161, 162-195, 196-229, 230-255.
     std::map<uint32_t, int> want;
@@ -228,7 +234,7 @@ TEST(AhnentafelBook, WebPagesHoldOneGenerationAndNeverSplitACouple)
     EXPECT_EQ(12, pages);
     std::map<uint32_t, int> got;
     std::vector<std::wstring> lines;
-    for (int i = 0; const AhnentafelEntry* e = GetBookEntry(i); ++i) {
+    for (int i = 0; const AhnentafelEntry* e = GetBookEntry(coll, i); ++i) {
         got[e->number] = e->page;
         lines.push_back(std::to_wstring(e->number) + L" " + collecttest::NameOf(e->rin) + L" -> page " +
                         std::to_wstring(e->page));
@@ -239,6 +245,7 @@ TEST(AhnentafelBook, WebPagesHoldOneGenerationAndNeverSplitACouple)
 
 TEST(AhnentafelBook, NameIndexKeysSortByCollationThenRin)
 {
+    CCollection coll;
     const struct {
         const wchar_t *surname, *given, *second, *key;
     } keys[] = {
@@ -260,16 +267,16 @@ TEST(AhnentafelBook, NameIndexKeysSortByCollationThenRin)
     const LONG ff = f.Person(L"Anders /Ek/", 'M'), fm = f.Person(L"Zelma /Lund/", 'F');
     f.Couple(fa, mo, {p});
     f.Couple(ff, fm, {fa});
-    ASSERT_GT(CollectAhnentafelBook(WebOptions(p, 5, 0)), 0);
-    ASSERT_EQ(5, Collection().lineCounter);
+    ASSERT_GT(CollectAhnentafelBook(coll, WebOptions(p, 5, 0)), 0);
+    ASSERT_EQ(5, coll.lineCounter);
     std::vector<int32_t> order;
-    for (int32_t n = 0; const BookIndexEntry* e = GetBookIndexEntry(n); ++n)
+    for (int32_t n = 0; const BookIndexEntry* e = GetBookIndexEntry(coll, n); ++n)
         order.push_back(e->rin);
     // Berg, Ek Anders twice (by RIN), Ek Anna, Lund.
     EXPECT_EQ((std::vector<int32_t>{p, fa, ff, mo, fm}), order);
-    EXPECT_EQ(nullptr, GetBookIndexEntry(5)) << "one past the end";
-    EXPECT_EQ(1, GetBookIndexEntry(1)->entryIndex) << "Anders the father is entry 1";
-    EXPECT_EQ(3, GetBookIndexEntry(2)->entryIndex);
+    EXPECT_EQ(nullptr, GetBookIndexEntry(coll, 5)) << "one past the end";
+    EXPECT_EQ(1, GetBookIndexEntry(coll, 1)->entryIndex) << "Anders the father is entry 1";
+    EXPECT_EQ(3, GetBookIndexEntry(coll, 2)->entryIndex);
 }
 
 } // namespace
@@ -278,6 +285,7 @@ namespace {
 
 TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const std::map<uint32_t, LONG> rin = FullPedigree(f, 31);
@@ -286,13 +294,13 @@ TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
     o.newPage = 0;
     o.halfLinesPerPage = 40;
     o.indexColumns = 1;
-    const int pages = CollectAhnentafelBook(o);
+    const int pages = CollectAhnentafelBook(coll, o);
     ASSERT_GT(pages, 0);
-    ASSERT_EQ(31, Collection().lineCounter);
+    ASSERT_EQ(31, coll.lineCounter);
     // Index pages: the first holds (40 / 2 - 5) = 15 lines, the next ones
     // (40 - 3) / 2 = 18: records 0, 15 (and 33 would be past the 31).
-    const ReportPageEntry* first = GetBookPageEntry(pages - 1);
-    const ReportPageEntry* second = GetBookPageEntry(pages);
+    const ReportPageEntry* first = GetBookPageEntry(coll, pages - 1);
+    const ReportPageEntry* second = GetBookPageEntry(coll, pages);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(2, first->part);
@@ -301,18 +309,18 @@ TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
     EXPECT_EQ(2, second->part);
     EXPECT_EQ(15, second->record);
     EXPECT_EQ(1, second->highlight);
-    EXPECT_NE(2, GetBookPageEntry(pages - 2)->part);
+    EXPECT_NE(2, GetBookPageEntry(coll, pages - 2)->part);
     EXPECT_TRUE(f.boxes.Boxes().empty());
 
     // Ten half-lines leave no line of the index: refused, said once, the entries' pages kept.
     o.halfLinesPerPage = 10;
-    const int shortPages = CollectAhnentafelBook(o);
+    const int shortPages = CollectAhnentafelBook(coll, o);
     ASSERT_GT(shortPages, 0);
     for (int p = 1; p <= shortPages; ++p)
-        EXPECT_NE(2, GetBookPageEntry(p)->part) << "page " << p;
+        EXPECT_NE(2, GetBookPageEntry(coll, p)->part) << "page " << p;
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_BOOK_SHORT_PAGE), f.boxes.Boxes()[0].text);
-    FreeAhnentafelBook();
+    FreeAhnentafelBook(coll);
 }
 
 } // namespace
@@ -324,6 +332,7 @@ namespace {
 // is no book, without room for the second a book without index.
 TEST(AhnentafelBook, FreeSpaceForThePlacementAndIndexFiles)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const std::map<uint32_t, LONG> rin = FullPedigree(f, 15);
@@ -331,23 +340,23 @@ TEST(AhnentafelBook, FreeSpaceForThePlacementAndIndexFiles)
     ASSERT_GT((highest + 1) * kBookIndexRecordSize, (int32_t)PerRecordFileSize(highest, 16));
     using collecttest::ChosenTempFolder;
     const ChosenTempFolder chosen(collecttest::TempFolder(), (DWORD)PerRecordFileSize(highest, 16) - 1);
-    EXPECT_EQ(0, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
+    EXPECT_EQ(0, CollectAhnentafelBook(coll, WebOptions(rin.at(1), 3, 0)));
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_COLLECT_NO_ROOM), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_AHN_PROGRESS), f.boxes.Boxes()[0].caption);
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    EXPECT_FALSE(coll.tempFile.IsOpen());
 
     ChosenTempFolder::free = (DWORD)PerRecordFileSize(highest, 16);
-    EXPECT_EQ(3, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
+    EXPECT_EQ(3, CollectAhnentafelBook(coll, WebOptions(rin.at(1), 3, 0)));
     EXPECT_EQ(2u, f.boxes.Boxes().size()) << "the index file has no room";
-    EXPECT_FALSE(Collection().indexFile.IsOpen());
-    EXPECT_EQ(nullptr, GetBookIndexEntry(0));
+    EXPECT_FALSE(coll.indexFile.IsOpen());
+    EXPECT_EQ(nullptr, GetBookIndexEntry(coll, 0));
 
     ChosenTempFolder::free = (DWORD)((highest + 1) * kBookIndexRecordSize);
-    EXPECT_EQ(3, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
+    EXPECT_EQ(3, CollectAhnentafelBook(coll, WebOptions(rin.at(1), 3, 0)));
     EXPECT_EQ(2u, f.boxes.Boxes().size());
-    EXPECT_EQ(7, Collection().lineCounter) << "one index record per placement";
-    FreeAhnentafelBook();
+    EXPECT_EQ(7, coll.lineCounter) << "one index record per placement";
+    FreeAhnentafelBook(coll);
 }
 
 } // namespace

@@ -63,11 +63,11 @@ std::ostream& operator<<(std::ostream& os, const Page& p)
               << ", record " << p.record << "}";
 }
 
-std::vector<Page> Pages(int count)
+std::vector<Page> Pages(CCollection& coll, int count)
 {
     std::vector<Page> out;
     for (int n = 1; n <= count; ++n) {
-        const ReportPageEntry* e = GetBookPageEntry(n);
+        const ReportPageEntry* e = GetBookPageEntry(coll, n);
         if (!e)
             break;
         out.push_back({e->part, e->startItem, e->linesDone, e->highlight, e->record});
@@ -164,6 +164,7 @@ const wchar_t kLongNote[] =
 
 TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPageHeight)
 {
+    CCollection coll;
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     const LONG anna = f.Person(L"Anna Maria /Lindqvist/", 'F'), erik = f.Person(L"Erik /Holm/", 'M');
@@ -204,17 +205,17 @@ TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPa
             o.photoOpt = o.photoReserve = photo;
             o.photoX = 1500;
             o.photoY = 1000;
-            const int pages = CollectAhnentafelBook(o);
+            const int pages = CollectAhnentafelBook(coll, o);
             const std::vector<Page> want =
                 ExpectedFirstEntry(d.dc, halfLines, text, indent, notes, spouse, photo ? 1550 : 0, photo ? 12 : 0);
             EXPECT_EQ((int)want.size(), pages);
-            EXPECT_EQ(want, Pages(pages));
+            EXPECT_EQ(want, Pages(coll, pages));
             for (const Page& p : want)
                 itemsBroken.insert(p.startItem);
         }
         EXPECT_EQ((std::set<int>{0, 1, 2}), itemsBroken) << "the heights tried break the text, the notes and the spouse";
     }
-    FreeAhnentafelBook();
+    FreeAhnentafelBook(coll);
 }
 
 TEST(AhnentafelBookLayout, NotesFilterTakesTheFirstTwoCharactersAndTheUsersChoices)
@@ -243,6 +244,7 @@ TEST(AhnentafelBookLayout, NotesFilterTakesTheFirstTwoCharactersAndTheUsersChoic
 // give the others their notes page.
 TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted)
 {
+    CCollection coll;
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     const LONG p = f.Person(L"Per /Berg/", 'M');
@@ -262,9 +264,9 @@ TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted
     ASSERT_EQ(marked.substr(marked.find(L'!') + 1), text);
     BookOptions o = Printed(d.dc, p, 1, 24);
     o.otherNotes = o.embedNotes = 1;
-    const int pages = CollectAhnentafelBook(o);
+    const int pages = CollectAhnentafelBook(coll, o);
     int notesPages = 0;
-    for (const Page& pg : Pages(pages))
+    for (const Page& pg : Pages(coll, pages))
         if (pg.startItem == 1) {
             ++notesPages;
             EXPECT_GT(pg.linesDone, 0);
@@ -276,8 +278,8 @@ TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted
     SetBookSetting(L"MarkedOnly", 0);
     o = Printed(d.dc, p, 2, 60);
     o.otherNotes = 1;
-    ASSERT_GT(CollectAhnentafelBook(o), 0);
-    const std::vector<Page> all = Pages(100);
+    ASSERT_GT(CollectAhnentafelBook(coll, o), 0);
+    const std::vector<Page> all = Pages(coll, 100);
     std::vector<Page> notes;
     for (const Page& pg : all)
         if (pg.part == 1)
@@ -285,14 +287,14 @@ TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ((Page{1, 1, 0, 0, 0}), notes[0]) << "the section begins with the first person's notes";
     BookRinRecord r;
-    ASSERT_TRUE(ReadBookRinRecord(fa, r));
+    ASSERT_TRUE(ReadBookRinRecord(coll, fa, r));
     EXPECT_EQ(0, r.notesPage) << "nothing of Fredrik's notes is printed";
-    ASSERT_TRUE(ReadBookRinRecord(p, r));
+    ASSERT_TRUE(ReadBookRinRecord(coll, p, r));
     const int first = r.notesPage;
     EXPECT_EQ((int)all.size() - (int)notes.size() + 1, first);
-    ASSERT_TRUE(ReadBookRinRecord(mo, r));
+    ASSERT_TRUE(ReadBookRinRecord(coll, mo, r));
     EXPECT_GE(r.notesPage, first);
-    FreeAhnentafelBook();
+    FreeAhnentafelBook(coll);
 }
 
 // Citations over three generations: with end-of-chapter notes each chapter
@@ -300,6 +302,7 @@ TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted
 // begin their own section after the notes section.
 TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
 {
+    CCollection coll;
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     const LONG p = f.Person(L"Per /Berg/", 'M');
@@ -317,29 +320,30 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
     MeasureDC d;
     BookOptions o = Printed(d.dc, p, 3, 18);
     o.sourceNotes = o.endChapter = 1;
-    const int pages = CollectAhnentafelBook(o);
+    const int pages = CollectAhnentafelBook(coll, o);
     ASSERT_GT(pages, 0);
-    ASSERT_TRUE(BookCollection().chapterMarks);
-    EXPECT_EQ((std::vector<int32_t>{1, 3, 4}), *BookCollection().chapterMarks) << "citations at the end of each chapter";
-    EXPECT_EQ(4, BookCollection().footnotesDone);
+    ASSERT_TRUE(BookCollection(coll).chapterMarks);
+    EXPECT_EQ((std::vector<int32_t>{1, 3, 4}), *BookCollection(coll).chapterMarks)
+        << "citations at the end of each chapter";
+    EXPECT_EQ(4, BookCollection(coll).footnotesDone);
     int sourcePages = 0;
-    for (const Page& pg : Pages(pages)) {
+    for (const Page& pg : Pages(coll, pages)) {
         if (pg.part != 3)
             continue;
         ++sourcePages;
         ASSERT_GE(pg.record, 1);
         ASSERT_LE(pg.record, 3);
-        const int from = pg.record == 1 ? 0 : (*BookCollection().chapterMarks)[(size_t)pg.record - 2];
+        const int from = pg.record == 1 ? 0 : (*BookCollection(coll).chapterMarks)[(size_t)pg.record - 2];
         EXPECT_GE(pg.startItem, from) << pg;
-        EXPECT_LT(pg.startItem, (*BookCollection().chapterMarks)[(size_t)pg.record - 1]) << pg;
+        EXPECT_LT(pg.startItem, (*BookCollection(coll).chapterMarks)[(size_t)pg.record - 1]) << pg;
     }
     EXPECT_GT(sourcePages, 0) << "a short page sends a chapter's source notes to a page of their own";
 
     // Notes and source notes both at the end: each section begins once.
     o = Printed(d.dc, p, 3, 60);
     o.sourceNotes = o.otherNotes = 1;
-    const int endPages = CollectAhnentafelBook(o);
-    const std::vector<Page> all = Pages(endPages);
+    const int endPages = CollectAhnentafelBook(coll, o);
+    const std::vector<Page> all = Pages(coll, endPages);
     std::vector<Page> ends;
     for (const Page& pg : all)
         if (pg.part == 1 || pg.part == 3)
@@ -348,15 +352,16 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
     EXPECT_EQ((Page{1, 1, 0, 0, 2}), ends[0]) << "Marta's notes begin the notes section";
     EXPECT_EQ(3, ends[1].part);
     EXPECT_EQ(2, ends[1].highlight) << "the source notes begin their own section";
-    EXPECT_EQ(4, BookCollection().footnotesDone);
-    EXPECT_EQ(5u, BookCollection().chapterMarks->size()) << "one mark at the end of the walk and one per entry";
-    FreeAhnentafelBook();
+    EXPECT_EQ(4, BookCollection(coll).footnotesDone);
+    EXPECT_EQ(5u, BookCollection(coll).chapterMarks->size()) << "one mark at the end of the walk and one per entry";
+    FreeAhnentafelBook(coll);
 }
 
 // The sample family's book with everything on: pages numbered densely,
 // every page naming a real entry, the parts in book order; kept as text.
 TEST(AhnentafelBookLayout, SampleFamilyBook)
 {
+    CCollection coll;
     collecttest::CollectFamily f(true);
     ASSERT_TRUE(f.Started());
     const LONG root = K5_GetHeaderDword730();
@@ -368,26 +373,26 @@ TEST(AhnentafelBookLayout, SampleFamilyBook)
     o.sourceNotes = o.otherNotes = o.endChapter = o.index = 1;
     o.indexColumns = 2;
     o.otherEvents = o.parInd = o.relInd = 1;
-    const int pages = CollectAhnentafelBook(o);
+    const int pages = CollectAhnentafelBook(coll, o);
     ASSERT_GT(pages, 3);
     EXPECT_TRUE(f.boxes.Boxes().empty());
     std::vector<std::wstring> lines;
     int lastPart = 0;
     const wchar_t* parts[] = {L"entry", L"notes", L"index", L"source notes"};
     for (int n = 1; n <= pages; ++n) {
-        const ReportPageEntry* e = GetBookPageEntry(n);
+        const ReportPageEntry* e = GetBookPageEntry(coll, n);
         ASSERT_NE(nullptr, e) << "page " << n;
         ASSERT_GE(e->part, 0);
         ASSERT_LE(e->part, 3);
         std::wstring line = L"page " + std::to_wstring(n) + L": " + parts[e->part];
         if (e->part == 0 || e->part == 1) {
-            const AhnentafelEntry* entry = GetBookEntry(e->record);
+            const AhnentafelEntry* entry = GetBookEntry(coll, e->record);
             ASSERT_NE(nullptr, entry) << "page " << n;
             line += L" " + std::to_wstring(entry->number) + L". " + collecttest::NameOf(entry->rin);
         } else if (e->part == 3) {
             line += L" of chapter " + std::to_wstring(e->record);
         } else {
-            const BookIndexEntry* ix = GetBookIndexEntry(e->record);
+            const BookIndexEntry* ix = GetBookIndexEntry(coll, e->record);
             ASSERT_NE(nullptr, ix) << "page " << n;
             line += L" from " + collecttest::NameOf(ix->rin);
         }
@@ -401,14 +406,14 @@ TEST(AhnentafelBookLayout, SampleFamilyBook)
     }
     EXPECT_EQ(2, lastPart);
     lines.push_back(L"");
-    for (int i = 0; const AhnentafelEntry* e = GetBookEntry(i); ++i) {
+    for (int i = 0; const AhnentafelEntry* e = GetBookEntry(coll, i); ++i) {
         BookRinRecord r;
-        ReadBookRinRecord(e->placedId, r);
+        ReadBookRinRecord(coll, e->placedId, r);
         lines.push_back(std::to_wstring(e->number) + L". " + collecttest::NameOf(e->rin) + L", generation " +
                         std::to_wstring(e->generation) + L", page " + std::to_wstring(r.page));
     }
     collecttest::WriteArtefact(L"collect-ahnentafel.txt", lines);
-    FreeAhnentafelBook();
+    FreeAhnentafelBook(coll);
 }
 
 } // namespace

@@ -112,8 +112,8 @@ void PressWhenCounterMoves()
         RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         g_press->shot = windowshot::Screenshot(dlg, g_press->screenshot);
     }
-    const CCollection& counted = g_press->collection ? *g_press->collection : Collection();
-    g_press->pagesWhenPressed = (int)counted.pageIndex.size();
+    if (g_press->collection)
+        g_press->pagesWhenPressed = (int)g_press->collection->pageIndex.size();
     uitest::ClickButton(dlg, IDCANCEL);
 }
 

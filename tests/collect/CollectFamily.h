@@ -66,7 +66,7 @@ public:
     std::function<bool()> when;
     bool pressed = false;
     bool shot = false;
-    int pagesWhenPressed = 0;   // page entries held at the press
+    int pagesWhenPressed = 0;                  // page entries the collection below held at the press
     const CCollection* collection = nullptr;   // the run's collection counted at the press
 };
 

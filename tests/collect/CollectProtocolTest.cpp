@@ -103,6 +103,7 @@ TEST(CollectProtocol, TempFilesNeverTouchAUsersFileAndGoWhenClosed)
 
 TEST(CollectProtocol, AStartWithoutSpaceOrWithoutAFolderTellsOnceAndLeavesNothing)
 {
+    CCollection coll;
     CollectFamily family(false);
     ASSERT_TRUE(family.Started());
     testpaths::ScratchDir dir;
@@ -113,7 +114,7 @@ TEST(CollectProtocol, AStartWithoutSpaceOrWithoutAFolderTellsOnceAndLeavesNothin
     g_chosenFolder = dir.Path() + L"\\";
     g_chosenFree = 399;
     CCollectTempFile f;
-    EXPECT_FALSE(OpenCollectTempFile(Collection(), f, start, L"~JXDUPPD.TMP", PerRecordFileSize(49, 8), 49, 8));
+    EXPECT_FALSE(OpenCollectTempFile(coll, f, start, L"~JXDUPPD.TMP", PerRecordFileSize(49, 8), 49, 8));
     ASSERT_EQ(1u, family.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_COLLECT_NO_ROOM), family.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_PEDIGREE_CHART), family.boxes.Boxes()[0].caption);
@@ -122,7 +123,7 @@ TEST(CollectProtocol, AStartWithoutSpaceOrWithoutAFolderTellsOnceAndLeavesNothin
     // A folder that cannot take the file: the file error names the report and the file's role.
     g_chosenFolder = dir.Path() + L"\\missing\\";
     g_chosenFree = 1u << 30;
-    EXPECT_FALSE(OpenCollectTempFile(Collection(), f, start, L"~JXDUPPD.TMP", 400, 49, 8));
+    EXPECT_FALSE(OpenCollectTempFile(coll, f, start, L"~JXDUPPD.TMP", 400, 49, 8));
     ASSERT_EQ(2u, family.boxes.Boxes().size());
     const std::wstring text = family.boxes.Boxes()[1].text;
     EXPECT_NE(std::wstring::npos, text.find(L"Pedigree Chart")) << std::string(text.begin(), text.end());
@@ -130,7 +131,7 @@ TEST(CollectProtocol, AStartWithoutSpaceOrWithoutAFolderTellsOnceAndLeavesNothin
 
     // Enough space: the file is there at its full size.
     g_chosenFolder = dir.Path() + L"\\";
-    EXPECT_TRUE(OpenCollectTempFile(Collection(), f, start, L"~JXDUPPD.TMP", 400, 49, 8));
+    EXPECT_TRUE(OpenCollectTempFile(coll, f, start, L"~JXDUPPD.TMP", 400, 49, 8));
     EXPECT_EQ(400, f.Size());
     EXPECT_EQ(1u, CollectFamily::FilesLike(g_chosenFolder, L"~JXDUPPD").size());
     f.Close();
@@ -140,6 +141,7 @@ TEST(CollectProtocol, AStartWithoutSpaceOrWithoutAFolderTellsOnceAndLeavesNothin
 
 TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources)
 {
+    CCollection coll;
     CollectFamily family(false);
     ASSERT_TRUE(family.Started());
     const LONG person = family.Person(L"Anna /Berg/", 'F');
@@ -165,7 +167,7 @@ TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources
     ASSERT_GT(c1again, 0);
     ASSERT_GT(c3, 0);
 
-    DropFootnoteScope(Collection());
+    DropFootnoteScope(coll);
     std::vector<int32_t> notes;
     std::vector<uint8_t> flags;
     const struct {
@@ -181,18 +183,18 @@ TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources
         {c2, 2, "still the same number"},
     };
     for (const auto& s : steps)
-        EXPECT_EQ(s.number, NumberCitation(Collection(), s.citation, notes, flags, nullptr, 1)) << s.why;
+        EXPECT_EQ(s.number, NumberCitation(coll, s.citation, notes, flags, nullptr, 1)) << s.why;
     EXPECT_EQ((std::vector<int32_t>{(int32_t)c1, (int32_t)c2, (int32_t)c3}), notes);
     EXPECT_EQ((std::vector<uint8_t>{0, 1, 0}), flags) << "the source of footnote 2 was cited before";
 
     // A scope that begins after the first three numbers: entry 2 numbers afresh.
     const std::vector<int32_t> scopes{3};
-    EXPECT_EQ(1, NumberCitation(Collection(), c1, notes, flags, &scopes, 2));
-    EXPECT_EQ(1, NumberCitation(Collection(), c1, notes, flags, &scopes, 2));
-    EXPECT_EQ(2, NumberCitation(Collection(), c3, notes, flags, &scopes, 2));
+    EXPECT_EQ(1, NumberCitation(coll, c1, notes, flags, &scopes, 2));
+    EXPECT_EQ(1, NumberCitation(coll, c1, notes, flags, &scopes, 2));
+    EXPECT_EQ(2, NumberCitation(coll, c3, notes, flags, &scopes, 2));
     EXPECT_EQ(1, flags[3]) << "its source was cited in the earlier entry";
     // Entry 1 ignores the scopes.
-    EXPECT_EQ(1, NumberCitation(Collection(), c1, notes, flags, &scopes, 1));
+    EXPECT_EQ(1, NumberCitation(coll, c1, notes, flags, &scopes, 1));
     // The same page of the same source with a date of its own reads as
     // another footnote, though its texts match two numbered ones.
     const LONG c1dated = cite(parish, L"p. 12");
@@ -201,16 +203,16 @@ TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources
     dated.m_date = CDate(1900, 5, 1);
     ASSERT_EQ(K5_UpdateRecord(c1dated, kKindCitation, RecordRef(&dated), 0), 1);
     const int numbered = (int)notes.size();
-    EXPECT_EQ(numbered + 1, NumberCitation(Collection(), c1dated, notes, flags, nullptr, 1));
-    EXPECT_EQ(numbered + 1, NumberCitation(Collection(), c1dated, notes, flags, nullptr, 1)) << "and keeps that number";
+    EXPECT_EQ(numbered + 1, NumberCitation(coll, c1dated, notes, flags, nullptr, 1));
+    EXPECT_EQ(numbered + 1, NumberCitation(coll, c1dated, notes, flags, nullptr, 1)) << "and keeps that number";
 
     // A new scope drops both module lists.
-    DropFootnoteScope(Collection());
-    EXPECT_EQ(nullptr, CitationScope(Collection()).numbered);
-    EXPECT_EQ(nullptr, CitationScope(Collection()).sources);
+    DropFootnoteScope(coll);
+    EXPECT_EQ(nullptr, CitationScope(coll).numbered);
+    EXPECT_EQ(nullptr, CitationScope(coll).sources);
     std::vector<int32_t> fresh;
     std::vector<uint8_t> freshFlags;
-    EXPECT_EQ(1, NumberCitation(Collection(), c2, fresh, freshFlags, nullptr, 1));
+    EXPECT_EQ(1, NumberCitation(coll, c2, fresh, freshFlags, nullptr, 1));
     EXPECT_EQ(0, freshFlags[0]);
 
     std::vector<int> marks{1, 3};

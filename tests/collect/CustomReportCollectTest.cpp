@@ -48,11 +48,11 @@ CustomReportSortKey Key(int32_t id, int ascending, const wchar_t* value = L"")
 }
 
 // RIN and marriage code of every row in order.
-std::vector<std::pair<int32_t, int32_t>> Rows()
+std::vector<std::pair<int32_t, int32_t>> Rows(CCollection& coll)
 {
     std::vector<std::pair<int32_t, int32_t>> out;
     uint8_t row[kCustomRowMax];
-    for (int64_t at = 0; ReadCustomReportRecord(0, &at, row); at += GetCustomReportRowSize())
+    for (int64_t at = 0; ReadCustomReportRecord(coll, 0, &at, row); at += GetCustomReportRowSize(coll))
         out.push_back({(int32_t)GetU32LE(row), (int32_t)GetU32LE(row + 4)});
     return out;
 }
@@ -157,6 +157,7 @@ TEST(CustomReportLayout, BodyBytesAreExactAndADamagedFileChangesNothing)
 
 TEST(CustomReport, MarriageRowsTiesAndSortKeys)
 {
+    CCollection coll;
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     const LONG p = f.Person(L"Paul /Many/", 'M');
@@ -173,17 +174,17 @@ TEST(CustomReport, MarriageRowsTiesAndSortKeys)
     // A marriage column: one row per marriage, in selection order without keys.
     CCustomReportLayout layout;
     layout.columns = {Column(6001, L"Name"), Column(6017, L"Married")};
-    EXPECT_EQ(1, CollectCustomReport(sel.bits, layout, 0));
-    EXPECT_EQ(61, GetCustomReportRowSize());
+    EXPECT_EQ(1, CollectCustomReport(coll, sel.bits, layout, 0));
+    EXPECT_EQ(61, GetCustomReportRowSize(coll));
     using R = std::vector<std::pair<int32_t, int32_t>>;
-    EXPECT_EQ((R{{p, m1 * 100}, {p, m2 * 100 + 1}, {p, m3 * 100 + 2}, {q, 0}}), Rows());
+    EXPECT_EQ((R{{p, m1 * 100}, {p, m2 * 100 + 1}, {p, m3 * 100 + 2}, {q, 0}}), Rows(coll));
 
     // Latest marriage first; the two of 1900 tie and keep their order; the
     // undated row comes last when descending.
     layout.sortKeys = {Key(6017, 0)};
-    EXPECT_EQ(1, CollectCustomReport(sel.bits, layout, 0));
-    EXPECT_EQ(78, GetCustomReportRowSize());
-    EXPECT_EQ((R{{p, m2 * 100 + 1}, {p, m1 * 100}, {p, m3 * 100 + 2}, {q, 0}}), Rows());
+    EXPECT_EQ(1, CollectCustomReport(coll, sel.bits, layout, 0));
+    EXPECT_EQ(78, GetCustomReportRowSize(coll));
+    EXPECT_EQ((R{{p, m2 * 100 + 1}, {p, m1 * 100}, {p, m3 * 100 + 2}, {q, 0}}), Rows(coll));
 
     // Names by the program's collation (Ł as L, ą as a), surname first;
     // undated births ordered by the next key.
@@ -197,30 +198,31 @@ TEST(CustomReport, MarriageRowsTiesAndSortKeys)
     CCustomReportLayout names;
     names.columns = {Column(6000, L"Name")};
     names.sortKeys = {Key(6000, 1)};
-    EXPECT_EQ(1, CollectCustomReport(people.bits, names, 0));
-    EXPECT_EQ((R{{c, 0}, {a, 0}, {b, 0}, {d, 0}}), Rows());   // Łąka before Lind
+    EXPECT_EQ(1, CollectCustomReport(coll, people.bits, names, 0));
+    EXPECT_EQ((R{{c, 0}, {a, 0}, {b, 0}, {d, 0}}), Rows(coll));   // Łąka before Lind
     names.sortKeys = {Key(6009, 0), Key(6000, 1)};
-    EXPECT_EQ(1, CollectCustomReport(people.bits, names, 0));
-    EXPECT_EQ(95, GetCustomReportRowSize());
-    EXPECT_EQ((R{{d, 0}, {b, 0}, {c, 0}, {a, 0}}), Rows());
+    EXPECT_EQ(1, CollectCustomReport(coll, people.bits, names, 0));
+    EXPECT_EQ(95, GetCustomReportRowSize(coll));
+    EXPECT_EQ((R{{d, 0}, {b, 0}, {c, 0}, {a, 0}}), Rows(coll));
 
     // Two rows a page: page offsets at every second row; the query gives L.
-    EXPECT_EQ(2, CollectCustomReport(people.bits, names, 2));
-    EXPECT_EQ(0, GetCustomReportPageOffset(1));
-    EXPECT_EQ(2 * 95, GetCustomReportPageOffset(2));
+    EXPECT_EQ(2, CollectCustomReport(coll, people.bits, names, 2));
+    EXPECT_EQ(0, GetCustomReportPageOffset(coll, 1));
+    EXPECT_EQ(2 * 95, GetCustomReportPageOffset(coll, 2));
     int64_t l = 0;
-    EXPECT_EQ(1, ReadCustomReportRecord(1, &l, nullptr));
+    EXPECT_EQ(1, ReadCustomReportRecord(coll, 1, &l, nullptr));
     EXPECT_EQ(2, l);
     uint8_t row[kCustomRowMax];
     int64_t past = 4 * 95;
-    EXPECT_EQ(0, ReadCustomReportRecord(0, &past, row));
-    FreeCustomReportCollection();
+    EXPECT_EQ(0, ReadCustomReportRecord(coll, 0, &past, row));
+    FreeCustomReportCollection(coll);
     int64_t first = 0;
-    EXPECT_EQ(0, ReadCustomReportRecord(0, &first, row));
+    EXPECT_EQ(0, ReadCustomReportRecord(coll, 0, &first, row));
 }
 
 TEST(CustomReport, ColumnTextsOfARow)
 {
+    CCollection coll;
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     const LONG p = f.Person(L"Karl /Öberg/", 'M');
@@ -261,10 +263,10 @@ TEST(CustomReport, ColumnTextsOfARow)
         {w, 6019, 0, L"", L"Karl Öberg", "the spouse of the wife's row"},
     };
     for (const Case& k : cases) {
-        ASSERT_TRUE(LoadCustomRowIndividual(k.rin));
-        ASSERT_TRUE(LoadCustomRowMarriage(m));
+        ASSERT_TRUE(LoadCustomRowIndividual(coll, k.rin));
+        ASSERT_TRUE(LoadCustomRowMarriage(coll, m));
         CustomReportColumn c = Column(k.field, L"", k.width, k.value);
-        EXPECT_EQ(k.expected, BuildCustomReportColumns(CustomFieldRef::Of(c), false, k.rin)) << k.why;
+        EXPECT_EQ(k.expected, BuildCustomReportColumns(coll, CustomFieldRef::Of(c), false, k.rin)) << k.why;
     }
 }
 

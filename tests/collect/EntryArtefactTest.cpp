@@ -108,7 +108,9 @@ TEST(EntryTexts, SampleFamilyEntriesAreKept)
             page += std::wstring(L"<h2>") + headings[mode] + L"</h2>\r\n";
         int n = 0;
         for (int32_t rin : people) {
+            CCollection coll;
             EntryFootnotes notes;
+            notes.collection = &coll;
             EntryTextOptions o;
             o.mode = mode;
             o.orv = 1;

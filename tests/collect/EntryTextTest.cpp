@@ -7,6 +7,7 @@
 // the English library's templates.
 #include <gtest/gtest.h>
 
+#include "collect/CollectProtocol.h"
 #include "collect/HtmlEscape.h"
 #include "db/engine/FamilyFile.h"
 #include "db/engine/FamilyFileStoreWords.h"
@@ -477,7 +478,9 @@ TEST(EntryText, CitationMarksNumberPerEntryAndLinkOnWebPages)
     const LONG own = f.Cite(p, 'I'), birth1 = f.Cite(p, 'B'), birth2 = f.Cite(p, 'B', L"Census");
     f.Cite(p, 'D');
     (void)own;
+    CCollection coll;
     EntryFootnotes notes;
+    notes.collection = &coll;
     EntryTextOptions o;
     o.sourceNotes = 1;
     o.footnotes = &notes;

@@ -59,35 +59,35 @@ BookOptions PrintedOptions(HDC dc, int32_t rin, int generations, int repeat, int
     return o;
 }
 
-std::vector<RegisterMarriageRecord> MarriagesOf(const RegisterEntry& e)
+std::vector<RegisterMarriageRecord> MarriagesOf(CCollection& coll, const RegisterEntry& e)
 {
     std::vector<RegisterMarriageRecord> out;
     uint8_t b[kRegisterMarriageSize];
-    for (int k = 0; ReadBookLinkEntry(e, k, b); ++k)
+    for (int k = 0; ReadBookLinkEntry(coll, e, k, b); ++k)
         out.push_back(DecodeRegisterMarriage(b));
     return out;
 }
 
-std::vector<RegisterChildNode> ChildrenOf(const RegisterMarriageRecord& m)
+std::vector<RegisterChildNode> ChildrenOf(CCollection& coll, const RegisterMarriageRecord& m)
 {
     std::vector<RegisterChildNode> out;
     uint8_t b[kRegisterChildSize];
-    for (int k = 0; ReadBookNodeEntry(m, k, b); ++k)
+    for (int k = 0; ReadBookNodeEntry(coll, m, k, b); ++k)
         out.push_back(DecodeRegisterChild(b));
     return out;
 }
 
-int EntryCount()
+int EntryCount(CCollection& coll)
 {
     int n = 0;
-    while (GetRegisterEntry(n))
+    while (GetRegisterEntry(coll, n))
         ++n;
     return n;
 }
 
-int EntryOf(int32_t rin)
+int EntryOf(CCollection& coll, int32_t rin)
 {
-    for (int n = 0; const RegisterEntry* e = GetRegisterEntry(n); ++n)
+    for (int n = 0; const RegisterEntry* e = GetRegisterEntry(coll, n); ++n)
         if (e->rin == rin)
             return n;
     return -1;
@@ -95,18 +95,19 @@ int EntryOf(int32_t rin)
 
 TEST(RegisterBook, FirstPersonWithoutMarriagesAndGenerationsOne)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG alone = f.Person(L"Ivar /Holm/", 'M');
-    ASSERT_EQ(1, CollectModifiedRegisterBook(WebOptions(alone, 5, 0)));
-    ASSERT_EQ(1, EntryCount());
-    const RegisterEntry* e = GetRegisterEntry(0);
+    ASSERT_EQ(1, CollectModifiedRegisterBook(coll, WebOptions(alone, 5, 0)));
+    ASSERT_EQ(1, EntryCount(coll));
+    const RegisterEntry* e = GetRegisterEntry(coll, 0);
     EXPECT_EQ(1u, e->number);
     EXPECT_EQ(alone, e->placedId);
     EXPECT_EQ(-1, e->parent);
     EXPECT_EQ(-1, e->familyOffset);
     uint8_t b[kRegisterMarriageSize];
-    EXPECT_FALSE(ReadBookLinkEntry(*e, 0, b)) << "no marriage records";
+    EXPECT_FALSE(ReadBookLinkEntry(coll, *e, 0, b)) << "no marriage records";
 
     // Generations 1: only entry 1; its children are child lines with full text.
     const LONG wife = f.Person(L"Ida /Vik/", 'F');
@@ -114,17 +115,17 @@ TEST(RegisterBook, FirstPersonWithoutMarriagesAndGenerationsOne)
     const LONG gc = f.Person(L"Nils /Holm/", 'M');
     const LONG mrin = f.Couple(alone, wife, {c1, c2});
     f.Couple(c1, 0, {gc});
-    ASSERT_EQ(1, CollectModifiedRegisterBook(WebOptions(alone, 1, 0)));
-    ASSERT_EQ(1, EntryCount());
-    const std::vector<RegisterMarriageRecord> m = MarriagesOf(*GetRegisterEntry(0));
+    ASSERT_EQ(1, CollectModifiedRegisterBook(coll, WebOptions(alone, 1, 0)));
+    ASSERT_EQ(1, EntryCount(coll));
+    const std::vector<RegisterMarriageRecord> m = MarriagesOf(coll, *GetRegisterEntry(coll, 0));
     ASSERT_EQ(1u, m.size());
     EXPECT_EQ(mrin, m[0].mrin);
     EXPECT_EQ(wife, m[0].spouse);
     EXPECT_EQ(0, m[0].childCount) << "the children of generation 1 are past the limit";
 
-    ASSERT_EQ(1, CollectModifiedRegisterBook(WebOptions(alone, 2, 0)));
-    ASSERT_EQ(1, EntryCount()) << "Karl's son is past two generations: Karl has no entry";
-    const std::vector<RegisterChildNode> kids = ChildrenOf(MarriagesOf(*GetRegisterEntry(0))[0]);
+    ASSERT_EQ(1, CollectModifiedRegisterBook(coll, WebOptions(alone, 2, 0)));
+    ASSERT_EQ(1, EntryCount(coll)) << "Karl's son is past two generations: Karl has no entry";
+    const std::vector<RegisterChildNode> kids = ChildrenOf(coll, MarriagesOf(coll, *GetRegisterEntry(coll, 0))[0]);
     ASSERT_EQ(2u, kids.size());
     EXPECT_EQ(2u, kids[0].number);
     EXPECT_EQ(c1, kids[0].rin);
@@ -132,13 +133,14 @@ TEST(RegisterBook, FirstPersonWithoutMarriagesAndGenerationsOne)
     EXPECT_EQ(0, kids[0].ownEntry);
     EXPECT_EQ(3u, kids[1].number);
     EXPECT_EQ(c2, kids[1].rin);
-    FreeRegisterBook();
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    FreeRegisterBook(coll);
+    EXPECT_FALSE(coll.tempFile.IsOpen());
 }
 
 // Cousins marry: their child is reached under both parents' entries.
 TEST(RegisterBook, CousinMarriageUnderEachRepeatValue)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG r = f.Person(L"Rolf /Ask/", 'M'), rw = f.Person(L"Rut /Ask/", 'F');
@@ -163,53 +165,55 @@ TEST(RegisterBook, CousinMarriageUnderEachRepeatValue)
         {2, 0, "repeat 2: told in full, his existing entry"},
     };
     for (const Case& c : cases) {
-        ASSERT_GT(CollectModifiedRegisterBook(WebOptions(r, 6, c.repeat)), 0) << c.why;
+        ASSERT_GT(CollectModifiedRegisterBook(coll, WebOptions(r, 6, c.repeat)), 0) << c.why;
         // R, A, B, C1, C2, P: one entry per RIN whatever the repeat.
-        ASSERT_EQ(6, EntryCount()) << c.why;
-        const int pEntry = EntryOf(p);
+        ASSERT_EQ(6, EntryCount(coll)) << c.why;
+        const int pEntry = EntryOf(coll, p);
         ASSERT_GE(pEntry, 0) << c.why;
-        EXPECT_EQ(6u, GetRegisterEntry(pEntry)->number) << c.why;
-        EXPECT_EQ(EntryOf(c1), GetRegisterEntry(pEntry)->parent) << "the parent chain: " << c.why;
-        EXPECT_EQ(EntryOf(a), GetRegisterEntry(EntryOf(c1))->parent) << c.why;
-        EXPECT_EQ(0, GetRegisterEntry(EntryOf(a))->parent) << c.why;
+        EXPECT_EQ(6u, GetRegisterEntry(coll, pEntry)->number) << c.why;
+        EXPECT_EQ(EntryOf(coll, c1), GetRegisterEntry(coll, pEntry)->parent) << "the parent chain: " << c.why;
+        EXPECT_EQ(EntryOf(coll, a), GetRegisterEntry(coll, EntryOf(coll, c1))->parent) << c.why;
+        EXPECT_EQ(0, GetRegisterEntry(coll, EntryOf(coll, a))->parent) << c.why;
 
         // Cilla's marriage record (written when she was numbered as a child).
-        const std::vector<RegisterMarriageRecord> cm = MarriagesOf(*GetRegisterEntry(EntryOf(c2)));
+        const std::vector<RegisterMarriageRecord> cm = MarriagesOf(coll, *GetRegisterEntry(coll, EntryOf(coll, c2)));
         ASSERT_EQ(1u, cm.size()) << c.why;
         EXPECT_EQ(cousins, cm[0].mrin);
         EXPECT_EQ(c1, cm[0].spouse);
-        const std::vector<RegisterChildNode> second = ChildrenOf(cm[0]);
+        const std::vector<RegisterChildNode> second = ChildrenOf(coll, cm[0]);
         ASSERT_EQ(1u, second.size()) << c.why;
         EXPECT_EQ(p, second[0].rin);
         EXPECT_EQ(7u, second[0].number) << "every child line has its own number";
         EXPECT_EQ(c.repeatedFlag, second[0].repeated) << c.why;
         EXPECT_EQ(c.repeat == 0 ? 0 : pEntry + 1, second[0].ownEntry) << c.why;
         // Quinn is numbered after both lines of Per.
-        const std::vector<RegisterChildNode> qs = ChildrenOf(MarriagesOf(*GetRegisterEntry(pEntry))[0]);
+        const std::vector<RegisterChildNode> qs =
+            ChildrenOf(coll, MarriagesOf(coll, *GetRegisterEntry(coll, pEntry))[0]);
         ASSERT_EQ(1u, qs.size());
         EXPECT_EQ(8u, qs[0].number) << c.why;
         EXPECT_EQ(1, qs[0].noEntry);
         if (c.repeat < 2) {
             RegisterRinRecord rec;
-            ASSERT_TRUE(ReadRegisterRinRecord(p, rec));
+            ASSERT_TRUE(ReadRegisterRinRecord(coll, p, rec));
             EXPECT_EQ(6u, rec.number) << "the first numbering is kept";
             EXPECT_EQ(1, rec.expanded);
             EXPECT_EQ(pEntry, rec.entryIndex);
             EXPECT_EQ(0, rec.position) << "his own entry tells him";
-            ASSERT_TRUE(ReadRegisterRinRecord(q, rec));
+            ASSERT_TRUE(ReadRegisterRinRecord(coll, q, rec));
             EXPECT_EQ(pEntry, rec.entryIndex);
             EXPECT_EQ(2, rec.position) << "marriage 1, then his child line";
         } else {
-            EXPECT_FALSE(Collection().tempFile.IsOpen()) << "no per-RIN file with repeat 2";
+            EXPECT_FALSE(coll.tempFile.IsOpen()) << "no per-RIN file with repeat 2";
         }
         // Index records: the entries' persons, their spouses and the child lines.
-        EXPECT_GE(Collection().lineCounter, 10) << c.why;
-        FreeRegisterBook();
+        EXPECT_GE(coll.lineCounter, 10) << c.why;
+        FreeRegisterBook(coll);
     }
 }
 
 TEST(RegisterBook, WebPagesHoldTwelveEntriesAndBeginEachGeneration)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG root = f.Person(L"Anna /Berg/", 'F');
@@ -224,17 +228,18 @@ TEST(RegisterBook, WebPagesHoldTwelveEntriesAndBeginEachGeneration)
         const LONG grandchild = f.Person(L"Ebba /Berg/", 'F');
         f.Couple(kid, 0, {grandchild});
     }
-    ASSERT_EQ(3, CollectModifiedRegisterBook(WebOptions(root, 3, 0)));
-    ASSERT_EQ(14, EntryCount());
-    EXPECT_EQ(1, GetRegisterEntry(0)->page);
+    ASSERT_EQ(3, CollectModifiedRegisterBook(coll, WebOptions(root, 3, 0)));
+    ASSERT_EQ(14, EntryCount(coll));
+    EXPECT_EQ(1, GetRegisterEntry(coll, 0)->page);
     for (int n = 1; n <= 12; ++n)
-        EXPECT_EQ(2, GetRegisterEntry(n)->page) << "entry " << n;
-    EXPECT_EQ(3, GetRegisterEntry(13)->page) << "the 13th of a generation begins a page";
-    FreeRegisterBook();
+        EXPECT_EQ(2, GetRegisterEntry(coll, n)->page) << "entry " << n;
+    EXPECT_EQ(3, GetRegisterEntry(coll, 13)->page) << "the 13th of a generation begins a page";
+    FreeRegisterBook(coll);
 }
 
 TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG root = f.Person(L"Gustav /Lind/", 'M'), wife = f.Person(L"Greta /Sand/", 'F');
@@ -253,15 +258,15 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     // flows onto further pages.
     BookOptions withIndex = PrintedOptions(dc.dc, root, 3, 0, 14);
     withIndex.index = 1;
-    const int pages = CollectModifiedRegisterBook(withIndex);
+    const int pages = CollectModifiedRegisterBook(coll, withIndex);
     ASSERT_GT(pages, 1);
-    const ReportPageEntry* first = GetBookPageEntry(1);
+    const ReportPageEntry* first = GetBookPageEntry(coll, 1);
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(4, first->part) << "the first page is a chapter start";
     EXPECT_EQ(2, first->highlight);
     bool childPage = false;
     for (int n = 2; n <= pages; ++n) {
-        const ReportPageEntry* e = GetBookPageEntry(n);
+        const ReportPageEntry* e = GetBookPageEntry(coll, n);
         ASSERT_NE(nullptr, e);
         if (e->part == 6 || e->part == 2)
             continue;   // the name index's pages
@@ -277,40 +282,40 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     // The place of each person: entry person, spouse, child line, a child's spouse.
     RegisterRinRecord rec;
     int32_t page = 0;
-    ASSERT_TRUE(PrepareRegisterPage(root, rec, page));
-    EXPECT_EQ(GetRegisterEntry(0)->page, page);
-    ASSERT_TRUE(PrepareRegisterPage(kids[5], rec, page));
+    ASSERT_TRUE(PrepareRegisterPage(coll, root, rec, page));
+    EXPECT_EQ(GetRegisterEntry(coll, 0)->page, page);
+    ASSERT_TRUE(PrepareRegisterPage(coll, kids[5], rec, page));
     EXPECT_EQ(7, rec.position) << "marriage 1, then the sixth child";
-    const RegisterMarriageRecord mr = MarriagesOf(*GetRegisterEntry(0))[0];
-    const std::vector<RegisterChildNode> nodes = ChildrenOf(mr);
+    const RegisterMarriageRecord mr = MarriagesOf(coll, *GetRegisterEntry(coll, 0))[0];
+    const std::vector<RegisterChildNode> nodes = ChildrenOf(coll, mr);
     ASSERT_EQ(6u, nodes.size());
     EXPECT_EQ(nodes[5].page, page);
     EXPECT_GE(nodes[5].page, nodes[0].page);
     uint8_t b[kRegisterMarriageSize];
-    ASSERT_TRUE(ReadBookIndexEntry(nodes[5], 0, b));
+    ASSERT_TRUE(ReadBookIndexEntry(coll, nodes[5], 0, b));
     EXPECT_EQ(inLaw, DecodeRegisterMarriage(b).spouse);
     EXPECT_GE(DecodeRegisterMarriage(b).page, nodes[5].page) << "her spouse paragraph follows her line";
-    EXPECT_EQ(6, RegisterBook().childLines) << "six child lines";
+    EXPECT_EQ(6, RegisterBook(coll).childLines) << "six child lines";
     // The name index names every place: the spouse's paragraph and the
     // child's spouse's paragraph give their pages too.
     std::map<int32_t, std::pair<int32_t, int32_t>> places;   // RIN -> position, page
-    for (int32_t n = 0; const BookIndexEntry* ie = GetBookIndexEntry(n); ++n) {
+    for (int32_t n = 0; const BookIndexEntry* ie = GetBookIndexEntry(coll, n); ++n) {
         int32_t at = 0;
-        EXPECT_TRUE(GetRegisterPlacePage(ie->entryIndex, ie->position, at)) << ie->rin;
+        EXPECT_TRUE(GetRegisterPlacePage(coll, ie->entryIndex, ie->position, at)) << ie->rin;
         places[ie->rin] = {ie->position, at};
     }
-    EXPECT_EQ((std::pair<int32_t, int32_t>{0, GetRegisterEntry(0)->page}), places[root]);
+    EXPECT_EQ((std::pair<int32_t, int32_t>{0, GetRegisterEntry(coll, 0)->page}), places[root]);
     EXPECT_EQ((std::pair<int32_t, int32_t>{1, mr.page}), places[wife]) << "the spouse paragraph";
     EXPECT_EQ((std::pair<int32_t, int32_t>{7, nodes[5].page}), places[kids[5]]);
     EXPECT_EQ((std::pair<int32_t, int32_t>{7 + 256, DecodeRegisterMarriage(b).page}), places[inLaw])
         << "the child's spouse";
-    EXPECT_FALSE(GetRegisterPlacePage(0, 9, page)) << "no ninth place";
-    EXPECT_FALSE(GetRegisterPlacePage(0, 7 + 512, page)) << "no second marriage of the child";
-    FreeRegisterBook();
+    EXPECT_FALSE(GetRegisterPlacePage(coll, 0, 9, page)) << "no ninth place";
+    EXPECT_FALSE(GetRegisterPlacePage(coll, 0, 7 + 512, page)) << "no second marriage of the child";
+    FreeRegisterBook(coll);
     // A second collection starts its child-line count again.
-    ASSERT_GT(CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20)), 0);
-    EXPECT_EQ(6, RegisterBook().childLines);
-    FreeRegisterBook();
+    ASSERT_GT(CollectModifiedRegisterBook(coll, PrintedOptions(dc.dc, root, 3, 0, 20)), 0);
+    EXPECT_EQ(6, RegisterBook(coll).childLines);
+    FreeRegisterBook(coll);
 }
 
 const wchar_t kLongNote[] =
@@ -328,6 +333,7 @@ const wchar_t kLongNote[] =
 // a child line and the paragraph of a child's spouse.
 TEST(RegisterBook, PageEntriesOnThePrintersContext)
 {
+    CCollection coll;
     collecttest::EntryFamily f;
     ASSERT_TRUE(f.Started());
     MeasureDC printer(true);
@@ -370,7 +376,7 @@ TEST(RegisterBook, PageEntriesOnThePrintersContext)
             o.photoOpt = o.photoReserve = photo;
             o.photoX = 1500;
             o.photoY = 1000;   // 12 half-lines of 85
-            const int pages = CollectModifiedRegisterBook(o);
+            const int pages = CollectModifiedRegisterBook(coll, o);
             ASSERT_GT(pages, 1);
             if (!photo)
                 plainPages[halfLines] = pages;
@@ -378,9 +384,9 @@ TEST(RegisterBook, PageEntriesOnThePrintersContext)
                 EXPECT_GE(pages, plainPages[halfLines]) << "lines beside the photo are narrower";
             int lastItem = -1, lastOffset = -1, lastHighlight = 0;
             for (int n = 2; n <= pages; ++n) {
-                const ReportPageEntry* e = GetBookPageEntry(n);
+                const ReportPageEntry* e = GetBookPageEntry(coll, n);
                 ASSERT_NE(nullptr, e);
-                ASSERT_NE(nullptr, GetRegisterEntry(e->record));
+                ASSERT_NE(nullptr, GetRegisterEntry(coll, e->record));
                 EXPECT_TRUE(e->part == 0 || e->part == 4 || e->part == 8) << e->part;
                 EXPECT_TRUE(validItem(e->startItem)) << e->startItem;
                 EXPECT_GE(e->highlight, lastHighlight) << "child lines only grow";
@@ -402,16 +408,16 @@ TEST(RegisterBook, PageEntriesOnThePrintersContext)
                             (e->linesDone > 0 ? " inside" : " before"));
             }
             if (photo && halfLines - 12 < 12) {
-                const ReportPageEntry* second = GetBookPageEntry(2);
+                const ReportPageEntry* second = GetBookPageEntry(coll, 2);
                 EXPECT_TRUE(second->startItem == 0 && second->linesDone == 0)
                     << "the entry and its photo go below the title's page";
             }
             // Lisa's husband: his paragraph follows her line.
-            const RegisterMarriageRecord m = MarriagesOf(*GetRegisterEntry(0))[0];
-            const std::vector<RegisterChildNode> nodes = ChildrenOf(m);
+            const RegisterMarriageRecord m = MarriagesOf(coll, *GetRegisterEntry(coll, 0))[0];
+            const std::vector<RegisterChildNode> nodes = ChildrenOf(coll, m);
             ASSERT_EQ(3u, nodes.size());
             uint8_t b[kRegisterMarriageSize];
-            ASSERT_TRUE(ReadBookIndexEntry(nodes[1], 0, b));
+            ASSERT_TRUE(ReadBookIndexEntry(coll, nodes[1], 0, b));
             EXPECT_EQ(lisaMarriage, DecodeRegisterMarriage(b).mrin);
             EXPECT_GE(DecodeRegisterMarriage(b).page, nodes[1].page);
             EXPECT_LE(DecodeRegisterMarriage(b).page, pages);
@@ -425,11 +431,11 @@ TEST(RegisterBook, PageEntriesOnThePrintersContext)
     // each person's notes page is kept where the renderer looks for it.
     BookOptions o = PrintedOptions(printer.dc, root, 3, 0, 30);
     o.otherNotes = 1;
-    const int pages = CollectModifiedRegisterBook(o);
+    const int pages = CollectModifiedRegisterBook(coll, o);
     ASSERT_GT(pages, 0);
     int starts = 0, firstNotes = 0;
     for (int n = 1; n <= pages; ++n) {
-        const ReportPageEntry* e = GetBookPageEntry(n);
+        const ReportPageEntry* e = GetBookPageEntry(coll, n);
         starts += e->part == 5;
         if (e->part == 5)
             firstNotes = n;
@@ -439,20 +445,21 @@ TEST(RegisterBook, PageEntriesOnThePrintersContext)
         }
     }
     EXPECT_EQ(1, starts);
-    EXPECT_EQ(firstNotes, GetRegisterEntry(0)->notesPage) << "the first person's notes begin the section";
-    const RegisterMarriageRecord m = MarriagesOf(*GetRegisterEntry(0))[0];
+    EXPECT_EQ(firstNotes, GetRegisterEntry(coll, 0)->notesPage) << "the first person's notes begin the section";
+    const RegisterMarriageRecord m = MarriagesOf(coll, *GetRegisterEntry(coll, 0))[0];
     EXPECT_GE(m.notesPage, firstNotes) << "the wife's notes";
-    const std::vector<RegisterChildNode> nodes = ChildrenOf(m);
+    const std::vector<RegisterChildNode> nodes = ChildrenOf(coll, m);
     EXPECT_GE(nodes[1].notesPage, m.notesPage) << "Lisa's notes";
     uint8_t b[kRegisterMarriageSize];
-    ASSERT_TRUE(ReadBookIndexEntry(nodes[1], 0, b));
+    ASSERT_TRUE(ReadBookIndexEntry(coll, nodes[1], 0, b));
     EXPECT_GE(DecodeRegisterMarriage(b).notesPage, nodes[1].notesPage) << "her husband's notes";
     EXPECT_EQ(0, nodes[0].notesPage) << "Karl has no notes";
-    FreeRegisterBook();
+    FreeRegisterBook(coll);
 }
 
 TEST(RegisterBook, MissingStartPersonAndTempFilesGone)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG p = f.Person(L"Olle /Ek/", 'M');
@@ -460,11 +467,11 @@ TEST(RegisterBook, MissingStartPersonAndTempFilesGone)
     const size_t before = CollectFamily::FilesLike(temp, L"~JXDUPMR").size() +
                           CollectFamily::FilesLike(temp, L"~mrnodes").size();
     const size_t boxes = f.boxes.Boxes().size();
-    EXPECT_EQ(0, CollectModifiedRegisterBook(WebOptions(p + 50, 4, 0)));
+    EXPECT_EQ(0, CollectModifiedRegisterBook(coll, WebOptions(p + 50, 4, 0)));
     ASSERT_EQ(boxes + 1, f.boxes.Boxes().size()) << "one message";
     EXPECT_NE(std::wstring::npos, f.boxes.Boxes().back().text.find(std::to_wstring(p + 50)))
         << "the message names the record";
-    EXPECT_EQ(nullptr, GetRegisterEntry(0));
+    EXPECT_EQ(nullptr, GetRegisterEntry(coll, 0));
     EXPECT_EQ(before, CollectFamily::FilesLike(temp, L"~JXDUPMR").size() +
                           CollectFamily::FilesLike(temp, L"~mrnodes").size())
         << "no temp file left";
@@ -499,6 +506,7 @@ size_t RegisterTempFiles()
 // no temp file is left. The dialog shows what each phase does.
 TEST(RegisterBook, CancelInEachPhaseLeavesNothing)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG root = WideFamily(f);
@@ -521,33 +529,34 @@ TEST(RegisterBook, CancelInEachPhaseLeavesNothing)
         SCOPED_TRACE(c.phase);
         std::wstring status;
         collecttest::CancelPress press(2, c.shot, [&] {
-            if (GetRegisterPhase() != c.phase)
+            if (GetRegisterPhase(coll) != c.phase)
                 return false;
             wchar_t text[128] = {};
             GetDlgItemTextW(uitest::ThreadDialogs().front(), IDC_COLLECT_STATUS, text, 128);
             status = text;
             return true;
         });
-        EXPECT_EQ(0, CollectModifiedRegisterBook(o));
+        EXPECT_EQ(0, CollectModifiedRegisterBook(coll, o));
         EXPECT_TRUE(press.pressed) << "Cancel was pressed in the phase";
         EXPECT_EQ(LoadStringText(c.status), status);
         if (c.shot)
             EXPECT_TRUE(press.shot);
-        EXPECT_EQ(nullptr, GetRegisterEntry(0));
-        EXPECT_EQ(0, CountPageEntries(Collection(), kCollectorBook));
-        EXPECT_EQ(0, GetRegisterPhase());
-        EXPECT_FALSE(Collection().tempFile.IsOpen());
-        EXPECT_FALSE(Collection().indexFile.IsOpen());
+        EXPECT_EQ(nullptr, GetRegisterEntry(coll, 0));
+        EXPECT_EQ(0, CountPageEntries(coll, kCollectorBook));
+        EXPECT_EQ(0, GetRegisterPhase(coll));
+        EXPECT_FALSE(coll.tempFile.IsOpen());
+        EXPECT_FALSE(coll.indexFile.IsOpen());
         EXPECT_EQ(before, RegisterTempFiles()) << "no temp file is left";
     }
     EXPECT_TRUE(f.boxes.Boxes().empty()) << "Cancel is not a failure";
     // Not cancelled, the same book is made.
-    EXPECT_GT(CollectModifiedRegisterBook(o), 0);
-    FreeRegisterBook();
+    EXPECT_GT(CollectModifiedRegisterBook(coll, o), 0);
+    FreeRegisterBook(coll);
 }
 
 TEST(RegisterBook, NotesAtTheEndOfTheBook)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG root = WideFamily(f);
@@ -555,26 +564,27 @@ TEST(RegisterBook, NotesAtTheEndOfTheBook)
     // The notes at the end have their pages.
     BookOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
     o.otherNotes = 1;
-    const int pages = CollectModifiedRegisterBook(o);
+    const int pages = CollectModifiedRegisterBook(coll, o);
     ASSERT_GT(pages, 0);
     int notesPages = 0, sectionStarts = 0;
     for (int n = 1; n <= pages; ++n) {
-        const ReportPageEntry* e = GetBookPageEntry(n);
+        const ReportPageEntry* e = GetBookPageEntry(coll, n);
         ASSERT_NE(nullptr, e);
         notesPages += e->part == 1 || e->part == 5;
         sectionStarts += e->part == 5;
     }
     EXPECT_EQ(1, sectionStarts) << "the notes section begins once";
     EXPECT_GT(notesPages, 1);
-    const std::vector<RegisterChildNode> sons = ChildrenOf(MarriagesOf(*GetRegisterEntry(0))[0]);
+    const std::vector<RegisterChildNode> sons = ChildrenOf(coll, MarriagesOf(coll, *GetRegisterEntry(coll, 0))[0]);
     ASSERT_EQ(100u, sons.size());
     EXPECT_GT(sons[0].notesPage, 0) << "the son's notes page";
     EXPECT_GE(sons[99].notesPage, sons[0].notesPage);
-    FreeRegisterBook();
+    FreeRegisterBook(coll);
 }
 
 TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
 {
+    CCollection coll;
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const LONG root = f.Person(L"Lang /Not/", 'M');
@@ -590,29 +600,30 @@ TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
     BookOptions o = PrintedOptions(dc.dc, root, 3, 0, 3);
     o.otherNotes = 1;
     o.embedNotes = 1;
-    EXPECT_EQ(0, CollectModifiedRegisterBook(o));
+    EXPECT_EQ(0, CollectModifiedRegisterBook(coll, o));
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_AHN_TOO_LARGE), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_MR_LIMIT_LAYOUT), f.boxes.Boxes()[0].caption);
-    EXPECT_EQ(nullptr, GetRegisterEntry(0));
-    EXPECT_EQ(0, CountPageEntries(Collection(), kCollectorBook));
-    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    EXPECT_EQ(nullptr, GetRegisterEntry(coll, 0));
+    EXPECT_EQ(0, CountPageEntries(coll, kCollectorBook));
+    EXPECT_FALSE(coll.tempFile.IsOpen());
 }
 
 // The sample family's register book, kept as a text artefact: entries,
 // their marriage records and child nodes, and the page entries.
 TEST(RegisterBook, SampleFamilyLayoutArtefact)
 {
+    CCollection coll;
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
     // The person with the most descendants' entries is the root.
     LONG best = 0;
     int most = 0;
     for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
-        if (CollectModifiedRegisterBook(WebOptions(n, 10, 0)) <= 0)
+        if (CollectModifiedRegisterBook(coll, WebOptions(n, 10, 0)) <= 0)
             continue;
-        if (EntryCount() > most)
-            most = EntryCount(), best = n;
+        if (EntryCount(coll) > most)
+            most = EntryCount(coll), best = n;
     }
     ASSERT_GT(most, 1);
     MeasureDC dc;
@@ -620,19 +631,19 @@ TEST(RegisterBook, SampleFamilyLayoutArtefact)
     o.otherNotes = 1;
     o.embedNotes = 1;
     o.index = 1;
-    const int pages = CollectModifiedRegisterBook(o);
+    const int pages = CollectModifiedRegisterBook(coll, o);
     ASSERT_GT(pages, 0);
     std::wstring out = L"Modified register book of RIN " + std::to_wstring(best) + L"\r\n";
     wchar_t line[256];
-    for (int n = 0; const RegisterEntry* e = GetRegisterEntry(n); ++n) {
+    for (int n = 0; const RegisterEntry* e = GetRegisterEntry(coll, n); ++n) {
         swprintf(line, 256, L"entry %d: number %u, RIN %d, placed %d, generation %d, page %d, parent %d\r\n", n,
                  e->number, e->rin, e->placedId, e->generation, e->page, e->parent);
         out += line;
-        for (const RegisterMarriageRecord& m : MarriagesOf(*e)) {
+        for (const RegisterMarriageRecord& m : MarriagesOf(coll, *e)) {
             swprintf(line, 256, L"  marriage %d: spouse %d, page %d, children %d\r\n", m.mrin, m.spouse, m.page,
                      m.childrenUsed);
             out += line;
-            for (const RegisterChildNode& c : ChildrenOf(m)) {
+            for (const RegisterChildNode& c : ChildrenOf(coll, m)) {
                 swprintf(line, 256, L"    child %u: RIN %d, no entry %d, repeat %d, page %d, own entry %d\r\n",
                          c.number, c.rin, c.noEntry, c.repeated, c.page, c.ownEntry);
                 out += line;
@@ -640,7 +651,7 @@ TEST(RegisterBook, SampleFamilyLayoutArtefact)
         }
     }
     for (int n = 1; n <= pages; ++n) {
-        const ReportPageEntry* e = GetBookPageEntry(n);
+        const ReportPageEntry* e = GetBookPageEntry(coll, n);
         ASSERT_NE(nullptr, e);
         swprintf(line, 256,
                  L"page %d: record %d, part %d, in record %d, child lines %d, item %d, highlight %d, at %d\r\n",
@@ -648,7 +659,7 @@ TEST(RegisterBook, SampleFamilyLayoutArtefact)
                  e->linesDone);
         out += line;
     }
-    FreeRegisterBook();
+    FreeRegisterBook(coll);
     const std::wstring path = testpaths::ArtefactDir() + L"\\register-book-layout.txt";
     FILE* file = _wfopen(path.c_str(), L"wb");
     ASSERT_NE(nullptr, file);

@@ -73,10 +73,11 @@ template <class Base>
 class CSpanRecording : public CRecording<Base> {
 public:
     CSpanRecording(TextLog* log, SpanLog* spans) : CRecording<Base>(log), m_spans(spans) {}
+    using Base::Collected;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override
     {
         m_spans->page = pInfo ? (int)pInfo->m_nCurPage : 0;
-        const ReportPageEntry* entry = GetBookPageEntry(m_spans->page);
+        const ReportPageEntry* entry = GetBookPageEntry(this->Collected(), m_spans->page);
         m_spans->parts[m_spans->page] = entry ? entry->part : -1;
         if (entry)
             m_spans->starts[m_spans->page] = *entry;
@@ -346,7 +347,7 @@ TEST_F(BookOnADeepLine, AhnentafelEveryEntryIsDrawnWholeOverShortPagesInAnyOrder
             for (const DrawnText& t : p)
                 references += t.text.find(see) == 0;
         EXPECT_GE(references, 2) << "the repeated couple points to its first entries";
-        EXPECT_EQ(GetBookEntry(0), nullptr) << "the collection is freed at the end";
+        EXPECT_EQ(GetBookEntry(book.Collected(), 0), nullptr) << "the collection is freed at the end";
 
         // Each page alone, last first, draws what it drew in order.
         ExpectSameAlone<CAhnBook>(log, spans, pages);

@@ -774,7 +774,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     CPrintInfo info;
     EXPECT_FALSE(custom.OnPreparePrinting(&info));
     EXPECT_FALSE(static_cast<const CCollection*>(custom.OwnedCollection())->tempFile.IsOpen());
-    EXPECT_EQ(GetCustomReportRowCount(), 0);
+    EXPECT_EQ(GetCustomReportRowCount(CollectionOf(custom.OwnedCollection())), 0);
     SetDocumentSelection(nullptr);
     // No selection at all: said, not a silent empty run.
     const size_t before = f.boxes.Boxes().size();

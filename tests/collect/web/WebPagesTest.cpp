@@ -104,7 +104,7 @@ WebSite SiteIn(const wchar_t* name, int type, LONG start)
 }
 
 // The person of the sample family with the most entries of a kind.
-LONG MostEntries(bool descendants)
+LONG MostEntries(CCollection& coll, bool descendants)
 {
     LONG best = 0;
     int most = 0;
@@ -115,22 +115,23 @@ LONG MostEntries(bool descendants)
         o.generations = 10;
         o.halfLinesPerPage = descendants ? 12 : 32;
         int count = 0;
-        if (descendants ? CollectModifiedRegisterBook(o) > 0 : CollectAhnentafelBook(o) > 0)
-            while (descendants ? GetRegisterEntry(count) != nullptr : GetBookEntry(count) != nullptr)
+        if (descendants ? CollectModifiedRegisterBook(coll, o) > 0 : CollectAhnentafelBook(coll, o) > 0)
+            while (descendants ? GetRegisterEntry(coll, count) != nullptr : GetBookEntry(coll, count) != nullptr)
                 ++count;
         if (count > most)
             most = count, best = n;
     }
-    FreeRegisterBook();
-    FreeAhnentafelBook();
+    FreeRegisterBook(coll);
+    FreeAhnentafelBook(coll);
     return best;
 }
 
 TEST(WebPages, SampleFamilySitesOfEachType)
 {
+    CCollection coll;
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
-    const LONG root = MostEntries(true), young = MostEntries(false);
+    const LONG root = MostEntries(coll, true), young = MostEntries(coll, false);
     ASSERT_GT(root, 0);
     ASSERT_GT(young, 0);
     struct Case {
@@ -381,6 +382,7 @@ void MarkList(const std::vector<LONG>& marked)
 // a page; the name index links each person to where a page shows it.
 TEST(WebPages, CustomListOfMarkedPeople)
 {
+    CCollection coll;
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     const std::wstring hostile = L"<script>x\"><img src=x onerror=alert(1)>&amp;";   // no slash: one surname
@@ -406,12 +408,12 @@ TEST(WebPages, CustomListOfMarkedPeople)
     MarkList(marked);
     testpaths::ScratchProfile::SetInt(WebKey(), L"Live", 1);
 
-    ASSERT_EQ(3, CollectWebCustomList(*GetDocumentSelection(), kWebFamiliesPerPage, kWebIndividualsPerPage))
+    ASSERT_EQ(3, CollectWebCustomList(coll, *GetDocumentSelection(), kWebFamiliesPerPage, kWebIndividualsPerPage))
         << "one family page, 33 individuals on two pages";
-    EXPECT_EQ(1, GetWebCustomPageNumber(0, own));
-    EXPECT_EQ(2, GetWebCustomPageNumber(alone, 0));
-    EXPECT_EQ(3, GetWebCustomPageNumber(living, 0)) << "the 33rd individual";
-    FreeWebCustomList();
+    EXPECT_EQ(1, GetWebCustomPageNumber(coll, 0, own));
+    EXPECT_EQ(2, GetWebCustomPageNumber(coll, alone, 0));
+    EXPECT_EQ(3, GetWebCustomPageNumber(coll, living, 0)) << "the 33rd individual";
+    FreeWebCustomList(coll);
 
     WebSite site = SiteIn(L"web-custom", kWebCustomList, 0);
     site.heading = L"Marked";
@@ -453,10 +455,11 @@ TEST(WebPages, CustomListOfMarkedPeople)
 // a message, the page being written is the last, and no index follows.
 TEST(WebPages, CancelWhileThePersonPagesAreWritten)
 {
+    CCollection coll;
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
     testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", 0);
-    WebSite site = SiteIn(L"", kWebDescendants, MostEntries(true));
+    WebSite site = SiteIn(L"", kWebDescendants, MostEntries(coll, true));
     site.folder = f.dir.File(L"cancelled");
     const std::wstring caption = LoadStringText(IDS_WEB_PROGRESS);
     int page = 0;   // the page the counter showed at the press

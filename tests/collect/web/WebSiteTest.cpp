@@ -226,8 +226,8 @@ TEST(WebSite, ContentsPageWithHostileTexts)
     site.backLinkText = kHostile;
     site.pageCount = 3;
     ASSERT_TRUE(PrepareWebFolder(site));
-    ASSERT_TRUE(CopyWebImages(site));
-    ASSERT_TRUE(WriteWebTocPage(site));
+    ASSERT_TRUE(CopyWebImages(site, nullptr));
+    ASSERT_TRUE(WriteWebTocPage(site, nullptr));
     const std::string page = testpaths::ReadFileBytes(site.folder + L"\\index.htm");
     EXPECT_EQ(0u, page.find("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\""));
     EXPECT_EQ(std::string::npos, page.find("<script")) << "no script element";
@@ -243,7 +243,7 @@ TEST(WebSite, ContentsPageWithHostileTexts)
     site.backLink = L"http://example.org/?a=1&b=2";
     site.title = L"";
     site.heading = L"Ancestors of \x5c71\x7530 \x592a\x90ce";
-    ASSERT_TRUE(WriteWebTocPage(site));
+    ASSERT_TRUE(WriteWebTocPage(site, nullptr));
     EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site.folder + L"\\index.htm").find("http://example.org/?a=1&amp;b=2"));
     for (int page = 1; page <= site.pageCount; ++page) {
         CWebPageFile file;
