@@ -13,7 +13,6 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
 
 #include <algorithm>
@@ -435,8 +434,8 @@ int CollectAhnentafelBook(const BookOptions& options)
     AhnBook().notes = BookNotesFilter();
     StartBookCollection(options, IDS_AHN_BOOK);
     CapBookGenerations(kBookMaxGenerations);   // keeps (1)
-    AhnBook().confidential = GetBkRptConfident();
-    AhnBook().notes = ReadBookNotesFilter();
+    AhnBook().confidential = GetBookOptions().settings->BkRptConfident;
+    AhnBook().notes = ReadBookNotesFilter(*GetBookOptions().settings);
     AhnentafelBook().entries.reserve(20);
     AhnBook().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
     AhnentafelBook().nextPlacedId = AhnBook().highestRin;

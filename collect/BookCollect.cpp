@@ -54,6 +54,12 @@ const BookMeasures& GetBookMeasures()
     return BookCollection().measures;
 }
 
+void TakeBookSettings(BookOptions& options)
+{
+    if (!options.settings)
+        options.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+}
+
 void StartBookCollection(const BookOptions& options, UINT captionId)
 {
     BookCollection().options = BookOptions();
@@ -61,6 +67,7 @@ void StartBookCollection(const BookOptions& options, UINT captionId)
     BookCollection().failed = false;
     BookCollection().options = options;
     BookOptions& o = BookCollection().options;
+    TakeBookSettings(o);
     o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
     o.indexColumns = std::max(1, o.indexColumns);
     o.halfLineHeight = std::max(1, o.halfLineHeight);

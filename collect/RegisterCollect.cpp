@@ -16,7 +16,6 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/registerbook.h"
 #include "media/MediaItems.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
 
 #include <algorithm>
@@ -938,11 +937,12 @@ int CollectModifiedRegisterBook(const BookOptions& options)
     o.repeat = std::max(0, std::min(o.repeat, 2));
     if (o.mode == 2)
         o.halfLinesPerPage = kRegisterWebEntriesPerPage;
-    o.endChapter = GetBkRptEndChap();
-    o.actText = GetBkRptActText();
-    o.comments = GetBkRptComments();
-    Reg().confidential = GetBkRptConfident();
-    Reg().notes = ReadBookNotesFilter();
+    TakeBookSettings(o);
+    o.endChapter = o.settings->BkRptEndChap;
+    o.actText = o.settings->BkRptActText;
+    o.comments = o.settings->BkRptComments;
+    Reg().confidential = o.settings->BkRptConfident;
+    Reg().notes = ReadBookNotesFilter(*o.settings);
     StartBookCollection(o, IDS_MR_BOOK);
     RegisterBook().nextNumber = 1;
     RegisterBook().nodeEnd = 0;

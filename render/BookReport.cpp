@@ -98,7 +98,7 @@ void CBookReport::ReadSettings()
     s.comments = CReport::Settings().BkRptComments;
     s.titleOnly = CReport::Settings().BkRptTitleOnly;
     s.confidential = CReport::Settings().BkRptConfident;
-    s.notes = ReadBookNotesFilter();
+    s.notes = ReadBookNotesFilter(CReport::Settings());
     m_bSuppressRin = CReport::Settings().BkRptSuppressRIN;
     s.suppressRin = m_bSuppressRin;
     s.numberOption = NumberOption();
@@ -138,6 +138,7 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     o.halfLinesPerPage = m_nPageLines;
     o.notesFont = nullptr;   // the collector's notes set: the same font the pages draw with
     o.halfLineHeight = m_nHalfLine;
+    o.settings = std::make_shared<const ReportSettingsSnapshot>(CReport::Settings());
     o.indexColumns = std::max(1, (width - minimum) / step + 1);
     o.host = CollectHost();
     const int pages = m_kind.collect(o);
