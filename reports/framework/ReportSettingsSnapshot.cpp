@@ -3,8 +3,10 @@
 // ReportSettingsSnapshot.h).
 #include "reports/framework/ReportSettingsSnapshot.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
+#include <vector>
 
 #include "reports/framework/ReportSettings.h"
 
@@ -52,13 +54,30 @@ const TextField kTextFields[] = {
 #undef KYV_RS_COLOR
 #undef KYV_RS_FONT
 
+// Orders fields by section, then key.
 template <typename Field>
-const Field* Find(const Field* begin, const Field* end, const wchar_t* section, const wchar_t* key)
+bool Before(const Field& a, const wchar_t* section, const wchar_t* key)
 {
-    for (const Field* f = begin; f != end; ++f)
-        if (wcscmp(f->section, section) == 0 && wcscmp(f->key, key) == 0)
-            return f;
-    return nullptr;
+    const int bySection = wcscmp(a.section, section);
+    return bySection < 0 || (bySection == 0 && wcscmp(a.key, key) < 0);
+}
+
+// The field of a key by binary search over a sorted copy of the table
+// (renderers read keys by name for every box of a chart), null when none.
+template <typename Field, size_t N>
+const Field* Find(const Field (&table)[N], const wchar_t* section, const wchar_t* key)
+{
+    static const std::vector<Field> sorted = [&table] {
+        std::vector<Field> v(std::begin(table), std::end(table));
+        std::sort(v.begin(), v.end(), [](const Field& a, const Field& b) { return Before(a, b.section, b.key); });
+        return v;
+    }();
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), 0, [section, key](const Field& f, int) {
+        return Before(f, section, key);
+    });
+    if (at == sorted.end() || wcscmp(at->section, section) != 0 || wcscmp(at->key, key) != 0)
+        return nullptr;
+    return &*at;
 }
 
 } // namespace
@@ -84,12 +103,12 @@ ReportSettingsSnapshot ReportSettingsSnapshot::Read()
 
 int ReportSettingsSnapshot::Int(const wchar_t* section, const wchar_t* key, int fallback) const
 {
-    const IntField* f = Find(std::begin(kIntFields), std::end(kIntFields), section, key);
+    const IntField* f = Find(kIntFields, section, key);
     return f ? this->*(f->field) : fallback;
 }
 
 std::wstring ReportSettingsSnapshot::Text(const wchar_t* section, const wchar_t* key) const
 {
-    const TextField* f = Find(std::begin(kTextFields), std::end(kTextFields), section, key);
+    const TextField* f = Find(kTextFields, section, key);
     return f ? this->*(f->field) : std::wstring();
 }
