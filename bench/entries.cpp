@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     o.usableHeight = 9500;
     o.noteLineHeight = 150;
     o.selection = &marked;
-    o.settings = ReadSummarySettings();
+    o.settings = ReadSummarySettings(ReportSettingsSnapshot::Read());
     o.settings.showOrv = 1;
     o.settings.contact = 1;
     KYV_PHASE_START();

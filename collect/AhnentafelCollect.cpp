@@ -13,7 +13,6 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
 
 #include <algorithm>
@@ -437,8 +436,8 @@ int CollectAhnentafelBook(CCollection& coll, const BookOptions& options)
     AhnBook(coll).notes = BookNotesFilter();
     StartBookCollection(coll, options, IDS_AHN_BOOK);
     CapBookGenerations(coll, kBookMaxGenerations);   // keeps (1)
-    AhnBook(coll).confidential = GetBkRptConfident();
-    AhnBook(coll).notes = ReadBookNotesFilter();
+    AhnBook(coll).confidential = GetBookOptions(coll).settings->BkRptConfident;
+    AhnBook(coll).notes = ReadBookNotesFilter(*GetBookOptions(coll).settings);
     AhnentafelBook(coll).entries.reserve(20);
     AhnBook(coll).highestRin = K5_GetHighestRecordNumber(kKindIndividual);
     AhnentafelBook(coll).nextPlacedId = AhnBook(coll).highestRin;

@@ -44,6 +44,12 @@ const BookOptions& GetBookOptions(CCollection& coll) { return BookCollection(col
 
 const BookMeasures& GetBookMeasures(CCollection& coll) { return BookCollection(coll).measures; }
 
+void TakeBookSettings(BookOptions& options)
+{
+    if (!options.settings)
+        options.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+}
+
 void StartBookCollection(CCollection& coll, const BookOptions& options, UINT captionId)
 {
     BookCollection(coll).options = BookOptions();
@@ -51,6 +57,7 @@ void StartBookCollection(CCollection& coll, const BookOptions& options, UINT cap
     BookCollection(coll).failed = false;
     BookCollection(coll).options = options;
     BookOptions& o = BookCollection(coll).options;
+    TakeBookSettings(o);
     o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
     o.indexColumns = std::max(1, o.indexColumns);
     o.halfLineHeight = std::max(1, o.halfLineHeight);

@@ -8,7 +8,6 @@
 #include "collect/Footnotes.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
 
 #include <algorithm>
@@ -59,11 +58,11 @@ std::wstring FilterBookNotes(const std::wstring& note, bool markedOnly, bool con
     return out;
 }
 
-BookNotesFilter ReadBookNotesFilter()
+BookNotesFilter ReadBookNotesFilter(const ReportSettingsSnapshot& run)
 {
     BookNotesFilter f;
-    f.markedOnly = GetBkRptMarkedOnly() != 0;
-    f.confidential = GetBkRptConfident() != 0;
+    f.markedOnly = run.BkRptMarkedOnly != 0;
+    f.confidential = run.BkRptConfident != 0;
     return f;
 }
 
@@ -163,7 +162,7 @@ int MeasureBookFootnotes(CCollection& coll, int32_t chapter, ICollectProgress* p
     }
     const int highlight = o.endChapter ? 1 : 3;
     const int estimate = std::max(1, o.textWidth / 85);
-    const int titleOnly = GetBkRptTitleOnly();
+    const int titleOnly = o.settings->BkRptTitleOnly;
     for (int32_t k = first; k < end; ++k) {
         // keeps (4): the label is the number the footnote has in the text
         wchar_t label[24];

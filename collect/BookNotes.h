@@ -40,6 +40,7 @@
 #ifndef KYV_COLLECT_BOOKNOTES_H
 #define KYV_COLLECT_BOOKNOTES_H
 
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "reports/framework/StyleTags.h"
 
 class CCollection;
@@ -74,13 +75,13 @@ bool ForEachNotesParagraph(const std::wstring& text, Fn fn)
     }
     return true;
 }
-// The books' choice of note paragraphs (BkRpt MarkedOnly and Confident),
-// read from the settings once for a collection or a printing.
+// The books' choice of note paragraphs (BkRpt MarkedOnly and Confident)
+// in a run's settings, taken once for a collection or a printing.
 struct BookNotesFilter {
     bool markedOnly = false;
     bool confidential = false;
 };
-BookNotesFilter ReadBookNotesFilter();
+BookNotesFilter ReadBookNotesFilter(const ReportSettingsSnapshot& run);
 // The notes text of an individual as books print it; empty when none.
 std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter);
 

@@ -26,6 +26,7 @@
 #define KYV_COLLECT_FAMILYGROUPCOLLECT_H
 
 #include "collect/CollectProtocol.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "reports/framework/StyleTags.h"
 
 #include <cstdint>
@@ -84,8 +85,8 @@ struct FamilyGroupOptions {
     FgrSettings settings;
 };
 
-// The options of the family group record as stored by the Reports dialog.
-FgrSettings ReadFgrSettings();
+// The options of the family group record in a run's settings.
+FgrSettings ReadFgrSettings(const ReportSettingsSnapshot& run);
 
 // Where the next line of a note or source text begins, wrapped to `width`
 // on the context (style tags followed in the set): the one wrapping rule of

@@ -16,7 +16,6 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/registerbook.h"
 #include "media/MediaItems.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
 
 #include <algorithm>
@@ -955,11 +954,12 @@ int CollectModifiedRegisterBook(CCollection& coll, const BookOptions& options)
     o.repeat = std::max(0, std::min(o.repeat, 2));
     if (o.mode == 2)
         o.halfLinesPerPage = kRegisterWebEntriesPerPage;
-    o.endChapter = GetBkRptEndChap();
-    o.actText = GetBkRptActText();
-    o.comments = GetBkRptComments();
-    Reg(coll).confidential = GetBkRptConfident();
-    Reg(coll).notes = ReadBookNotesFilter();
+    TakeBookSettings(o);
+    o.endChapter = o.settings->BkRptEndChap;
+    o.actText = o.settings->BkRptActText;
+    o.comments = o.settings->BkRptComments;
+    Reg(coll).confidential = o.settings->BkRptConfident;
+    Reg(coll).notes = ReadBookNotesFilter(*o.settings);
     StartBookCollection(coll, o, IDS_MR_BOOK);
     RegisterBook(coll).nextNumber = 1;
     RegisterBook(coll).nodeEnd = 0;

@@ -9,7 +9,6 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
 #include "search/SearchServices.h"
@@ -345,19 +344,19 @@ std::vector<SummaryFamilyRow> SummaryMarriageRows(int32_t rin)
     return rows;
 }
 
-SummarySettings ReadSummarySettings()
+SummarySettings ReadSummarySettings(const ReportSettingsSnapshot& run)
 {
     SummarySettings s;
     s.showOrv = GetShowOrdinances();
-    s.confident = GetIndRptConfident();
-    s.notes = GetIndRptNotes();
-    s.source = GetIndRptSource();
-    s.contact = GetIndRptContact();
-    s.parInd = GetIndRptParInd();
-    s.markedOnly = GetIndRptMarkedOnly();
-    s.comments = GetIndRptComments();
-    s.actText = GetIndRptActText();
-    s.titleOnly = GetIndRptTitleOnly();
+    s.confident = run.IndRptConfident;
+    s.notes = run.IndRptNotes;
+    s.source = run.IndRptSource;
+    s.contact = run.IndRptContact;
+    s.parInd = run.IndRptParInd;
+    s.markedOnly = run.IndRptMarkedOnly;
+    s.comments = run.IndRptComments;
+    s.actText = run.IndRptActText;
+    s.titleOnly = run.IndRptTitleOnly;
     return s;
 }
 

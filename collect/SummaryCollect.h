@@ -19,6 +19,7 @@
 #define KYV_COLLECT_SUMMARYCOLLECT_H
 
 #include "collect/CollectProtocol.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +45,8 @@ struct SummarySettings {
     int showOrv = 0, confident = 0, notes = 1, source = 1, contact = 0, parInd = 0;
     int markedOnly = 0, comments = 1, actText = 1, titleOnly = 0;
 };
-// The settings as the Reports dialog left them (IndRpt keys, ShowORV).
-SummarySettings ReadSummarySettings();
+// The settings of a run (IndRpt keys) and ShowORV.
+SummarySettings ReadSummarySettings(const ReportSettingsSnapshot& run);
 
 struct SummaryOptions {
     ICollectHost* host = nullptr;   // the run's host; null: the progress dialog

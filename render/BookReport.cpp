@@ -16,7 +16,6 @@
 #include "media/MediaItems.h"
 #include "render/TextFitRule.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "reports/rtf/RTFImage.h"
 #include "reports/rtf/RTFParagraphs.h"
@@ -71,35 +70,36 @@ CBookReport::~CBookReport() = default;
 
 void CBookReport::LoadMargins()
 {
-    LoadPageMargins(m_margins, {GetBkRptPageLM, GetBkRptPageTM, GetBkRptPageRM, GetBkRptPageBM});
+    LoadPageMargins(m_margins, CReport::Settings(), {&ReportSettingsSnapshot::BkRptPageLM, &ReportSettingsSnapshot::BkRptPageTM,
+                                                     &ReportSettingsSnapshot::BkRptPageRM, &ReportSettingsSnapshot::BkRptPageBM});
 }
 
 void CBookReport::ReadSettings()
 {
     Settings& s = m_set;
-    s.sourceNotes = GetBkRptSourceNotes();
-    s.otherNotes = GetBkRptOtherNotes();
-    s.embedNotes = GetBkRptEmbedNotes();
-    s.endChapter = GetBkRptEndChap();
-    s.index = GetBkRptIndex();
-    s.newPage = GetBkRptNewPg();
-    s.orv = GetBkRptORV();
-    s.generations = GetBkRptGens();
-    s.repeat = GetBkRptRepeat();
-    s.photoOpt = GetBkRptPhotoOpt();
-    s.photoPlace = GetBkRptPhotoPlace();
-    s.photoReserve = GetBkRptPhotoRsrv();
-    s.photoX = GetBkRptPhotoX();
-    s.photoY = GetBkRptPhotoY();
-    s.otherEvents = GetBkRptOtherEvents();
-    s.parInd = GetBkRptParInd();
-    s.relInd = GetBkRptRelInd();
-    s.actText = GetBkRptActText();
-    s.comments = GetBkRptComments();
-    s.titleOnly = GetBkRptTitleOnly();
-    s.confidential = GetBkRptConfident();
-    s.notes = ReadBookNotesFilter();
-    m_bSuppressRin = GetBkRptSuppressRIN();
+    s.sourceNotes = CReport::Settings().BkRptSourceNotes;
+    s.otherNotes = CReport::Settings().BkRptOtherNotes;
+    s.embedNotes = CReport::Settings().BkRptEmbedNotes;
+    s.endChapter = CReport::Settings().BkRptEndChap;
+    s.index = CReport::Settings().BkRptIndex;
+    s.newPage = CReport::Settings().BkRptNewPg;
+    s.orv = CReport::Settings().BkRptORV;
+    s.generations = CReport::Settings().BkRptGens;
+    s.repeat = CReport::Settings().BkRptRepeat;
+    s.photoOpt = CReport::Settings().BkRptPhotoOpt;
+    s.photoPlace = CReport::Settings().BkRptPhotoPlace;
+    s.photoReserve = CReport::Settings().BkRptPhotoRsrv;
+    s.photoX = CReport::Settings().BkRptPhotoX;
+    s.photoY = CReport::Settings().BkRptPhotoY;
+    s.otherEvents = CReport::Settings().BkRptOtherEvents;
+    s.parInd = CReport::Settings().BkRptParInd;
+    s.relInd = CReport::Settings().BkRptRelInd;
+    s.actText = CReport::Settings().BkRptActText;
+    s.comments = CReport::Settings().BkRptComments;
+    s.titleOnly = CReport::Settings().BkRptTitleOnly;
+    s.confidential = CReport::Settings().BkRptConfident;
+    s.notes = ReadBookNotesFilter(CReport::Settings());
+    m_bSuppressRin = CReport::Settings().BkRptSuppressRIN;
     s.suppressRin = m_bSuppressRin;
     s.numberOption = NumberOption();
     s.capSurname = GetOptions().m_nCapSurname;
@@ -138,6 +138,7 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     o.halfLinesPerPage = m_nPageLines;
     o.notesFont = nullptr;   // the collector's notes set: the same font the pages draw with
     o.halfLineHeight = m_nHalfLine;
+    o.settings = std::make_shared<const ReportSettingsSnapshot>(CReport::Settings());
     o.indexColumns = std::max(1, (width - minimum) / step + 1);
     o.host = CollectHost();
     const int pages = m_kind.collect(Collected(), o);

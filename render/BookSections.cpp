@@ -17,7 +17,6 @@
 #include "lang/ids/books.h"
 #include "media/MediaItems.h"
 #include "render/TextFitRule.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "reports/rtf/RTFObject.h"
 #include "text/NumberWords.h"
@@ -37,9 +36,9 @@ namespace {
 
 void CBookReport::DrawBookTitle(CDC* pDC, bool registerBook)
 {
-    std::wstring prefix = registerBook ? GetMRRptTitlePrefix() : GetAhnRptTitlePrefix();
-    std::wstring suffix = registerBook ? GetMRRptTitleSuffix() : GetAhnRptTitleSuffix();
-    const bool useName = (registerBook ? GetMRRptUseName() : GetAhnRptUseName()) != 0;
+    std::wstring prefix = registerBook ? CReport::Settings().MRRptTitlePrefix : CReport::Settings().AhnRptTitlePrefix;
+    std::wstring suffix = registerBook ? CReport::Settings().MRRptTitleSuffix : CReport::Settings().AhnRptTitleSuffix;
+    const bool useName = (registerBook ? CReport::Settings().MRRptUseName : CReport::Settings().AhnRptUseName) != 0;
     if (useName || !suffix.empty()) {
         if (!prefix.empty() && prefix.back() != L' ')
             prefix += L' ';

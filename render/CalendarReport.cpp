@@ -16,7 +16,6 @@
 #include "render/ChartBox.h"
 #include "render/ReportFonts.h"
 #include "render/TextFitRule.h"
-#include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "text/ScriptText.h"
@@ -124,14 +123,14 @@ std::vector<CalendarOverflowPlace> PlaceCalendarOverflow(const std::vector<Calen
 CCalendarReport::CCalendarReport()
 {
     SetRunCollection(std::make_unique<CCollection>());
-    m_month = std::max(0, std::min(11, GetCalendarRptMonth()));   // keeps (1)
-    m_year = GetCalendarRptYear();
+    m_month = std::max(0, std::min(11, Settings().CalendarRptMonth));   // keeps (1)
+    m_year = Settings().CalendarRptYear;
     if (m_year == 0)
         m_year = ThisYear();
-    m_startDay = std::max(0, std::min(6, GetCalendarRptStartDayOfWeek()));
-    m_age = GetCalendarRptAge();
-    m_ageUnder = GetCalendarRptAgeUnder();
-    m_womenName = GetCalendarRptWomenName();
+    m_startDay = std::max(0, std::min(6, Settings().CalendarRptStartDayOfWeek));
+    m_age = Settings().CalendarRptAge;
+    m_ageUnder = Settings().CalendarRptAgeUnder;
+    m_womenName = Settings().CalendarRptWomenName;
 }
 
 CCalendarReport::~CCalendarReport() = default;
@@ -148,19 +147,20 @@ CString CCalendarReport::GetTitle() { return Str(IDS_CALENDAR_PROGRESS); }
 
 void CCalendarReport::LoadMargins()
 {
-    LoadPageMargins(m_margins,
-                    {GetCalendarRptPageLM, GetCalendarRptPageTM, GetCalendarRptPageRM, GetCalendarRptPageBM});
+    LoadPageMargins(m_margins, Settings(),
+                    {&ReportSettingsSnapshot::CalendarRptPageLM, &ReportSettingsSnapshot::CalendarRptPageTM,
+                     &ReportSettingsSnapshot::CalendarRptPageRM, &ReportSettingsSnapshot::CalendarRptPageBM});
 }
 
 int CCalendarReport::Allowance() const
 {
     static const int kAllowance[3] = {140, 180, 260};
-    return kAllowance[std::max(0, std::min(2, GetCalendarRptBoxCorner()))];   // keeps (1)
+    return kAllowance[std::max(0, std::min(2, Settings().CalendarRptBoxCorner))];   // keeps (1)
 }
 
 void CCalendarReport::Measure(CalendarLayout& out, HDC dc, int gridWidth, int gridHeight) const
 {
-    const std::wstring days = GetFontCalDays(), date = GetFontCalDate(), text = GetFontCalText();
+    const std::wstring days = Settings().FontCalDays, date = Settings().FontCalDate, text = Settings().FontCalText;
     MeasureCalendarCell(out, gridWidth, gridHeight, m_year, m_month, m_startDay, kTextInsetX, kTextInsetY,
                         days.c_str(), date.c_str(), text.c_str(), dc, kOverflowBoxWidth);
 }
@@ -183,7 +183,7 @@ int CCalendarReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrint
     const HDC dc = pPrinterDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     const int n = Allowance();
-    const int titleEm = ParseReportFont(GetFontCalTitle()).Height();
+    const int titleEm = ParseReportFont(Settings().FontCalTitle).Height();
     CalendarLayout m{};
     Measure(m, dc, width - 2 * n - 8, height - titleEm * 3 / 2 - n - 8);
     ::SetMapMode(dc, oldMode);
@@ -191,10 +191,10 @@ int CCalendarReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrint
     CalendarSettings s;
     s.year = m_year;
     s.month = m_month + 1;
-    s.living = GetCalendarRptLiving();
-    s.birthday = GetCalendarRptBirthday();
-    s.anniversary = GetCalendarRptAnniversary();
-    s.divorceStat = GetCalendarRptDivorceStat();
+    s.living = Settings().CalendarRptLiving;
+    s.birthday = Settings().CalendarRptBirthday;
+    s.anniversary = Settings().CalendarRptAnniversary;
+    s.divorceStat = Settings().CalendarRptDivorceStat;
     const CSearchFilter* filter = GetDocumentSelection();
     const CBitArray* set = filter ? filter->GetSet(CSearchFilter::kResultSet) : nullptr;
     CBitArray none;
@@ -225,8 +225,8 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         return;
     const HDC dc = AttribDC(pDC);
     const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
-    const ReportFontSpec title = ParseReportFont(GetFontCalTitle()), date = ParseReportFont(GetFontCalDate()),
-                         days = ParseReportFont(GetFontCalDays()), text = ParseReportFont(GetFontCalText());
+    const ReportFontSpec title = ParseReportFont(Settings().FontCalTitle), date = ParseReportFont(Settings().FontCalDate),
+                         days = ParseReportFont(Settings().FontCalDays), text = ParseReportFont(Settings().FontCalText);
     m_fTitle.Reset(title.Create());
     m_fDate.Reset(date.Create());
     m_fDays.Reset(days.Create());
@@ -235,10 +235,10 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_dateEm = date.Height();
     m_daysEm = days.Height();
     m_textEm = text.Height();
-    m_shade.Reset(::CreateSolidBrush(GetCalendarRptShadeColor()));
-    m_back.Reset(::CreateSolidBrush(GetCalendarRptBackColor()));
-    m_border.Reset(::CreatePen(PS_SOLID, GetCalendarRptBoxLine() == 1 ? 10 : 4, GetCalendarRptBorderLineColor()));
-    m_line.Reset(::CreatePen(PS_SOLID, 4, GetCalendarRptLineColor()));
+    m_shade.Reset(::CreateSolidBrush(Settings().CalendarRptShadeColor));
+    m_back.Reset(::CreateSolidBrush(Settings().CalendarRptBackColor));
+    m_border.Reset(::CreatePen(PS_SOLID, Settings().CalendarRptBoxLine == 1 ? 10 : 4, Settings().CalendarRptBorderLineColor));
+    m_line.Reset(::CreatePen(PS_SOLID, 4, Settings().CalendarRptLineColor));
     PrintableAreaRecord area{};
     GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
     SetRtfPageFromPrinter(pDC);
@@ -253,8 +253,8 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 
 CString CCalendarReport::Title(int page) const
 {
-    CString prefix = GetCalendarRptTitlePrefix().c_str(), suffix = GetCalendarRptTitleSuffix().c_str();
-    const bool useName = GetCalendarRptUseName() != 0;
+    CString prefix = Settings().CalendarRptTitlePrefix.c_str(), suffix = Settings().CalendarRptTitleSuffix.c_str();
+    const bool useName = Settings().CalendarRptUseName != 0;
     SpaceTitleAround(prefix, suffix, useName);
     CString title = prefix;
     if (useName) {
@@ -282,8 +282,8 @@ void CCalendarReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     const HGDIOBJ oldBrush = ::GetCurrentObject(dc, OBJ_BRUSH);
 
     RECT textRect{};
-    DrawChartBoxShape(this, pDC, m_frame.left, m_frame.top, m_frame.right, m_frame.bottom, GetCalendarRptBoxLine(),
-                      std::max(0, std::min(2, GetCalendarRptBoxCorner())), 0, GetCalendarRptBoxShade(), 0,
+    DrawChartBoxShape(this, pDC, m_frame.left, m_frame.top, m_frame.right, m_frame.bottom, Settings().CalendarRptBoxLine,
+                      std::max(0, std::min(2, Settings().CalendarRptBoxCorner)), 0, Settings().CalendarRptBoxShade, 0,
                       m_border.Get(), &textRect, 1, m_shade.Get(), nullptr, 0, 1);
 
     // The title in the title font, made smaller where it is wider than the
@@ -294,7 +294,7 @@ void CCalendarReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     const int room = m_frame.right - m_frame.left - 80;
     scoped::Font fitted;
     if (room > 0 && tw > room) {
-        const ReportFontSpec titleFont = ParseReportFont(GetFontCalTitle());
+        const ReportFontSpec titleFont = ParseReportFont(Settings().FontCalTitle);
         fitted.Reset(MakeReportFont(std::max(1, (int)((long long)titleFont.Height() * room / tw)), titleFont.weight,
                                     titleFont.italic != 0, FF_DONTCARE, titleFont.face));
         ::SelectObject(dc, fitted.Get());

@@ -8,7 +8,6 @@
 #include "db/engine/K5.h"
 #include "db/model/UserEvent.h"
 #include "reports/framework/Report.h"
-#include "reports/framework/ReportSettings.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -267,38 +266,38 @@ std::wstring ChartBoxCellWords(int line, int shadow, int shadeColor)
 
 // ---- Box sizes ------------------------------------------------------------------------
 
-ChartBoxSettings ReadChartBoxSettings(bool descendancy)
+ChartBoxSettings ReadChartBoxSettings(const ReportSettingsSnapshot& run, bool descendancy)
 {
     const wchar_t* s = descendancy ? L"DescRpt" : L"AncRpt";
     ChartBoxSettings c;
-    c.gensPg = std::max(1, ReadReportInt(s, L"GensPg", 3));
-    c.box = ReadReportInt(s, L"Box");
-    c.boxLine = ReadReportInt(s, L"BoxLine");
-    c.boxCorner = ReadReportInt(s, L"BoxCorner");
-    c.boxShadow = ReadReportInt(s, L"BoxShadow");
-    c.photoOpt = ReadReportInt(s, L"PhotoOpt");
-    c.photoX = ReadReportInt(s, L"PhotoX", 1000);
-    c.photoY = ReadReportInt(s, L"PhotoY", 1000);
-    c.photoPlace = ReadReportInt(s, L"PhotoPlace", 3);
-    c.wcBirth = ReadReportInt(s, L"WCBirth");
-    c.wcChr = ReadReportInt(s, L"WCChr");
-    c.wcBorC = ReadReportInt(s, L"WCBorC");
-    c.wcDeath = ReadReportInt(s, L"WCDeath");
-    c.wcBurial = ReadReportInt(s, L"WCBurial");
-    c.wcDorBu = ReadReportInt(s, L"WCDorBu");
-    c.wcMar = ReadReportInt(s, L"WCMar");
-    c.wcDate = ReadReportInt(s, L"WCDate");
-    c.wcPlace = ReadReportInt(s, L"WCPlace");
-    c.wcDNP = ReadReportInt(s, L"WCDNP");
-    c.wcDescr = ReadReportInt(s, L"WCDescr");
-    c.wcID = ReadReportInt(s, L"WCID");
-    c.wcDthCs = ReadReportInt(s, L"WCDthCs");
-    c.wcCVN = ReadReportInt(s, L"WCCVN");
-    c.wcORV = ReadReportInt(s, L"WCORV");
-    c.wcLpt = ReadReportInt(s, L"WCLpt", descendancy ? 1 : 0);
-    c.notes = !ReadReportText(s, L"WCNote1").empty() + !ReadReportText(s, L"WCNote2").empty();
+    c.gensPg = std::max(1, run.Int(s, L"GensPg", 3));
+    c.box = run.Int(s, L"Box");
+    c.boxLine = run.Int(s, L"BoxLine");
+    c.boxCorner = run.Int(s, L"BoxCorner");
+    c.boxShadow = run.Int(s, L"BoxShadow");
+    c.photoOpt = run.Int(s, L"PhotoOpt");
+    c.photoX = run.Int(s, L"PhotoX", 1000);
+    c.photoY = run.Int(s, L"PhotoY", 1000);
+    c.photoPlace = run.Int(s, L"PhotoPlace", 3);
+    c.wcBirth = run.Int(s, L"WCBirth");
+    c.wcChr = run.Int(s, L"WCChr");
+    c.wcBorC = run.Int(s, L"WCBorC");
+    c.wcDeath = run.Int(s, L"WCDeath");
+    c.wcBurial = run.Int(s, L"WCBurial");
+    c.wcDorBu = run.Int(s, L"WCDorBu");
+    c.wcMar = run.Int(s, L"WCMar");
+    c.wcDate = run.Int(s, L"WCDate");
+    c.wcPlace = run.Int(s, L"WCPlace");
+    c.wcDNP = run.Int(s, L"WCDNP");
+    c.wcDescr = run.Int(s, L"WCDescr");
+    c.wcID = run.Int(s, L"WCID");
+    c.wcDthCs = run.Int(s, L"WCDthCs");
+    c.wcCVN = run.Int(s, L"WCCVN");
+    c.wcORV = run.Int(s, L"WCORV");
+    c.wcLpt = run.Int(s, L"WCLpt", descendancy ? 1 : 0);
+    c.notes = !run.Text(s, L"WCNote1").empty() + !run.Text(s, L"WCNote2").empty();
     for (const wchar_t* key : {L"WCEvent1", L"WCEvent2"}) {
-        const std::wstring title = ReadReportText(s, key);
+        const std::wstring title = run.Text(s, key);
         CEventType type;
         if (title.empty() || K5_FindEventTypeByTitle(title.c_str(), &type) <= 0)
             continue;
@@ -390,9 +389,9 @@ ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWid
 
 namespace {
 
-ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy, int nameLines, int gensPg)
+ChartBoxLayout LayoutChartBoxes(const ReportSettingsSnapshot& run, CDC* pDC, bool descendancy, int nameLines, int gensPg)
 {
-    ChartBoxSettings s = ReadChartBoxSettings(descendancy);
+    ChartBoxSettings s = ReadChartBoxSettings(run, descendancy);
     if (gensPg > 0)
         s.gensPg = gensPg;
     const COptions& o = GetOptions();
@@ -408,8 +407,8 @@ ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy, int nameLines, int g
     int lowRes = 0;
     if (pDC && pDC->m_hAttribDC) {
         const HDC dc = pDC->m_hAttribDC;
-        lowRes = GetPrintableArea(dc, GetDescRptWCPageLM(), GetDescRptWCPageTM(), GetDescRptWCPageRM(),
-                                  GetDescRptWCPageBM(), area, 1) ? 1 : 0;
+        lowRes = GetPrintableArea(dc, run.DescRptWCPageLM, run.DescRptWCPageTM, run.DescRptWCPageRM,
+                                  run.DescRptWCPageBM, area, 1) ? 1 : 0;
         ::SetMapMode(pDC->m_hDC, lowRes ? MM_LOENGLISH : MM_HIENGLISH);
         if (pDC->m_hAttribDC != pDC->m_hDC)
             ::SetMapMode(dc, lowRes ? MM_LOENGLISH : MM_HIENGLISH);
@@ -419,11 +418,11 @@ ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy, int nameLines, int g
 
 } // namespace
 
-ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines, int gensPg)
+ChartBoxLayout LayoutAncestryChartBoxes(const ReportSettingsSnapshot& run, CDC* pDC, int nameLines, int gensPg)
 {
-    return LayoutChartBoxes(pDC, false, nameLines, gensPg);
+    return LayoutChartBoxes(run, pDC, false, nameLines, gensPg);
 }
-ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines, int gensPg)
+ChartBoxLayout LayoutDescendancyChartBoxes(const ReportSettingsSnapshot& run, CDC* pDC, int nameLines, int gensPg)
 {
-    return LayoutChartBoxes(pDC, true, nameLines, gensPg);
+    return LayoutChartBoxes(run, pDC, true, nameLines, gensPg);
 }

@@ -26,6 +26,8 @@
 
 #include <string>
 
+struct ReportSettingsSnapshot;
+
 class CReport;
 class CDC;
 
@@ -75,9 +77,9 @@ struct ChartBoxSettings {
     int customDescriptions = 0; // of those, types carrying a description (with WCDescr)
     int showOrv = 0;            // the ORV display option
 };
-// Reads the section's settings (descendancy: DescRpt) and looks the two
-// custom event titles up.
-ChartBoxSettings ReadChartBoxSettings(bool descendancy);
+// Reads the section's settings (descendancy: DescRpt) of a run's settings
+// and looks the two custom event titles up.
+ChartBoxSettings ReadChartBoxSettings(const ReportSettingsSnapshot& run, bool descendancy);
 
 // What the box-size computation gives.
 struct ChartBoxLayout {
@@ -95,12 +97,13 @@ struct ChartBoxLayout {
 ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWidth, int printableHeight,
                                      const int points[4], int lowRes, bool halfSlots, int nameLines = 1);
 // LayoutAncestryChartBoxes / LayoutDescendancyChartBoxes: the settings
-// of the chart's section, its wall fonts and the wall-chart printable
+// of the chart's section in the run's settings, its wall fonts and the wall-chart printable
 // area of the context; the context is left in the chart's mapping mode.
 // nameLines: the lines the box keeps for its name line, which wraps into
 // the box when it is wider (1 or more); gensPg: the generations a sheet
 // holds when the chart puts more on it than the setting (0: the setting).
-ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines = 1, int gensPg = 0);
-ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines = 1, int gensPg = 0);
+ChartBoxLayout LayoutAncestryChartBoxes(const ReportSettingsSnapshot& run, CDC* pDC, int nameLines = 1, int gensPg = 0);
+ChartBoxLayout LayoutDescendancyChartBoxes(const ReportSettingsSnapshot& run, CDC* pDC, int nameLines = 1,
+                                           int gensPg = 0);
 
 #endif

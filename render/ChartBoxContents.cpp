@@ -12,7 +12,6 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/pedigree.h"
 #include "reports/framework/Report.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "text/TextHelpers.h"
 #include "text/Unicode.h"
@@ -30,7 +29,7 @@ using texthelp::Str;
 
 int Setting(const ChartBoxLineContext& c, const wchar_t* key)
 {
-    return c.setting ? c.setting(key) : ReadReportInt(c.descendancy ? L"DescRpt" : L"AncRpt", key);
+    return c.setting ? c.setting(key) : c.report->Settings().Int(c.descendancy ? L"DescRpt" : L"AncRpt", key);
 }
 
 HDC MeasureDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }

@@ -50,7 +50,7 @@ struct ChartBoxLineContext {
     int lineHeight = 0;         // the other-text line pitch
     int lowRes = 0;             // hundredths
     bool* orvPending = nullptr; // the box still owes the ordinance letters
-    std::function<int(const wchar_t*)> setting;   // the chart's settings (the registry's when empty)
+    std::function<int(const wchar_t*)> setting;   // the chart's settings (the report's run's when empty)
 };
 
 // The lines of one standard event: letters B, C, BC, M, D, U or DU (any

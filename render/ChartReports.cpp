@@ -19,7 +19,6 @@
 #include "render/ReportFonts.h"
 #include "render/TextFitRule.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/LineBreak.h"
 #include "text/NameUtils.h"
 #include "text/NumberWords.h"
@@ -102,7 +101,8 @@ CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params) : CA
 
 CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool descendancy)
     : CCollectedReport(descendancy ? IDS_DESCENDANCY_CHART : IDS_ANCESTRY_CHART,
-                       {GetAncRptStdPageLM, GetAncRptStdPageTM, GetAncRptStdPageRM, GetAncRptStdPageBM}),
+                       {&ReportSettingsSnapshot::AncRptStdPageLM, &ReportSettingsSnapshot::AncRptStdPageTM,
+                        &ReportSettingsSnapshot::AncRptStdPageRM, &ReportSettingsSnapshot::AncRptStdPageBM}),
       m_params(params),
       m_desc(descendancy)
 {
@@ -111,36 +111,14 @@ CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool
 
 CAncestryChartReport::~CAncestryChartReport() = default;
 
-void CAncestryChartReport::DropStaleSettings() const
-{
-    if (m_settingsWrites == ProfileWriteCount())
-        return;
-    m_settingsWrites = ProfileWriteCount();
-    m_intSettings.clear();
-    m_textSettings.clear();
-}
-
 int CAncestryChartReport::Setting(const wchar_t* key, int fallback) const
 {
-    DropStaleSettings();
-    const std::wstring name = std::wstring(key) + L'/' + std::to_wstring(fallback);
-    const auto kept = m_intSettings.find(name);
-    if (kept != m_intSettings.end())
-        return kept->second;
-    const int value = ReadReportInt(m_desc ? L"DescRpt" : L"AncRpt", key, fallback);
-    m_intSettings.emplace(name, value);
-    return value;
+    return Settings().Int(m_desc ? L"DescRpt" : L"AncRpt", key, fallback);
 }
 
 std::wstring CAncestryChartReport::TextSetting(const wchar_t* key) const
 {
-    DropStaleSettings();
-    const auto kept = m_textSettings.find(key);
-    if (kept != m_textSettings.end())
-        return kept->second;
-    const std::wstring value = ReadReportText(m_desc ? L"DescRpt" : L"AncRpt", key);
-    m_textSettings.emplace(key, value);
-    return value;
+    return Settings().Text(m_desc ? L"DescRpt" : L"AncRpt", key);
 }
 
 int CAncestryChartReport::NumberOption() const
@@ -151,7 +129,7 @@ int CAncestryChartReport::NumberOption() const
 void CAncestryChartReport::ReadForm()
 {
     m_wall = Setting(L"Type") == 1;
-    m_settings = ReadChartBoxSettings(m_desc);
+    m_settings = ReadChartBoxSettings(Settings(), m_desc);
 }
 
 int CAncestryChartReport::FontPoints(int font) const
@@ -169,7 +147,8 @@ void CAncestryChartReport::LoadMargins()
 {
     ReadForm();
     if (m_wall)
-        LoadPageMargins(m_margins, {GetDescRptWCPageLM, GetDescRptWCPageTM, GetDescRptWCPageRM, GetDescRptWCPageBM});
+        LoadPageMargins(m_margins, Settings(), {&ReportSettingsSnapshot::DescRptWCPageLM, &ReportSettingsSnapshot::DescRptWCPageTM,
+                                                &ReportSettingsSnapshot::DescRptWCPageRM, &ReportSettingsSnapshot::DescRptWCPageBM});
     else
         CCollectedReport::LoadMargins();
 }
@@ -212,14 +191,14 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
             deepest = std::max(deepest, sample.generation);
         m_gensPg = WallGenerationsPerSheet(area.width - K(8) - K(10), deepest);
         const int sheetGens = m_gensPg == m_settings.gensPg ? 0 : m_gensPg;
-        m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC, 1, sheetGens)
-                       : LayoutAncestryChartBoxes(pPrinterDC, 1, sheetGens);
+        m_box = m_desc ? LayoutDescendancyChartBoxes(Settings(), pPrinterDC, 1, sheetGens)
+                       : LayoutAncestryChartBoxes(Settings(), pPrinterDC, 1, sheetGens);
         // Boxes keep room for the widest name line wrapped in the name font.
         m_namePercent = 100;
         m_nameLines = m_box.height > 1 ? NameLinesNeeded(pPrinterDC, area.width, samples) : 1;
         if (m_nameLines > 1)
-            m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC, m_nameLines, sheetGens)
-                           : LayoutAncestryChartBoxes(pPrinterDC, m_nameLines, sheetGens);
+            m_box = m_desc ? LayoutDescendancyChartBoxes(Settings(), pPrinterDC, m_nameLines, sheetGens)
+                           : LayoutAncestryChartBoxes(Settings(), pPrinterDC, m_nameLines, sheetGens);
         ::SetMapMode(dc, savedMode);
         if (m_box.height > 1) {
             // Whole boxes on every sheet: a page's last box ends above its bottom.
@@ -462,10 +441,10 @@ void CAncestryChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
         m_fLabel.Reset(MakeFont(K(85), 500, false, face));
     m_shading = o.m_nShading;
     m_showOrv = o.m_nShowOrvRpt;
-    m_shadeBrush.Reset(::CreateSolidBrush(m_shading ? GetReportsShadeColor() : RGB(255, 255, 255)));
-    m_wallShade.Reset(::CreateSolidBrush(GetReportsWallShadeColor()));
+    m_shadeBrush.Reset(::CreateSolidBrush(m_shading ? Settings().ReportsShadeColor : RGB(255, 255, 255)));
+    m_wallShade.Reset(::CreateSolidBrush(Settings().ReportsWallShadeColor));
     m_white.Reset(::CreateSolidBrush(RGB(255, 255, 255)));
-    m_wallShadow.Reset(::CreateSolidBrush(GetReportsWallShadowColor()));
+    m_wallShadow.Reset(::CreateSolidBrush(Settings().ReportsWallShadowColor));
     m_boxPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     m_thinPen.Reset(::CreatePen(PS_SOLID, K(7), RGB(0, 0, 0)));
 }
@@ -643,8 +622,8 @@ void CAncestryChartReport::EndPage(CDC*, CPrintInfo* pInfo)
 
 CString CAncestryChartReport::TitleText()
 {
-    std::wstring prefix = m_desc ? GetDescRptTitlePrefix() : GetAncRptTitlePrefix();
-    std::wstring suffix = m_desc ? GetDescRptTitleSuffix() : GetAncRptTitleSuffix();
+    std::wstring prefix = m_desc ? Settings().DescRptTitlePrefix : Settings().AncRptTitlePrefix;
+    std::wstring suffix = m_desc ? Settings().DescRptTitleSuffix : Settings().AncRptTitleSuffix;
     const bool useName = Setting(L"UseName", 1) != 0;
     if ((useName || !suffix.empty()) && !prefix.empty() && prefix.back() != L' ')
         prefix += L' ';

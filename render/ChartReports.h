@@ -93,9 +93,7 @@ protected:
 
     CAncestryChartReport(const ChartReportParams& params, bool descendancy);
     int K(int high) const { return m_lowRes ? high / 10 : high; }
-    // The chart's settings are read on every row and box of a page: each
-    // is read once and kept until a setting is written anywhere (the
-    // profile's write count).
+    // A key of the chart's section in the run's settings.
     int Setting(const wchar_t* key, int fallback = 0) const;
     std::wstring TextSetting(const wchar_t* key) const;
     int NumberOption() const;
@@ -249,10 +247,6 @@ protected:
     scoped::Brush m_shadeBrush, m_wallShade, m_white, m_wallShadow;
     scoped::Pen m_boxPen, m_thinPen;
     bool m_refused = false;      // keeps (4)
-    mutable std::map<std::wstring, int> m_intSettings;
-    mutable std::map<std::wstring, std::wstring> m_textSettings;
-    mutable unsigned long m_settingsWrites = 0;
-    void DropStaleSettings() const;
 
     // Where page n sits in the tiling and what it shows: its page column
     // and row, the collector's entry of its page row (null: no data), the

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-CCollectedReport::CCollectedReport(UINT titleId, const PageMarginGetters& margins)
-    : m_titleId(titleId), m_marginGetters(margins)
+CCollectedReport::CCollectedReport(UINT titleId, const PageMarginFields& margins)
+    : m_titleId(titleId), m_marginFields(margins)
 {
     SetRunCollection(std::make_unique<CCollection>());
 }
@@ -23,7 +23,7 @@ CString CCollectedReport::GetTitle()
     return s;
 }
 
-void CCollectedReport::LoadMargins() { LoadPageMargins(m_margins, m_marginGetters); }
+void CCollectedReport::LoadMargins() { LoadPageMargins(m_margins, Settings(), m_marginFields); }
 
 void CCollectedReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
@@ -68,7 +68,7 @@ void CCollectedReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
     WriteRtfFileAndOpen(pDC, pInfo);
 }
 
-CPersonOrListReport::CPersonOrListReport(UINT titleId, const PageMarginGetters& margins, int (*listOption)())
+CPersonOrListReport::CPersonOrListReport(UINT titleId, const PageMarginFields& margins, int ReportSettingsSnapshot::*listOption)
     : CCollectedReport(titleId, margins), m_listOption(listOption)
 {
 }

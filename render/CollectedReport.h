@@ -24,9 +24,9 @@ class CCollection;
 
 class CCollectedReport : public CReport {
 public:
-    // titleId: the title's string; margins: the getters of the page
+    // titleId: the title's string; margins: the fields of the page
     // margins of the report's settings section.
-    CCollectedReport(UINT titleId, const PageMarginGetters& margins);
+    CCollectedReport(UINT titleId, const PageMarginFields& margins);
 
     CString GetTitle() override;
     void LoadMargins() override;
@@ -57,7 +57,7 @@ protected:
     void RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT titleFont, const std::function<void(int page)>& draw);
 
     UINT m_titleId;
-    PageMarginGetters m_marginGetters;
+    PageMarginFields m_marginFields;
 };
 
 // The collected reports that run for the start person or, with their
@@ -66,8 +66,8 @@ protected:
 // before anything is collected.
 class CPersonOrListReport : public CCollectedReport {
 public:
-    // listOption: the getter of the report's ListOpt setting.
-    CPersonOrListReport(UINT titleId, const PageMarginGetters& margins, int (*listOption)());
+    // listOption: the field of the report's ListOpt setting.
+    CPersonOrListReport(UINT titleId, const PageMarginFields& margins, int ReportSettingsSnapshot::*listOption);
 
     int ShouldCancel() final;
     // The individuals a run for the list covers: the active document's
@@ -76,13 +76,13 @@ public:
 
 protected:
     // Whether the run is for the list (the report's ListOpt setting).
-    bool ForList() const { return m_listOption() != 0; }
+    bool ForList() const { return Settings().*m_listOption != 0; }
     // Whom the run covers: the start person (selection null) or, for the
     // list, the chosen individuals (rin 0); false when there is nobody.
     bool Subjects(int32_t& rin, const CBitArray*& selection) const;
 
 private:
-    int (*m_listOption)();
+    int ReportSettingsSnapshot::*m_listOption;
 };
 
 #endif

@@ -10,7 +10,6 @@
 #include "lang/ids/custompage.h"
 #include "lang/ids/listreports.h"
 #include "reports/framework/CustomReportLayout.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/rtf/RTFColumns.h"
 #include "reports/rtf/RTFText.h"
 #include "search/SearchFilter.h"
@@ -122,11 +121,11 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
     }
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
-    const int Pt = HeightOf(GetFontListTitle()), Ph = HeightOf(GetFontListHead()), Pb = HeightOf(GetFontListBody());
+    const int Pt = HeightOf(Settings().FontListTitle), Ph = HeightOf(Settings().FontListHead), Pb = HeightOf(Settings().FontListBody);
     const HDC dc = AttribDC(pPrinterDC);
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     {
-        scoped::Font body(ListFont(GetFontListBody()));
+        scoped::Font body(ListFont(Settings().FontListBody));
         scoped::Select sel(dc, body.Get());
         m_charWidth = AverageCharWidth(dc);
     }
@@ -247,7 +246,7 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         PageArea(pDC, area);
         const int L = area.x, R = area.x + area.width, T = -area.y, F = 230 - area.y - area.height;
         const bool shade = Shaded(pInfo);   // keeps (4)
-        const int Pt = HeightOf(GetFontListTitle()), Ph = HeightOf(GetFontListHead()), Pb = HeightOf(GetFontListBody());
+        const int Pt = HeightOf(Settings().FontListTitle), Ph = HeightOf(Settings().FontListHead), Pb = HeightOf(Settings().FontListBody);
         ::SetTextAlign(dc, TA_LEFT | TA_TOP);
 
         HGDIOBJ before = ::SelectObject(dc, m_titleFont.Get());

@@ -12,7 +12,6 @@
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/rtf/RTFColumns.h"
 #include "text/Collate.h"
 #include "text/StringTokenizer.h"
@@ -537,8 +536,8 @@ int CEntryListReport::Collect()
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     ForgetMeasures();
     ForgetPageWidths();
-    m_measureFonts[0].Reset(ListFont(GetFontListBody()));
-    m_measureFonts[1].Reset(ListFont(GetFontListHead()));
+    m_measureFonts[0].Reset(ListFont(Settings().FontListBody));
+    m_measureFonts[1].Reset(ListFont(Settings().FontListHead));
     // The walk and the page starts run as one collection: its progress
     // shows the pages found, and Cancel stops either.
     class Walk : public ICollectWorker {

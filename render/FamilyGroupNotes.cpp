@@ -15,7 +15,6 @@
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "text/TextHelpers.h"
 #include "text/Unicode.h"
@@ -115,7 +114,7 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
                 stopped = true;
                 break;
             }
-            const std::wstring text = NoteText(o.number, o.kind, GetFgrRptMarkedOnly());
+            const std::wstring text = NoteText(o.number, o.kind, Settings().FgrRptMarkedOnly);
             const size_t offset = resuming && o.index == entry.startItem ? (size_t)std::max(0, entry.linesDone) : 0;
             if (text.empty() || offset >= text.size())
                 continue;
@@ -227,9 +226,9 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
                     continue;
                 CitationReportForm form;
                 form.italics = true;
-                form.brief = GetFgrRptTitleOnly() != 0;
-                form.withTexts = GetFgrRptActText() != 0;
-                form.withComments = GetFgrRptComments() != 0;
+                form.brief = Settings().FgrRptTitleOnly != 0;
+                form.withTexts = Settings().FgrRptActText != 0;
+                form.withComments = Settings().FgrRptComments != 0;
                 form.compact = entry.repeatFlags && k < entry.repeatFlags->size() && (*entry.repeatFlags)[k] != 0;
                 std::wstring text = FormatForReport(c, form).GetString();
                 if (text.size() > 256)

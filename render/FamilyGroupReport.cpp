@@ -13,7 +13,6 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/TextHelpers.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -37,17 +36,17 @@ int TextHeight(CDC* pDC)
 
 // ---- Parameters ---------------------------------------------------------------------------
 
-FamilyGroupReportParams FamilyGroupParamsFromSettings(int32_t mrin, int32_t rin)
+FamilyGroupReportParams FamilyGroupParamsFromSettings(const ReportSettingsSnapshot& settings, int32_t mrin, int32_t rin)
 {
     FamilyGroupReportParams p;
-    p.recordType = GetFgrRptType();
-    p.generations = GetFgrRptTotGens();
+    p.recordType = settings.FgrRptType;
+    p.generations = settings.FgrRptTotGens;
     p.mrin = mrin;
     p.rin = rin;
-    p.notesChoice = GetFgrRptSourceNotes();
-    p.otherMarriageRows = GetFgrRptOtherMarr();
-    if (GetFgrRptListOpt())
-        p.numberList = ReadReportText(L"FgrRpt", L"ListText");
+    p.notesChoice = settings.FgrRptSourceNotes;
+    p.otherMarriageRows = settings.FgrRptOtherMarr;
+    if (settings.FgrRptListOpt)
+        p.numberList = settings.FgrRptListText;
     return p;
 }
 
@@ -61,8 +60,7 @@ FamilyGroupReportParams FamilyGroupParamsOfRun(const ReportRunParams& g)
     p.asChild = g.familyGroup.asChild;
     p.notesChoice = g.familyGroup.sourceNotes;
     p.otherMarriageRows = g.familyGroup.otherMarriages;
-    if (GetFgrRptListOpt())
-        p.numberList = g.familyGroup.recordList;
+    p.numberList = g.familyGroup.recordList;   // read only when the run's ListOpt is set
     return p;
 }
 
@@ -79,16 +77,17 @@ FgrRowMetrics FgrMetricsOfLayout(int layout)
 }
 
 CFamilyGroupReport::CFamilyGroupReport(const FamilyGroupReportParams& params)
-    : CCollectedReport(IDS_FAMILY_GROUP_RECORD, {GetFgrRptPageLM, GetFgrRptPageTM, GetFgrRptPageRM, GetFgrRptPageBM}),
+    : CCollectedReport(IDS_FAMILY_GROUP_RECORD, {&ReportSettingsSnapshot::FgrRptPageLM, &ReportSettingsSnapshot::FgrRptPageTM,
+                                                 &ReportSettingsSnapshot::FgrRptPageRM, &ReportSettingsSnapshot::FgrRptPageBM}),
       m_params(params)
 {
     LoadMargins();
     m_bRtfFlow = true;   // rows of facts: flow as paragraphs in the RTF file
-    m_relInd = GetFgrRptRelInd();
-    m_parInd = GetFgrRptParInd();
-    m_sourceNotes = GetFgrRptSourceNotes() & 1;
-    m_notePar = GetFgrRptNotePar();
-    const int stored = ReadReportInt(L"FgrRpt", L"Layout", 0);
+    m_relInd = Settings().FgrRptRelInd;
+    m_parInd = Settings().FgrRptParInd;
+    m_sourceNotes = Settings().FgrRptSourceNotes & 1;
+    m_notePar = Settings().FgrRptNotePar;
+    const int stored = Settings().FgrRptLayout;
     m_layout = stored >= 0 && stored <= 2 ? stored : 0;
     m_rows = FgrMetricsOfLayout(m_layout);
     m_line = m_rows.line;
@@ -130,10 +129,10 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
     const int noteLine = std::max(1, TextHeight(pPrinterDC));
     const int head = PointsToHeight(title.points) + dataLine + 132;
     int pages = 0;
-    const bool list = GetFgrRptListOpt() != 0;
+    const bool list = Settings().FgrRptListOpt != 0;
     if (!(list && m_params.numberList.empty())) {
         FamilyGroupOptions o;
-        o.mode = list ? 0 : m_params.recordType + (m_params.recordType == 1 ? GetFgrRptCascType() : 0);
+        o.mode = list ? 0 : m_params.recordType + (m_params.recordType == 1 ? Settings().FgrRptCascType : 0);
         o.notesOption = m_params.notesChoice;
         o.otherMarriages = m_params.otherMarriageRows;
         o.generations = m_params.generations;
@@ -146,7 +145,7 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
         o.noteLineHeight = noteLine;
         if (list)
             o.numberList = m_params.numberList;
-        o.settings = ReadFgrSettings();
+        o.settings = ReadFgrSettings(Settings());
         // The submitter frame on a family's first page is four lines high:
         // the collector keeps three for it with IncludeSubmit, and one more
         // with this flag.
@@ -189,7 +188,7 @@ void CFamilyGroupReport::CreateFonts(CDC* pDC)
     m_fParent.Reset(MakeReportFont(PointsToHeight(parent.points), parent.weight, parent.italic != 0, FF_SWISS, parent.face));
     m_thickPen.Reset(::CreatePen(PS_SOLID, 20, RGB(0, 0, 0)));
     m_thinPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
-    COLORREF shade = GetReportsShadeColor();
+    COLORREF shade = Settings().ReportsShadeColor;
     if (opt.m_nShading == 0 || (m_bPreview && GetHideShade()))
         shade = RGB(255, 255, 255);
     m_shade.Reset(::CreateSolidBrush(shade));
@@ -209,17 +208,17 @@ void CFamilyGroupReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     if (!m_landscape)
         m_landscape = ::GetDeviceCaps(dc, PHYSICALWIDTH) > ::GetDeviceCaps(dc, PHYSICALHEIGHT);
     m_labelDrop = ::GetDeviceCaps(dc, PHYSICALHEIGHT) > 6000 ? 20 : 0;
-    m_suppressRin = GetFgrRptSuppressRIN();
+    m_suppressRin = Settings().FgrRptSuppressRIN;
     m_showOrv = GetOptions().m_nShowOrvRpt;
-    m_reserveStd = GetFgrRptReserveStd();
-    m_otherEvents = GetFgrRptOtherEvents();
-    m_confident = GetFgrRptConfident();
-    m_otherMarr = GetFgrRptOtherMarr();
-    m_markDirect = GetFgrRptMarkDirect();
-    m_includeSubmit = GetFgrRptIncludeSubmit();
-    m_start1st = GetFgrRptStart1st();
-    m_photoOpt = GetFgrRptPhotoOpt() && m_params.recordType != 2;
-    m_photoRsrv = GetFgrRptPhotoRsrv();
+    m_reserveStd = Settings().FgrRptReserveStd;
+    m_otherEvents = Settings().FgrRptOtherEvents;
+    m_confident = Settings().FgrRptConfident;
+    m_otherMarr = Settings().FgrRptOtherMarr;
+    m_markDirect = Settings().FgrRptMarkDirect;
+    m_includeSubmit = Settings().FgrRptIncludeSubmit;
+    m_start1st = Settings().FgrRptStart1st;
+    m_photoOpt = Settings().FgrRptPhotoOpt && m_params.recordType != 2;
+    m_photoRsrv = Settings().FgrRptPhotoRsrv;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     CreateFonts(pDC);
     PrintableAreaRecord area{};
@@ -246,12 +245,12 @@ void CFamilyGroupReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_templeX = m_rightX - 580;
     const int F = m_rows.first, L = m_rows.line;
     if (m_photoOpt) {
-        m_pictureWidth = GetFgrRptPhotoX() ? GetFgrRptPhotoX() : F + 6 * L;
+        m_pictureWidth = Settings().FgrRptPhotoX ? Settings().FgrRptPhotoX : F + 6 * L;
         m_pictureWidth = std::min(m_pictureWidth, m_rightX - m_leftX - 3160 - (m_showOrv ? 1900 : 0));
         m_pictureWidth = std::max(0, m_pictureWidth);
-        m_pictureHeight = GetFgrRptPhotoY() ? GetFgrRptPhotoY() : F + 6 * L;
+        m_pictureHeight = Settings().FgrRptPhotoY ? Settings().FgrRptPhotoY : F + 6 * L;
         m_pictureHeight = std::min(m_pictureHeight, 10 * L);
-        m_picturePlace = GetFgrRptPhotoPlace() ? 2 : 1;
+        m_picturePlace = Settings().FgrRptPhotoPlace ? 2 : 1;
     }
     if (m_picturePlace == 0 || m_pictureWidth == 0) {
         m_picturePlace = 0;
@@ -300,7 +299,7 @@ void CFamilyGroupReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 void CFamilyGroupReport::RenderRecordPage(CDC* pDC, CPrintInfo* pInfo, int page)
 {
     m_markerFlags = 0;
-    m_suppressRin = GetFgrRptSuppressRIN();
+    m_suppressRin = Settings().FgrRptSuppressRIN;
     CString title = Str(IDS_FAMILY_GROUP_PROGRESS);
     const ReportPageEntry* entry = nullptr;
     bool draw = true;

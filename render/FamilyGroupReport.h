@@ -58,7 +58,7 @@ struct FamilyGroupReportParams {
 };
 
 // The parameters of the settings of section FgrRpt for a family or person.
-FamilyGroupReportParams FamilyGroupParamsFromSettings(int32_t mrin, int32_t rin);
+FamilyGroupReportParams FamilyGroupParamsFromSettings(const ReportSettingsSnapshot& settings, int32_t mrin, int32_t rin);
 
 // The parameters of a run the Reports sheet dispatched.
 FamilyGroupReportParams FamilyGroupParamsOfRun(const ReportRunParams& run);

@@ -22,7 +22,6 @@
 #include "lang/ids/model.h"
 #include "lang/ids/search.h"
 #include "render/ReportFonts.h"
-#include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -135,9 +134,9 @@ CFamilyOrdinanceSummaryReport::CFamilyOrdinanceSummaryReport(int32_t rin) : m_ri
 {
     m_nameOption = GetOptions().m_nAppendVal;
     m_bRtfFlow = true;   // rows of facts: flow as paragraphs in the RTF file
-    m_fTitle.Reset(ParseReportFont(GetFontFosTitle()).Create(FF_SWISS));
-    m_fHead.Reset(ParseReportFont(GetFontFosHead()).Create(FF_SWISS));
-    m_fBody.Reset(ParseReportFont(GetFontFosBody()).Create(FF_SWISS));
+    m_fTitle.Reset(ParseReportFont(Settings().FontFosTitle).Create(FF_SWISS));
+    m_fHead.Reset(ParseReportFont(Settings().FontFosHead).Create(FF_SWISS));
+    m_fBody.Reset(ParseReportFont(Settings().FontFosBody).Create(FF_SWISS));
 }
 
 CFamilyOrdinanceSummaryReport::~CFamilyOrdinanceSummaryReport()
@@ -162,7 +161,7 @@ void CFamilyOrdinanceSummaryReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 RECT CFamilyOrdinanceSummaryReport::PageArea(CDC* pDC)
 {
     PrintableAreaRecord area{};
-    GetPrintableArea(AttribDC(pDC), GetLstRptPageLM(), GetLstRptPageTM(), GetLstRptPageRM(), GetLstRptPageBM(), area,
+    GetPrintableArea(AttribDC(pDC), Settings().LstRptPageLM, Settings().LstRptPageTM, Settings().LstRptPageRM, Settings().LstRptPageBM, area,
                      0);
     SetRtfPageFromPrinter(pDC);
     return RECT{area.x, -area.y, area.x + area.width, -(area.y + area.height)};
@@ -214,7 +213,7 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
             m_cursor = &cursor;
             CIndividual chosen;
             if (m_rin > 0 && K5_GetRecord(m_rin, kKindIndividual, &chosen, 0, kNavExact) == 1) {
-                m_generations = std::max(1, ReadReportInt(L"FOSRpt", L"Generations", 4));
+                m_generations = Settings().FOSRptGenerations;
                 Walk(m_rin, m_rin, true, 0);
                 if (!cursor.cancel && cursor.y != cursor.startY)
                     ++cursor.pageCount;
@@ -415,8 +414,8 @@ void CFamilyOrdinanceSummaryReport::WriteLine(const std::vector<std::wstring>& f
 
 CString CFamilyOrdinanceSummaryReport::Title(CDC* pDC, int width)
 {
-    CString prefix = ReadReportText(L"FamOrdSumRpt", L"TitlePrefix").c_str();
-    CString suffix = ReadReportText(L"FamOrdSumRpt", L"TitleSuffix").c_str();
+    CString prefix = Settings().FamOrdSumRptTitlePrefix.c_str();
+    CString suffix = Settings().FamOrdSumRptTitleSuffix.c_str();
     if (prefix.IsEmpty()) {
         prefix = Str(IDS_FOS_TITLE_PREFIX);
         prefix.TrimLeft();
@@ -425,7 +424,7 @@ CString CFamilyOrdinanceSummaryReport::Title(CDC* pDC, int width)
         suffix = Str(IDS_FOS_TITLE_SUFFIX);
         suffix.TrimRight();
     }
-    const bool useName = ReadReportInt(L"IndRpt", L"UseName", 1) != 0;
+    const bool useName = Settings().IndRptUseName != 0;
     SpaceTitleAround(prefix, suffix, useName);
     CString title = prefix;
     if (useName) {

@@ -14,7 +14,6 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/listreports.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
@@ -129,14 +128,15 @@ bool LoadListMarriage(int32_t mrin, CMarriage& out)
     return mrin > 0 && K5_GetRecord(mrin, kKindMarriage, &out, 0, kNavExact) == 1;
 }
 
-void LoadListMargins(int margins[4])
+void LoadListMargins(int margins[4], const ReportSettingsSnapshot& settings)
 {
-    LoadPageMargins(margins, {GetLstRptPageLM, GetLstRptPageTM, GetLstRptPageRM, GetLstRptPageBM});
+    LoadPageMargins(margins, settings, {&ReportSettingsSnapshot::LstRptPageLM, &ReportSettingsSnapshot::LstRptPageTM,
+                                        &ReportSettingsSnapshot::LstRptPageRM, &ReportSettingsSnapshot::LstRptPageBM});
 }
 
 // ---- The page frame -----------------------------------------------------------------------
 
-void CListPageReport::LoadMargins() { LoadListMargins(m_margins); }
+void CListPageReport::LoadMargins() { LoadListMargins(m_margins, Settings()); }
 
 void CListPageReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 {
@@ -165,12 +165,12 @@ void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_bAreaKnown = false;   // read again for this run
     if (m_bResourcesCreated)
         return;
-    m_titleFont.Reset(ListFont(GetFontListTitle()));
-    m_headFont.Reset(ListFont(GetFontListHead()));
-    m_bodyFont.Reset(ListFont(GetFontListBody()));
+    m_titleFont.Reset(ListFont(Settings().FontListTitle));
+    m_headFont.Reset(ListFont(Settings().FontListHead));
+    m_bodyFont.Reset(ListFont(Settings().FontListBody));
     CreateFonts();
     // The colour only: whether a page is shaded is decided per page.
-    m_shadeBrush.Reset(::CreateSolidBrush(GetReportsShadeColor()));
+    m_shadeBrush.Reset(::CreateSolidBrush(Settings().ReportsShadeColor));
     m_bResourcesCreated = 1;
 }
 
@@ -281,7 +281,7 @@ void CListReport::FreeData() { FreeCollection(); }
 
 bool CListReport::HasPage(int page) { return FindListPageEntry(Collected(), page) != nullptr; }
 
-void CListReport::CreateFonts() { m_rowFont.Reset(ListFont(GetFontListIndex())); }
+void CListReport::CreateFonts() { m_rowFont.Reset(ListFont(Settings().FontListIndex)); }
 
 int CListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
 {
@@ -298,7 +298,7 @@ int CListReport::GetLineHeight(CDC* pDC)
 {
     if (!pDC || !pDC->m_hDC)
         return 0;
-    scoped::Font body(ListFont(GetFontListBody()));
+    scoped::Font body(ListFont(Settings().FontListBody));
     scoped::Select sel(AttribDC(pDC), body.Get());
     return GetStringExtent(pDC, GetTitle()).cy;
 }

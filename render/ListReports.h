@@ -104,7 +104,7 @@ struct ListPageGeometry {
 
 // The list margins of section LstRpt (left, top, right, bottom), which
 // the lists and the custom report share.
-void LoadListMargins(int margins[4]);
+void LoadListMargins(int margins[4], const ReportSettingsSnapshot& settings);
 
 // Lines per page for a printable height and a line height; 0 when not one
 // line fits (keeps (5)).

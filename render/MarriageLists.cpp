@@ -13,7 +13,6 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/listreports.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
@@ -50,15 +49,15 @@ CString StatusText(const CMarriage& m)
 
 // The ordinance filter of the run's year range and the ORVRpt settings
 // (the end-of-line flag at its default).
-OrdinanceFilter SheetOrdinanceFilter(const ReportRunParams& run)
+OrdinanceFilter SheetOrdinanceFilter(const ReportRunParams& run, const ReportSettingsSnapshot& s)
 {
     OrdinanceFilter f;
     f.startYear = run.mode;
     f.endYear = run.limit;
-    f.deceased = (int16_t)GetORVRptDeceased();
-    f.sub = (int16_t)GetORVRptSub();
-    f.complete = (int16_t)GetORVRptComplete();
-    f.temple = (int16_t)GetORVRptTemple();
+    f.deceased = (int16_t)s.ORVRptDeceased;
+    f.sub = (int16_t)s.ORVRptSub;
+    f.complete = (int16_t)s.ORVRptComplete;
+    f.temple = (int16_t)s.ORVRptTemple;
     return f;
 }
 
@@ -259,8 +258,8 @@ CIncompleteORVOrdinancesListReport::CIncompleteORVOrdinancesListReport() : CList
 
 int CIncompleteORVOrdinancesListReport::Collect()
 {
-    OrdinanceFilter f = SheetOrdinanceFilter(Run());
-    f.eol = (int16_t)GetORVRptEOL();
+    OrdinanceFilter f = SheetOrdinanceFilter(Run(), Settings());
+    f.eol = (int16_t)Settings().ORVRptEOL;
     return CollectIncompleteOrdinancesList(Collected(), m_linesPerPage, f, Run().fromName.c_str(), LastName().c_str(),
                                            CollectHost());
 }
@@ -390,7 +389,7 @@ int CIncompleteORVSealingsListReport::Collect()
 {
     if (RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return CollectIncompleteSealingsList(Collected(), m_linesPerPage, SheetOrdinanceFilter(Run()), Run().startRIN, Run().endRIN,
+    return CollectIncompleteSealingsList(Collected(), m_linesPerPage, SheetOrdinanceFilter(Run(), Settings()), Run().startRIN, Run().endRIN,
                                          CollectHost());
 }
 

@@ -20,7 +20,6 @@
 #include "lang/ids/pedigree.h"
 #include "media/MediaItems.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
@@ -111,16 +110,16 @@ constexpr int kLegendStep = 140;
 
 // ---- Parameters and creation ------------------------------------------------------------
 
-PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin)
+PedigreeReportParams PedigreeParamsFromSettings(const ReportSettingsSnapshot& settings, int32_t rin, int32_t mrin)
 {
     PedigreeReportParams p;
-    const int type = GetPedRptChartType();
+    const int type = settings.PedRptChartType;
     p.chartMode = type == 2 ? 0 : type == 1 ? 2 : 1;
-    const int index = GetPedRptIndexType();
+    const int index = settings.PedRptIndexType;
     p.makeIndex = index >= 1;
     p.indexOnly = index == 2;
-    p.generationsPerPage = GetPedRptGensPerPage();
-    p.totalGenerations = p.chartMode == 1 ? p.generationsPerPage : GetPedRptTotGens();
+    p.generationsPerPage = settings.PedRptGensPerPage;
+    p.totalGenerations = p.chartMode == 1 ? p.generationsPerPage : settings.PedRptTotGens;
     p.rin = rin;
     p.mrin = mrin;
     return p;
@@ -150,7 +149,8 @@ CReport* CreatePedigreeChartReport(const PedigreeReportParams& params)
 }
 
 CPedigreeChartReport::CPedigreeChartReport(const PedigreeReportParams& params)
-    : CCollectedReport(IDS_PEDIGREE_CHART, {GetPedRptPageLM, GetPedRptPageTM, GetPedRptPageRM, GetPedRptPageBM}),
+    : CCollectedReport(IDS_PEDIGREE_CHART, {&ReportSettingsSnapshot::PedRptPageLM, &ReportSettingsSnapshot::PedRptPageTM,
+                                            &ReportSettingsSnapshot::PedRptPageRM, &ReportSettingsSnapshot::PedRptPageBM}),
       m_params(params)
 {
     // keeps (1): 1 divides the layout by G - 1 = 0, more than 6 overruns the tables.
@@ -162,21 +162,21 @@ CPedigreeChartReport::~CPedigreeChartReport() = default;
 
 int CPedigreeChartReport::NumberOption() const
 {
-    return GetPedRptSuppressRIN() ? 0 : GetOptions().m_nAppendVal;
+    return Settings().PedRptSuppressRIN ? 0 : GetOptions().m_nAppendVal;
 }
 
 // ---- Collection -------------------------------------------------------------------------
 
 int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
 {
-    if (m_params.chartMode == 0 || GetPedRptVIP())
+    if (m_params.chartMode == 0 || Settings().PedRptVIP)
         return 1;
     // The index line height from the name font's size; a size of 0 gives no
     // rows, which the collector refuses with its message.
     // The same count as the index pages: the indicator legend's room is
     // taken off the foot when indicators are on, as the pages take it.
     const ReportFontSpec name = ParseReportFont(GetOptions().m_fonts[kFontPedName]);
-    const int legend = GetPedRptRelInd() || GetPedRptParInd() ? 166 : 0;
+    const int legend = Settings().PedRptRelInd || Settings().PedRptParInd ? 166 : 0;
     const int rows = PedigreeIndexRowsPerPage(height - legend - 8, name.points);
     PedigreeOptions o;
     o.mode = m_params.chartMode;
@@ -191,7 +191,7 @@ int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
     o.rin = m_params.rin;
     o.marriage = m_params.mrin;
     o.indexRowsPerPage = rows;
-    o.numbering = GetPedRptChartNumType();
+    o.numbering = Settings().PedRptChartNumType;
     o.host = CollectHost();
     return PagesCollected(CollectPedigreeChart(Collected(), o));
 }
@@ -240,15 +240,15 @@ void CPedigreeChartReport::CreateFonts()
 
 void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    m_relInd = GetPedRptRelInd();
-    m_parInd = GetPedRptParInd();
-    m_fixedForm = GetPedRptVIP();
+    m_relInd = Settings().PedRptRelInd;
+    m_parInd = Settings().PedRptParInd;
+    m_fixedForm = Settings().PedRptVIP;
     m_firstLineOffset = -20;
-    m_photos = GetPedRptPhotoOpt();
-    m_photoRsrv = GetPedRptPhotoRsrv();
+    m_photos = Settings().PedRptPhotoOpt;
+    m_photoRsrv = Settings().PedRptPhotoRsrv;
     m_showOrv = GetOptions().m_nShowOrvRpt;
-    m_chartNumType = GetPedRptChartNumType();
-    m_includeSubmit = GetPedRptIncludeSubmit();
+    m_chartNumType = Settings().PedRptChartNumType;
+    m_includeSubmit = Settings().PedRptIncludeSubmit;
     if (m_fixedForm) {
         m_params.makeIndex = 0;
         m_params.chartMode = 1;
@@ -261,9 +261,9 @@ void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 
     const HDC dc = AttribDC(pDC);
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
-    const int bottomMargin = GetPedRptPageBM() + (m_relInd || m_parInd ? 166 : 0);
+    const int bottomMargin = Settings().PedRptPageBM + (m_relInd || m_parInd ? 166 : 0);
     PrintableAreaRecord area{};
-    GetPrintableArea(dc, GetPedRptPageLM(), GetPedRptPageTM(), GetPedRptPageRM(), bottomMargin, area, 0);
+    GetPrintableArea(dc, Settings().PedRptPageLM, Settings().PedRptPageTM, Settings().PedRptPageRM, bottomMargin, area, 0);
     SetRtfPageFromPrinter(pDC);
 
     PedigreeMeasures m;
@@ -299,15 +299,15 @@ void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     ::SetMapMode(dc, oldMode);
     PedigreeLayoutOptions o;
     o.generations = m_params.generationsPerPage;
-    o.split = GetPedRptSplit();
+    o.split = Settings().PedRptSplit;
     o.showOrv = m_showOrv;
     o.includeSubmit = m_includeSubmit;
-    o.suppressRin = GetPedRptSuppressRIN();
+    o.suppressRin = Settings().PedRptSuppressRIN;
     o.appendVal = GetOptions().m_nAppendVal;
     o.photos = m_photos;
-    o.photoPlace = GetPedRptPhotoPlace();
-    o.photoX = GetPedRptPhotoX();
-    o.photoY = GetPedRptPhotoY();
+    o.photoPlace = Settings().PedRptPhotoPlace;
+    o.photoX = Settings().PedRptPhotoX;
+    o.photoY = Settings().PedRptPhotoY;
     m_layout = ComputePedigreeLayout(area, m, o);
     if (m_layout.narrowWarning)
         ShowMessageId(IDS_PED_NARROW_BOXES, MB_OK | MB_ICONINFORMATION);
@@ -692,7 +692,7 @@ void CPedigreeChartReport::RenderPersonEntry(CDC* pDC, HFONT nameFont, int32_t r
             drawn = true;
         }
         if (drawn) {
-            if (GetPedRptPhotoPlace() == 0) {
+            if (Settings().PedRptPhotoPlace == 0) {
                 dataX = x + 25 + L.photoWidth[col];
             } else {
                 dataY = y - 25 - L.photoHeight[col];
@@ -776,7 +776,7 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
             return;
         const CMarriageEvent& event = marriage.GetMarriageEvent();
         CString text = event.FormatDate();
-        const bool number = !GetPedRptSuppressRIN() && GetOptions().m_nAppendVal == 1;
+        const bool number = !Settings().PedRptSuppressRIN && GetOptions().m_nAppendVal == 1;
         CString status;
         if (marriage.m_cStatus == 'D')
             status = Str(IDS_MARLIST_DIVORCED);

@@ -53,7 +53,7 @@ struct PedigreeReportParams {
 // The parameters of the settings of section PedRpt for a start person and
 // marriage: ChartType gives the mode, IndexType the index flags,
 // GensPerPage and TotGens the generations.
-PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin);
+PedigreeReportParams PedigreeParamsFromSettings(const ReportSettingsSnapshot& settings, int32_t rin, int32_t mrin);
 
 // The parameters of a run the Reports sheet dispatched.
 PedigreeReportParams PedigreeParamsOfRun(const ReportRunParams& run);

@@ -25,7 +25,6 @@
 #include "lang/ids/prefs.h"
 #include "render/ReportFonts.h"
 #include "render/TextFitRule.h"
-#include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -72,7 +71,7 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     const HDC dc = pDC->m_hDC;
     const PedigreeLayout& L = m_layout;
     const int appendVal = GetOptions().m_nAppendVal;
-    const bool idColumn = !GetPedRptSuppressRIN() && appendVal != 0;
+    const bool idColumn = !Settings().PedRptSuppressRIN && appendVal != 0;
     const int n = idColumn ? L.leftX + 1000 : L.leftX;
     const int c1 = L.rightX - 2950, c2 = L.rightX - 1700, t = L.topY - 1000, f = L.bottomY + 200;
     auto right = [&](int x, int y, const CString& text) { OutputText(pDC, x - TextWidth(pDC, text), y, text); };

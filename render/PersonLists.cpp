@@ -14,7 +14,6 @@
 #include "lang/ids/listcollect.h"
 #include "lang/ids/listreports.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
@@ -171,7 +170,7 @@ CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
 {
     if (m_mode != 106)
         return Str(IDS_LSTR_INDIVIDUALS);
-    if (GetEOLRptType() == 0 || m_subject == 0)
+    if (Settings().EOLRptType == 0 || m_subject == 0)
         return Str(IDS_LSTR_EOL);
     CString title;
     title.FormatMessage(IDS_LSTR_EOL_OF, DisplayName(pDC, m_subject, g.R - g.L).GetString());
@@ -215,14 +214,14 @@ CPossibleProblemsListReport::CPossibleProblemsListReport() : CListReport(IDS_PRB
 int CPossibleProblemsListReport::Collect()
 {
     ProblemSettings& s = m_settings;
-    s.moLowest = GetPrRptMoLowest();
-    s.moHighest = GetPrRptMoHighest();
-    s.faLowest = GetPrRptFaLowest();
-    s.faHighest = GetPrRptFaHighest();
-    s.hwSpan = GetPrRptHWSpan();
-    s.sort = GetPrRptSort();
-    s.checkOrv = GetPrRptCheckORV();
-    s.checkMcOrder = GetPrRptCheckMCOrder();
+    s.moLowest = Settings().PrRptMoLowest;
+    s.moHighest = Settings().PrRptMoHighest;
+    s.faLowest = Settings().PrRptFaLowest;
+    s.faHighest = Settings().PrRptFaHighest;
+    s.hwSpan = Settings().PrRptHWSpan;
+    s.sort = Settings().PrRptSort;
+    s.checkOrv = Settings().PrRptCheckORV;
+    s.checkMcOrder = Settings().PrRptCheckMCOrder;
     if (!s.sort && RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
     return CollectPossibleProblemsList(Collected(), Run().startRIN, Run().endRIN, s, m_linesPerPage, CollectHost());

@@ -12,6 +12,7 @@
 
 #include "afx/AfxString.h"
 #include "afx/Gdi.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "text/TextHelpers.h"
 
 #include <initializer_list>
@@ -73,19 +74,19 @@ int BaselineAboveRule(CDC* pDC, int designed, int penWidth);
 // else Arial.
 CString ReportFace();
 
-// The page margin getters of a report's settings section.
-using MarginGetter = int (*)();
-struct PageMarginGetters {
-    MarginGetter left, top, right, bottom;
+// The page margin fields of a report's settings section.
+using MarginField = int ReportSettingsSnapshot::*;
+struct PageMarginFields {
+    MarginField left, top, right, bottom;
 };
 // A report's page margins (left, top, right, bottom; 0.001 inch) from the
-// getters of its settings section.
-inline void LoadPageMargins(int margins[4], const PageMarginGetters& getters)
+// fields of its settings section in the run's settings.
+inline void LoadPageMargins(int margins[4], const ReportSettingsSnapshot& settings, const PageMarginFields& fields)
 {
-    margins[0] = getters.left();
-    margins[1] = getters.top();
-    margins[2] = getters.right();
-    margins[3] = getters.bottom();
+    margins[0] = settings.*fields.left;
+    margins[1] = settings.*fields.top;
+    margins[2] = settings.*fields.right;
+    margins[3] = settings.*fields.bottom;
 }
 
 // The context measures are taken on: the attribute context when there is one.

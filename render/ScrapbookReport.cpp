@@ -22,7 +22,6 @@
 #include "render/SummaryDrawing.h"
 #include "render/TextFitRule.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "reports/rtf/RTFImage.h"
 #include "reports/rtf/RTFParagraphs.h"
@@ -107,8 +106,9 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 
 CScrapbookReport::CScrapbookReport()
     : CPersonOrListReport(IDS_SCRAP_REPORT_TITLE,
-                          {GetScrapRptPageLM, GetScrapRptPageTM, GetScrapRptPageRM, GetScrapRptPageBM},
-                          GetScrapRptListOpt)
+                          {&ReportSettingsSnapshot::ScrapRptPageLM, &ReportSettingsSnapshot::ScrapRptPageTM,
+                           &ReportSettingsSnapshot::ScrapRptPageRM, &ReportSettingsSnapshot::ScrapRptPageBM},
+                          &ReportSettingsSnapshot::ScrapRptListOpt)
 {
     m_bRtfFlow = true;   // captions flow with their pictures in table cells (AddRtfGridRow)
     LoadMargins();
@@ -124,7 +124,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
     const CBitArray* set = nullptr;
     if (!Subjects(rin, set))
         return 0;
-    const int perPage = std::max(1, GetScrapRptAcross()) * std::max(1, GetScrapRptDown());
+    const int perPage = std::max(1, Settings().ScrapRptAcross) * std::max(1, Settings().ScrapRptDown);
     return PagesCollected(CollectScrapbook(Collected(), rin, perPage, set, CollectHost()));
 }
 
@@ -132,23 +132,23 @@ void CScrapbookReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
     const HDC dc = AttribDC(pDC);
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
-    m_caption = GetScrapRptCaption();
-    m_descr = GetScrapRptDescr();
-    m_fn = GetScrapRptFN();
-    m_photoUse = GetScrapRptPhotoUse();
-    m_capPos = m_caption ? GetScrapRptCapPos() : 1;
+    m_caption = Settings().ScrapRptCaption;
+    m_descr = Settings().ScrapRptDescr;
+    m_fn = Settings().ScrapRptFN;
+    m_photoUse = Settings().ScrapRptPhotoUse;
+    m_capPos = m_caption ? Settings().ScrapRptCapPos : 1;
     // Keeps (1): no zero grid or picture size reaches a division.
-    m_photoX = std::max(1, GetScrapRptPhotoX());
-    m_photoY = std::max(1, GetScrapRptPhotoY());
-    m_across = std::max(1, GetScrapRptAcross());
-    m_down = std::max(1, GetScrapRptDown());
-    m_box = GetScrapRptBox();
-    m_boxLine = GetScrapRptBoxLine();
-    m_boxCorner = GetScrapRptBoxCorner();
-    m_boxShade = GetScrapRptBoxShade();
-    m_boxShadow = GetScrapRptBoxShadow();
-    m_useName = GetScrapRptUseName();
-    m_suppressRin = GetScrapRptSuppressRIN();
+    m_photoX = std::max(1, Settings().ScrapRptPhotoX);
+    m_photoY = std::max(1, Settings().ScrapRptPhotoY);
+    m_across = std::max(1, Settings().ScrapRptAcross);
+    m_down = std::max(1, Settings().ScrapRptDown);
+    m_box = Settings().ScrapRptBox;
+    m_boxLine = Settings().ScrapRptBoxLine;
+    m_boxCorner = Settings().ScrapRptBoxCorner;
+    m_boxShade = Settings().ScrapRptBoxShade;
+    m_boxShadow = Settings().ScrapRptBoxShadow;
+    m_useName = Settings().ScrapRptUseName;
+    m_suppressRin = Settings().ScrapRptSuppressRIN;
     m_pages = pInfo ? std::max(1, (int)pInfo->GetMaxPage()) : 1;
 
     const COptions& opt = GetOptions();
@@ -161,11 +161,11 @@ void CScrapbookReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_captionLine = std::max(1, caption * 4 / 3);
     m_fileNameLine = std::max(1, fileName * 4 / 3);
     m_descriptionLine = std::max(1, description * 4 / 3);
-    m_shade.Reset(::CreateSolidBrush(GetReportsWallShadeColor()));
-    m_shadow.Reset(::CreateSolidBrush(GetReportsWallShadowColor()));
+    m_shade.Reset(::CreateSolidBrush(Settings().ReportsWallShadeColor));
+    m_shadow.Reset(::CreateSolidBrush(Settings().ReportsWallShadowColor));
     m_pen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
 
-    const bool titled = !GetScrapRptTitlePrefix().empty() || !GetScrapRptTitleSuffix().empty() || m_useName;
+    const bool titled = !Settings().ScrapRptTitlePrefix.empty() || !Settings().ScrapRptTitleSuffix.empty() || m_useName;
     m_titleHeight = titled ? (m_pages == 1 ? title * 3 / 2 : title) : 0;
     PrintableAreaRecord area{};
     GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
@@ -369,7 +369,7 @@ void CScrapbookReport::AddRtfGridRow(CDC* pDC, CPrintInfo*, int32_t rin, const S
     // Framed cells in the printed boxes' line, shadow and shading.
     const std::wstring border =
         m_box ? ChartBoxCellWords(m_boxLine, m_boxShadow,
-                                  m_boxShade ? out->GetColorIndex(GetReportsWallShadeColor()) : 0)
+                                  m_boxShade ? out->GetColorIndex(Settings().ReportsWallShadeColor) : 0)
               : L"";
     for (int c = 0; c < m_across; ++c) {
         if (c > 0) {
@@ -457,7 +457,7 @@ void CScrapbookReport::RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index)
     ScrapbookPage record;
     if (ReadScrapbookPage(Collected(), index, record)) {
         // The title: prefix, the person's name, suffix.
-        CString prefix = GetScrapRptTitlePrefix().c_str(), suffix = GetScrapRptTitleSuffix().c_str();
+        CString prefix = Settings().ScrapRptTitlePrefix.c_str(), suffix = Settings().ScrapRptTitleSuffix.c_str();
         SpaceTitleAround(prefix, suffix, m_useName != 0);
         CString title = prefix;
         if (m_useName) {

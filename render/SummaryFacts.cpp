@@ -22,7 +22,6 @@
 #include "media/MediaItems.h"
 #include "render/SummaryDrawing.h"
 #include "render/TextFitRule.h"
-#include "reports/framework/ReportSettings.h"
 #include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
 #include "text/NameUtils.h"

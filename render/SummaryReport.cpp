@@ -14,7 +14,6 @@
 #include "lang/ids/summary.h"
 #include "render/SummaryDrawing.h"
 #include "reports/framework/ReportRun.h"
-#include "reports/framework/ReportSettings.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -29,7 +28,7 @@ namespace {
 ReportFontSpec ReadBodySpec() { return ParseReportFont(GetOptions().m_fonts[kFontNotesRpt], 9); }
 
 // The bottom reserve of the family group record's legend (keeps (4)).
-int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendReserve : 0; }
+int LegendReserve(const ReportSettingsSnapshot& s) { return s.FgrRptRelInd || s.FgrRptParInd ? kLegendReserve : 0; }
 
 
 } // namespace
@@ -37,8 +36,9 @@ int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendRes
 CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; }
 
 CIndividualSummaryReport::CIndividualSummaryReport()
-    : CPersonOrListReport(IDS_RPT_TITLE_SUMMARY, {GetIndRptPageLM, GetIndRptPageTM, GetIndRptPageRM, GetIndRptPageBM},
-                          GetIndRptListOpt)
+    : CPersonOrListReport(IDS_RPT_TITLE_SUMMARY, {&ReportSettingsSnapshot::IndRptPageLM, &ReportSettingsSnapshot::IndRptPageTM,
+                                                  &ReportSettingsSnapshot::IndRptPageRM, &ReportSettingsSnapshot::IndRptPageBM},
+                          &ReportSettingsSnapshot::IndRptListOpt)
 {
     LoadMargins();
     m_bRtfFlow = true;   // body text: flows as paragraphs in the RTF file
@@ -62,21 +62,21 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     const int lineHeight = body.Height() * 120 / 100;
     // The first page's band: the picture's height beside or under the title.
     int band = 480;
-    if (GetIndRptPhotoOpt()) {
-        const int photoY = GetIndRptPhotoY();
-        band = (GetIndRptPhotoPlace() == 1 ? photoY + 450 : std::max(photoY, 400)) + 150;
+    if (Settings().IndRptPhotoOpt) {
+        const int photoY = Settings().IndRptPhotoY;
+        band = (Settings().IndRptPhotoPlace == 1 ? photoY + 450 : std::max(photoY, 400)) + 150;
     }
     band += 220;
     SummaryOptions o;
     const bool anybody = Subjects(o.rin, o.selection);
     o.dc = dc;
     o.textWidth = width;
-    o.usableHeight = height - LegendReserve();
+    o.usableHeight = height - LegendReserve(Settings());
     o.noteLineHeight = lineHeight;
     o.photoHeight = band;
     o.headerHeight = 700;
-    o.photoReserve = GetIndRptPhotoOpt() && GetIndRptPhotoRsrv();
-    o.settings = ReadSummarySettings();
+    o.photoReserve = Settings().IndRptPhotoOpt && Settings().IndRptPhotoRsrv;
+    o.settings = ReadSummarySettings(Settings());
     int pages = 0;
     // Nobody to print (no start person, no selection): nothing is collected.
     if (anybody) {
@@ -90,30 +90,30 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
 
 void CIndividualSummaryReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    m_suppressRin = GetIndRptSuppressRIN();
-    m_useName = GetIndRptUseName();
-    m_photoOpt = GetIndRptPhotoOpt();
-    m_photoPlace = GetIndRptPhotoPlace();
+    m_suppressRin = Settings().IndRptSuppressRIN;
+    m_useName = Settings().IndRptUseName;
+    m_photoOpt = Settings().IndRptPhotoOpt;
+    m_photoPlace = Settings().IndRptPhotoPlace;
     // A picture of no width or height would be drawn in nothing and
     // divide by zero when it shrinks: at least one unit.
-    m_photoX = std::max(1, GetIndRptPhotoX());
-    m_photoY = std::max(1, GetIndRptPhotoY());
-    m_photoRsrv = GetIndRptPhotoRsrv();
-    m_listOpt = GetIndRptListOpt();
-    m_confident = GetIndRptConfident();
-    m_relInd = GetIndRptRelInd();
-    m_parInd = GetIndRptParInd();
-    m_contact = GetIndRptContact();
-    m_notes = GetIndRptNotes();
-    m_markedOnly = GetIndRptMarkedOnly();
-    m_source = GetIndRptSource();
-    m_titleOnly = GetIndRptTitleOnly();
-    m_actText = GetIndRptActText();
-    m_comments = GetIndRptComments();
-    m_titlePrefix = GetIndRptTitlePrefix().c_str();
-    m_titleSuffix = GetIndRptTitleSuffix().c_str();
-    m_showOrv = ReadSummarySettings().showOrv;   // as the collection planned the rows
-    m_fgrLegend = LegendReserve();
+    m_photoX = std::max(1, Settings().IndRptPhotoX);
+    m_photoY = std::max(1, Settings().IndRptPhotoY);
+    m_photoRsrv = Settings().IndRptPhotoRsrv;
+    m_listOpt = Settings().IndRptListOpt;
+    m_confident = Settings().IndRptConfident;
+    m_relInd = Settings().IndRptRelInd;
+    m_parInd = Settings().IndRptParInd;
+    m_contact = Settings().IndRptContact;
+    m_notes = Settings().IndRptNotes;
+    m_markedOnly = Settings().IndRptMarkedOnly;
+    m_source = Settings().IndRptSource;
+    m_titleOnly = Settings().IndRptTitleOnly;
+    m_actText = Settings().IndRptActText;
+    m_comments = Settings().IndRptComments;
+    m_titlePrefix = Settings().IndRptTitlePrefix.c_str();
+    m_titleSuffix = Settings().IndRptTitleSuffix.c_str();
+    m_showOrv = ReadSummarySettings(Settings()).showOrv;   // as the collection planned the rows
+    m_fgrLegend = LegendReserve(Settings());
     m_nameOption = m_suppressRin ? 0 : GetOptions().m_nAppendVal;
 
     const CString face = ReportFace();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own, or
 when sources or an include lie in a folder the layer order does not name,
+when a layer includes a header barred to it,
 and, given a build folder, when a layer's library calls a function that only
 a layer above it defines (bound at link time) and that the bindings table
 does not list.
@@ -24,6 +25,11 @@ LEVELS = [
 # Folders outside the order: tests and benches sit above every layer, the
 # build's own sources (precompiled header) below; neither is a layer.
 OUTSIDE = ["tests", "bench", "cmake", "tools", "scripts", "doc"]
+# Headers some layers above them still may not include. The report settings
+# getters read the settings store afresh: the sheet's tabs and dialogs, which
+# edit the settings, use them; a collector or a renderer reads the settings
+# its run took when it started.
+BARRED = {"reports/framework/ReportSettings.h": ["collect", "render"]}
 SOURCES = (".h", ".hpp", ".c", ".cpp", ".inl", ".rc")
 
 
@@ -102,6 +108,10 @@ for group in LEVELS:
                             trel = target
                         else:
                             continue   # a system or library header
+                        if mine[1] in BARRED.get(trel, []):
+                            print(f"{rel}:{n}: {mine[1]}/ includes {trel}, which it may not use")
+                            bad += 1
+                            continue
                         theirs = layer_of(trel)
                         if theirs is None:
                             if os.path.exists(os.path.join(root, trel)):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer check fails on each kind of fault it looks for: an include
-upward (from the resource folder lang/ and from an ordinary layer), a source
+upward (from the resource folder lang/ and from an ordinary layer), a
+renderer including the settings getters, a source
 in a folder of no layer, and, over a build, a call bound upward at link time
 that its table does not list. A clean tree and the full table pass.
 
@@ -49,6 +50,10 @@ with tempfile.TemporaryDirectory() as tree:
     expect("a low layer including a high one", tree,
            dict(clean, **{"winshim/Wide.h": "#include <render/Draw.h>\n"}),
            "winshim/Wide.h:1: winshim/ includes render/Draw.h of render/")
+    expect("a renderer including the settings getters", tree,
+           dict(clean, **{"render/Draw.h": "#include \"reports/framework/ReportSettings.h\"\n",
+                          "reports/framework/ReportSettings.h": "int GetX();\n"}),
+           "render/Draw.h:1: render/ includes reports/framework/ReportSettings.h, which it may not use")
     expect("a source in no layer's folder", tree,
            dict(clean, **{"stray/Thing.cpp": "int x;\n"}), "stray/Thing.cpp: in a folder")
 

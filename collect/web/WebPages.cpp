@@ -26,7 +26,7 @@
 #include "db/engine/ChainGuard.h"
 #include "media/MediaItems.h"
 #include "media/ScrapbookItems.h"
-#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "reports/framework/ReportTabRules.h"
@@ -148,8 +148,9 @@ bool WriteWebScrapbookPage(CCollection& coll, const WebSite& site, int32_t rin, 
     WriteWebPageStart(file, noHeading, LoadStringText(IDS_SCRAPBOOK_PROGRESS) + L" - " + LoadStringText(IDS_WEB_SITE_WORD), 0, true);
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
     file.Write(L"<h3 align=center>" +
-               WebEscaped(ComposeTitle(GetScrapRptTitlePrefix(), (LPCWSTR)person.GetNameAndNumber(t.numberOption, t.capitalise),
-                                       GetScrapRptTitleSuffix())) +
+               WebEscaped(ComposeTitle(site.reportSettings->ScrapRptTitlePrefix,
+                                       (LPCWSTR)person.GetNameAndNumber(t.numberOption, t.capitalise),
+                                       site.reportSettings->ScrapRptTitleSuffix)) +
                L"</h3>\r\n<hr>\r\n");
     int sequence = 0;
     for (const std::unique_ptr<CMediaItem>& owned : items) {
@@ -1286,7 +1287,9 @@ void FreeWebCollections(CCollection& coll)
 
 int PrepareWebPages(CCollection& coll, WebSite& site)
 {
+    site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     BookOptions o;
+    o.settings = site.reportSettings;
     o.mode = 2;
     o.rin = site.startRin;
     o.otherNotes = GetWebGenrl();

@@ -35,11 +35,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/TempFiles.h"
 
 class ICollectHost;
+struct ReportSettingsSnapshot;
 
 enum WebPageType { kWebAncestors = 0, kWebDescendants = 1, kWebCustomList = 2 };
 enum WebIcon { kIconHome, kIconFirst, kIconPrevious, kIconNext, kIconLast, kIconEmail, kWebIconCount };
@@ -58,6 +60,8 @@ struct WebSite {
     std::wstring backLink, backLinkText;
     std::wstring header, footer;  // the user's own HTML, written as typed
     int pageCount = 0;            // person pages, set by the run
+    // The report settings the run reads, taken when its collection starts.
+    std::shared_ptr<const ReportSettingsSnapshot> reportSettings;
 };
 
 // ---- File names (keeps (1)) ------------------------------------------------------------

@@ -159,6 +159,7 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
     if (GetReportState() == ReportState::PrintFromPreview && m_bCollected) {
         pages = GetSavedPageCount();   // keeps (1)
     } else {
+        TakeSettings();   // keeps (10)
         LoadMargins();
         if (ShouldCancel()) {
             OnEndPrinting(nullptr, pInfo);
@@ -196,6 +197,22 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
     SetReportPictureMode(1);        // keeps (7)
     pInfo->SetMaxPage((UINT)pages);
     return TRUE;
+}
+
+const ReportSettingsSnapshot& CReport::Settings() const
+{
+    if (!m_settings)
+        TakeSettings();
+    return *m_settings;
+}
+
+void CReport::TakeSettings() const
+{
+    // Filled in place, so a reference a renderer kept still names the run's settings.
+    if (m_settings)
+        *m_settings = ReportSettingsSnapshot::Read();
+    else
+        m_settings = std::make_unique<ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
 }
 
 void CReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)

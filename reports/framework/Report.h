@@ -33,6 +33,10 @@
 //  (9) a report that collects owns its collection (CollectRun.h) and hands
 //      it to its collectors and the pages that read it, so a collector
 //      never sees another run's, and it goes with the report.
+// (10) a run reads its settings once, when it starts collecting: every
+//      collector and renderer of the run reads that snapshot, so a setting
+//      written while the run collects or draws waits for the next run, and
+//      a print started in a preview draws with the preview's settings.
 // Units: drawing in 0.001 inch (MM_HIENGLISH, y negative down the page);
 // RTF objects in twips from the paper's top-left corner.
 // Calls: the views' print object, the RTF layer, the picture services,
@@ -46,6 +50,7 @@
 #include "reports/rtf/RTFDocument.h"
 #include "reports/framework/CollectRun.h"
 #include "reports/framework/ReportRun.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "reports/framework/StyleTags.h"
 #include "reports/rtf/RTFText.h"
 #include "views/PrintHost.h"
@@ -181,6 +186,9 @@ public:
     // it is made (keeps (9)); null for a report that collects nothing.
     void SetRunCollection(std::unique_ptr<CRunCollection> collection) { m_collection = std::move(collection); }
     CRunCollection* OwnedCollection() const { return m_collection.get(); }
+    // The settings the run reads, keeps (10): taken from the store when a
+    // run starts a collection (and on a read before any run started).
+    const ReportSettingsSnapshot& Settings() const;
 
     // ---- Modes ----
     bool IsRtfMode() const { return m_bPrintToFile && !m_bPreview; }
@@ -384,8 +392,11 @@ private:
     ReportRunParams m_run;       // what this run was asked to do
     ICollectHost* m_collectHost = nullptr;   // not owned; null: the progress dialog
     std::unique_ptr<CRunCollection> m_collection;   // what the run collected, keeps (9)
+    // Reads the store into the run's snapshot, keeps (10).
+    void TakeSettings() const;
     bool m_bCollected = false;   // a collection is held, keeps (1)
     bool m_bRunOpen = false;     // prepared and not yet ended, keeps (2)
+    mutable std::unique_ptr<ReportSettingsSnapshot> m_settings;   // the run's settings, keeps (10)
     std::vector<std::wstring> m_pictureFiles;   // rendered pictures, removed with the report
 };
 

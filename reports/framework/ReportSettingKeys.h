@@ -79,6 +79,7 @@ KYV_RS_INT(FgrRpt, OtherMarr, 0, 0, 1)
 KYV_RS_INT(FgrRpt, SuppressRIN, 0, 0, 1)
 KYV_RS_INT(FgrRpt, ParInd, 0, 0, 1)
 KYV_RS_INT(FgrRpt, MarkDirect, 0, 0, 1)
+KYV_RS_TEXT(FgrRpt, ListText)
 KYV_RS_MARGINS(FgrRpt, , 700, 300, 300, 300)
 KYV_RS_PICTURES(FgrRpt, 0, 0, 2, 1)
 
@@ -232,6 +233,11 @@ KYV_RS_MARGINS(CalendarRpt, , 300, 300, 300, 300)
 KYV_RS_INT(CalendarRpt, UseName, 1, 0, 1)
 KYV_RS_TEXT(CalendarRpt, TitlePrefix)
 KYV_RS_TEXT(CalendarRpt, TitleSuffix)
+
+// ---- FOSRpt and FamOrdSumRpt (the family ordinance summary) ----
+KYV_RS_INT(FOSRpt, Generations, 4, 1, 999)
+KYV_RS_TEXT(FamOrdSumRpt, TitlePrefix)
+KYV_RS_TEXT(FamOrdSumRpt, TitleSuffix)
 
 // ---- PrRpt ----
 KYV_RS_INT(PrRpt, MoLowest, 16, 0, 999)

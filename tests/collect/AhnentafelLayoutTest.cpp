@@ -182,7 +182,7 @@ TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPa
     t.footnotes = &none;
     BuildBookPersonText(anna, text, 1, 0, nullptr, 0, 0, t);
     ASSERT_GT(BuildBookSpouseText(anna, spouse, m, 0, t), 0);
-    const std::wstring notes = GetBookNotesText(anna, ReadBookNotesFilter());
+    const std::wstring notes = GetBookNotesText(anna, ReadBookNotesFilter(ReportSettingsSnapshot::Read()));
     ASSERT_EQ(std::wstring(kLongNote), notes) << "no marks: every paragraph is printed";
     int indent = 0;
     {
@@ -260,7 +260,7 @@ TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted
     MeasureDC d;
     SetBookSetting(L"MarkedOnly", 1);
     SetBookSetting(L"Confident", 0);
-    const std::wstring text = GetBookNotesText(p, ReadBookNotesFilter());
+    const std::wstring text = GetBookNotesText(p, ReadBookNotesFilter(ReportSettingsSnapshot::Read()));
     ASSERT_EQ(marked.substr(marked.find(L'!') + 1), text);
     BookOptions o = Printed(d.dc, p, 1, 24);
     o.otherNotes = o.embedNotes = 1;

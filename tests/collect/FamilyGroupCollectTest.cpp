@@ -346,7 +346,7 @@ TEST(FamilyGroupRecord, OptionsComeFromTheReportSettings)
     // Ordinances follow the reports' own preference, as the renderer's do.
     GetOptions().m_nShowORV = 0;
     GetOptions().m_nShowOrvRpt = 1;
-    FgrSettings s = ReadFgrSettings();
+    FgrSettings s = ReadFgrSettings(ReportSettingsSnapshot::Read());
     EXPECT_EQ(2, s.layout);
     EXPECT_EQ(3, s.sourceNotes);
     EXPECT_EQ(1, s.confident);
@@ -355,5 +355,5 @@ TEST(FamilyGroupRecord, OptionsComeFromTheReportSettings)
     EXPECT_EQ(1, s.showOrv);
     GetOptions().m_nShowORV = 1;
     GetOptions().m_nShowOrvRpt = 0;
-    EXPECT_EQ(0, ReadFgrSettings().showOrv);
+    EXPECT_EQ(0, ReadFgrSettings(ReportSettingsSnapshot::Read()).showOrv);
 }

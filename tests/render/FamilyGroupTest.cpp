@@ -403,7 +403,7 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     CView* view = pv.view;
     ASSERT_NE(view, nullptr);
     ChooseFgrOptions(3);
-    FamilyGroupReportParams p = FamilyGroupParamsFromSettings(tenChildren, 0);
+    FamilyGroupReportParams p = FamilyGroupParamsFromSettings(ReportSettingsSnapshot::Read(), tenChildren, 0);
     // Printed on the PDF printer, previewed and written as RTF through the
     // program's view.
     TextLog printed;

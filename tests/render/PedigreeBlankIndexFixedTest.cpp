@@ -60,7 +60,7 @@ IndexRun RunIndex(int32_t root)
 {
     IndexRun run;
     TextLog log;
-    CRecordingPedigree report(&log, PedigreeParamsFromSettings(root, 0));
+    CRecordingPedigree report(&log, PedigreeParamsFromSettings(ReportSettingsSnapshot::Read(), root, 0));
     run.pages = DrawPages(report, log);
     const PedigreeLayout& L = report.Layout();
     const std::wstring nameHeading = Text(IDS_COLORS_NAME_SAMPLE);
@@ -207,7 +207,7 @@ TEST(PedigreeBlankIndexFixed, BlankFormOnLetterA4AndA5)
         const int across = ::GetDeviceCaps(dc, HORZSIZE) * 394 / 10, down = ::GetDeviceCaps(dc, VERTSIZE) * 394 / 10;
         TextLog log;
         {
-            CRecordingPedigree report(&log, PedigreeParamsFromSettings(0, 0));
+            CRecordingPedigree report(&log, PedigreeParamsFromSettings(ReportSettingsSnapshot::Read(), 0, 0));
             ASSERT_EQ(DrawPages(report, log, {}, dc), 1) << paper.name;
         }
         ::DeleteDC(dc);
@@ -293,7 +293,7 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
     const double narrow = std::min(1.0, printable / (7850 + 1675 + 20));
     TextLog log;
     {
-        CRecordingPedigree report(&log, PedigreeParamsFromSettings(rins[1], 0));
+        CRecordingPedigree report(&log, PedigreeParamsFromSettings(ReportSettingsSnapshot::Read(), rins[1], 0));
         ASSERT_EQ(DrawPages(report, log), 1);
     }
     // At the origins (drawn within half a per cent of them, the mapping's

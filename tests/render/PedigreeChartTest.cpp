@@ -502,7 +502,7 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     CView* view = pv.view;
     ASSERT_NE(view, nullptr);
     WriteReportInt(L"PedRpt", L"GensPerPage", 5);
-    PedigreeReportParams p = PedigreeParamsFromSettings(root, 0);
+    PedigreeReportParams p = PedigreeParamsFromSettings(ReportSettingsSnapshot::Read(), root, 0);
     EXPECT_EQ(p.chartMode, 1);
     EXPECT_EQ(p.generationsPerPage, 5);
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "tests/app/StartedApp.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/ui/UiTestSupport.h"
@@ -168,3 +169,40 @@ TEST_F(ReportSettings, TheFourthPedigreeChartTypeNeedsTheStartSwitch)
 }
 
 } // namespace
+
+// A run's snapshot holds, key by key, what the settings store gave when it
+// was taken, read by name as the sheet reads it; a key written afterwards
+// leaves it as it was.
+TEST_F(ReportSettings, ASnapshotHoldsEveryKeyAsTheStoreGaveIt)
+{
+    int n = 0;
+    for (const ReportSettingKey& k : GetReportSettingKeys()) {
+        if (k.type == kRsInt)
+            WriteReportInt(k.section, k.key, k.def != k.highest ? k.highest : k.lowest);
+        else if (k.type == kRsColor)
+            WriteReportText(k.section, k.key, FormatReportColor((COLORREF)(0x10203 * ++n)).c_str());
+        else
+            WriteReportText(k.section, k.key, (L"\x0391 " + std::to_wstring(++n)).c_str());
+    }
+    const ReportSettingsSnapshot snapshot = ReportSettingsSnapshot::Read();
+    for (const ReportSettingKey& k : GetReportSettingKeys()) {
+        const std::wstring name = Name(k);
+        SCOPED_TRACE(testing::Message() << std::string(name.begin(), name.end()));
+        if (k.type == kRsInt)
+            EXPECT_EQ(ReadReportInt(k.section, k.key), snapshot.Int(k.section, k.key, -777));
+        else if (k.type != kRsColor)
+            EXPECT_EQ(ReadReportText(k.section, k.key), snapshot.Text(k.section, k.key));
+    }
+    EXPECT_EQ(GetPedRptPageLM(), snapshot.PedRptPageLM);
+    EXPECT_EQ(GetCalendarRptBackColor(), snapshot.CalendarRptBackColor);
+    EXPECT_EQ(GetReportsShadeColor(), snapshot.ReportsShadeColor);
+    EXPECT_EQ(GetFontListBody(), snapshot.FontListBody);
+    EXPECT_EQ(GetDescRptTitlePrefix(), snapshot.DescRptTitlePrefix);
+    EXPECT_EQ(-777, snapshot.Int(L"PedRpt", L"NoSuchKey", -777));
+    EXPECT_EQ(L"", snapshot.Text(L"PedRpt", L"NoSuchKey"));
+
+    const int before = snapshot.PedRptPageLM;
+    WriteReportInt(L"PedRpt", L"PageLM", before + 1);
+    EXPECT_EQ(before, snapshot.PedRptPageLM);
+    EXPECT_EQ(before, snapshot.Int(L"PedRpt", L"PageLM"));
+}
