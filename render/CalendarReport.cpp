@@ -141,7 +141,7 @@ int CCalendarReport::ShouldCancel()
     const CSearchFilter* filter = GetDocumentSelection();
     if (filter && filter->GetCount(CSearchFilter::kResultSet) > 0)
         return 0;
-    return ShowMessageId(IDS_CAL_NOBODY_SELECTED, MB_YESNO | MB_ICONQUESTION) == IDNO ? 1 : 0;
+    return HostMessage(IDS_CAL_NOBODY_SELECTED, MB_YESNO | MB_ICONQUESTION) == IDNO ? 1 : 0;
 }
 
 CString CCalendarReport::GetTitle() { return Str(IDS_CALENDAR_PROGRESS); }

@@ -245,7 +245,7 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     if (first < 1 || later < 1) {
         // keeps (4): nothing is printed, and the user is told why.
         m_refused = true;
-        ShowMessageId(IDS_CHART_BOX_TOO_TALL, MB_OK | MB_ICONEXCLAMATION);
+        HostMessage(IDS_CHART_BOX_TOO_TALL, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     m_rowsFirst = first;
@@ -405,12 +405,12 @@ bool CAncestryChartReport::ConfirmSheets()
     CString text;
     if (empty == 0) {
         AfxFormatStrings(text, Str(IDS_CHART_WALL_SHEETS), values, 4);
-        return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+        return HostMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
     }
     // Some sheets would carry nothing but their crop marks: the user may
     // leave them out. The sheets printed keep their page labels.
     AfxFormatStrings(text, Str(IDS_CHART_WALL_EMPTY_SHEETS), values, 5);
-    const int answer = ShowMessage(text, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = HostMessage(text, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
     if (answer == IDNO)

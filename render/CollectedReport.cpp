@@ -86,7 +86,7 @@ int CPersonOrListReport::ShouldCancel()
 {
     // A run for the list without one would print nothing: say so.
     if (ForList() && !ChosenIndividuals()) {
-        ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
+        HostMessage(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
         return 1;
     }
     return 0;

@@ -315,7 +315,7 @@ bool CListReport::PrepareCollection(CDC* pDC, int printableHeight)
     m_linesPerPage = ListLinesPerPage(printableHeight, m_lineHeight);
     if (m_linesPerPage < 1) {
         // keeps (5): a page of no lines would never advance.
-        ShowMessageId(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
+        HostMessage(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -840,6 +840,6 @@ bool CListReport::RangeReversed(int32_t first, int32_t last)
 {
     if (first <= 0 || last <= 0 || first <= last)
         return false;
-    ShowMessageId(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
+    HostMessage(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
     return true;
 }

@@ -339,9 +339,9 @@ protected:
     // The last name of the sheet's name range as the collectors look it
     // up: with the prefix flag every name that begins with it is inside.
     std::wstring LastName() const;
-    // A record-number range whose first number lies after its last: told,
-    // and true (nothing is to be collected).
-    static bool RangeReversed(int32_t first, int32_t last);
+    // A record-number range whose first number lies after its last: told
+    // to the run's host, and true (nothing is to be collected).
+    bool RangeReversed(int32_t first, int32_t last);
 
     int m_lineHeight = 162;
     int m_linesPerPage = 1;
