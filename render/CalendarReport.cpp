@@ -123,7 +123,6 @@ std::vector<CalendarOverflowPlace> PlaceCalendarOverflow(const std::vector<Calen
 
 CCalendarReport::CCalendarReport()
 {
-    SetRunCollection(std::make_unique<CCollection>());
     m_month = std::max(0, std::min(11, GetCalendarRptMonth()));   // keeps (1)
     m_year = GetCalendarRptYear();
     if (m_year == 0)
@@ -212,18 +211,8 @@ void CCalendarReport::FreeData()
     m_overflowRead = false;
 }
 
-void CCalendarReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+void CCalendarReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
-void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC || !pDC->m_hDC)
-        return;
     const HDC dc = AttribDC(pDC);
     const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
     const ReportFontSpec title = ParseReportFont(GetFontCalTitle()), date = ParseReportFont(GetFontCalDate()),
@@ -249,7 +238,6 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_gridLeft = m_frame.left + n;
     Measure(m_metrics, dc, (m_frame.right - m_frame.left) - 2 * n, m_gridTop - n - m_frame.bottom);
     FitDayNameFont(dc, days, m_metrics.columnWidth - 2 * kTextInsetX, m_fDays);
-    m_bResourcesCreated = 1;
 }
 
 CString CCalendarReport::Title(int page) const

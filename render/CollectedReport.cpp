@@ -13,7 +13,6 @@
 CCollectedReport::CCollectedReport(UINT titleId, const PageMarginGetters& margins)
     : m_titleId(titleId), m_marginGetters(margins)
 {
-    SetRunCollection(std::make_unique<CCollection>());
 }
 
 CString CCollectedReport::GetTitle()
@@ -24,21 +23,6 @@ CString CCollectedReport::GetTitle()
 }
 
 void CCollectedReport::LoadMargins() { LoadPageMargins(m_margins, m_marginGetters); }
-
-void CCollectedReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
-    CreateResources(pDC, pInfo);
-    m_bResourcesCreated = 1;
-}
-
-CCollection& CCollectedReport::Collected() const
-{
-    return CollectionOf(OwnedCollection());
-}
 
 int CCollectedReport::PagesCollected(int pages)
 {
@@ -61,12 +45,6 @@ void CCollectedReport::RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT title
     draw(page);
     ::SelectObject(dc, before);
     EndRtfPageUnlessLast(pInfo, (UINT)page);
-}
-
-void CCollectedReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
 }
 
 CPersonOrListReport::CPersonOrListReport(UINT titleId, const PageMarginGetters& margins, int (*listOption)())

@@ -138,41 +138,26 @@ void LoadListMargins(int margins[4])
 
 void CListPageReport::LoadMargins() { LoadListMargins(m_margins); }
 
-void CListPageReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
 HFONT CListPageReport::ListFont(const std::wstring& description) const
 {
     return ParseReportFont(description).Create(m_fontFamily);
 }
 
-CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily)
-{
-    SetRunCollection(std::make_unique<CCollection>());
-}
+CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily) {}
 
-CCollection& CListPageReport::Collected() const
+void CListPageReport::BeginRun(CDC* pDC, CPrintInfo* pInfo)
 {
-    return CollectionOf(OwnedCollection());
-}
-
-void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    const CCollectionScope scope(OwnedCollection());
-    CReport::OnBeginPrinting(pDC, pInfo);
     m_bAreaKnown = false;   // read again for this run
-    if (m_bResourcesCreated)
-        return;
+}
+
+void CListPageReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
+{
     m_titleFont.Reset(ListFont(GetFontListTitle()));
     m_headFont.Reset(ListFont(GetFontListHead()));
     m_bodyFont.Reset(ListFont(GetFontListBody()));
     CreateFonts();
     // The colour only: whether a page is shaded is decided per page.
     m_shadeBrush.Reset(::CreateSolidBrush(GetReportsShadeColor()));
-    m_bResourcesCreated = 1;
 }
 
 void CListPageReport::PageArea(CDC* pDC, PrintableAreaRecord& area)
