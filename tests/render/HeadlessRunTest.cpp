@@ -19,7 +19,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/charts.h"
 #include "reports/framework/CustomReportLayout.h"
-#include "reports/sheet/CustomReportPage.h"
+#include "sheet/CustomReportPage.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/CollectDialog.h"
 #include "reports/framework/ReportDispatch.h"

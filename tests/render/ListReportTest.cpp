@@ -31,7 +31,7 @@
 #include "lang/ids/reports.h"
 #include "render/CustomReport.h"
 #include "render/ListReports.h"
-#include "reports/sheet/CustomReportPage.h"
+#include "sheet/CustomReportPage.h"
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"

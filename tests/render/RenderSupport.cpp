@@ -8,7 +8,7 @@
 #include "afx/Preview.h"
 #include "reports/framework/CollectDialog.h"
 #include "reports/framework/ReportRunDriver.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "lang/KyvRes.h"

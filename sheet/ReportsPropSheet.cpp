@@ -1,8 +1,8 @@
-// reports/sheet/ReportsPropSheet.cpp
+// sheet/ReportsPropSheet.cpp
 // The Reports dialog: its pages, its own column of buttons, the start
 // person, print, preview and the hand-over of the chosen report to the
 // active view (ReportsPropSheet.h).
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 
 #include "afx/View.h"
 #include "base/CoreServices.h"
