@@ -5,7 +5,7 @@
 // files' commands in JXAppFiles.cpp, the views' shell services in
 // JXAppShell.cpp.
 #include "app/JXApp.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 
 #include <ole2.h>
 

@@ -28,7 +28,7 @@
 #include "app/ViewKinds.h"
 #include "app/WebLinks.h"
 #include "base/CoreServices.h"
-#include "reports/sheet/WebDialogs.h"
+#include "sheet/WebDialogs.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/EditScreens.h"

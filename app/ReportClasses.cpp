@@ -17,10 +17,10 @@
 #include "render/RegisterBookReport.h"
 #include "render/ScrapbookReport.h"
 #include "render/SummaryReport.h"
-#include "reports/sheet/CustomReportPage.h"
+#include "sheet/CustomReportPage.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 
 namespace {
 

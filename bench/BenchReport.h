@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "reports/framework/CollectDialog.h"
 #include "reports/framework/Report.h"
 
 namespace benchapp {
@@ -131,6 +132,8 @@ inline int RunReport(const char* what, const std::function<std::unique_ptr<CPrin
     ULONGLONG bytes = 0;
     for (int pass = 0; pass < passes; ++pass) {
         std::unique_ptr<CPrintObject> report = make();
+        if (CReport* made = dynamic_cast<CReport*>(report.get()))
+            made->SetCollectHost(&DialogCollectHost());   // as the Reports sheet runs it
         report->m_bPrintToFile = 1;
         report->m_strOutputPath = path.c_str();
         CPrintInfo info;

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "bench/BenchApp.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 
 using benchapp::Pump;
 using benchapp::Seconds;

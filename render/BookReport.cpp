@@ -43,10 +43,7 @@ HFONT MakeFont(int height, int weight, bool underline, BYTE family, const wchar_
 
 } // namespace
 
-CBookReport::CBookReport(const Kind& kind) : m_kind(kind)
-{
-    SetRunCollection(std::make_unique<CCollection>());
-}
+CBookReport::CBookReport(const Kind& kind) : m_kind(kind) {}
 
 CString CBookReport::GetTitle() { return Str(m_kind.titleId); }
 
@@ -147,11 +144,8 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     return std::max(0, pages);
 }
 
-void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+void CBookReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
     ReadSettings();
     const std::wstring face = BookReportFace();
     m_fontTitle.Reset(MakeFont(220, FW_BOLD, false, FF_SWISS, face.c_str()));
@@ -168,10 +162,7 @@ void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_nPhotoLines = (m_set.photoY + (m_nHalfLine + 1) / 2) / std::max(1, m_nHalfLine);
     m_bPhotos = m_set.photoOpt;
     m_nPhotoPlace = m_set.photoPlace;
-    m_bResourcesCreated = 1;
 }
-
-CCollection& CBookReport::Collected() const { return CollectionOf(OwnedCollection()); }
 
 void CBookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 {

@@ -47,7 +47,7 @@
 #include "collect/BookLayout.h"
 #include "collect/BookNotes.h"
 #include "collect/FamilyGroupCollect.h"
-#include "reports/framework/Report.h"
+#include "render/CollectingReport.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +58,7 @@
 struct EntryTextOptions;
 struct EntryFootnotes;
 
-class CBookReport : public CReport {
+class CBookReport : public CCollectingReport {
 public:
     // What tells the books apart on every page: the title, the index
     // name reserves (without and with a notes column) and the footer title.
@@ -87,7 +87,6 @@ public:
     int OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT& rect, int screen, int alignment,
                       CMediaItem* list) override;
     void OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     // Observation of the entry texts drawn: [begin, end) of the text of
     // item `item` of record `record` of part `part` (of marriage `sub` in
@@ -101,8 +100,8 @@ public:
     int PageLines() const { return m_nPageLines; }
 
 protected:
-    // The run's collection, which the book's collector fills and the pages read.
-    CCollection& Collected() const;
+    // The book's settings, fonts and text styles, once per report.
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
     // ---- Book setup ----
     // The part of a page entry: 0 entries, 1 notes section, 2 index, 3
     // source notes; and whether an index page is the index's first.

@@ -122,7 +122,6 @@ std::vector<CalendarOverflowPlace> PlaceCalendarOverflow(const std::vector<Calen
 
 CCalendarReport::CCalendarReport()
 {
-    SetRunCollection(std::make_unique<CCollection>());
     m_month = std::max(0, std::min(11, Settings().CalendarRptMonth));   // keeps (1)
     m_year = Settings().CalendarRptYear;
     if (m_year == 0)
@@ -140,7 +139,7 @@ int CCalendarReport::ShouldCancel()
     const CSearchFilter* filter = GetDocumentSelection();
     if (filter && filter->GetCount(CSearchFilter::kResultSet) > 0)
         return 0;
-    return ShowMessageId(IDS_CAL_NOBODY_SELECTED, MB_YESNO | MB_ICONQUESTION) == IDNO ? 1 : 0;
+    return HostMessage(IDS_CAL_NOBODY_SELECTED, MB_YESNO | MB_ICONQUESTION) == IDNO ? 1 : 0;
 }
 
 CString CCalendarReport::GetTitle() { return Str(IDS_CALENDAR_PROGRESS); }
@@ -212,17 +211,8 @@ void CCalendarReport::FreeData()
     m_overflowRead = false;
 }
 
-void CCalendarReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+void CCalendarReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
-void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC || !pDC->m_hDC)
-        return;
     const HDC dc = AttribDC(pDC);
     const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
     const ReportFontSpec title = ParseReportFont(Settings().FontCalTitle), date = ParseReportFont(Settings().FontCalDate),
@@ -248,7 +238,6 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_gridLeft = m_frame.left + n;
     Measure(m_metrics, dc, (m_frame.right - m_frame.left) - 2 * n, m_gridTop - n - m_frame.bottom);
     FitDayNameFont(dc, days, m_metrics.columnWidth - 2 * kTextInsetX, m_fDays);
-    m_bResourcesCreated = 1;
 }
 
 CString CCalendarReport::Title(int page) const

@@ -26,7 +26,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/CalendarCollect.h"
-#include "reports/framework/Report.h"
+#include "render/CollectingReport.h"
 #include "ui/CalendarLayout.h"
 
 #include <vector>
@@ -42,7 +42,7 @@ struct CalendarOverflowPlace {
 std::vector<CalendarOverflowPlace> PlaceCalendarOverflow(const std::vector<CalendarRecord>& records,
                                                          const CalendarLines& lines);
 
-class CCalendarReport : public CReport {
+class CCalendarReport : public CCollectingReport {
 public:
     CCalendarReport();
     ~CCalendarReport() override;
@@ -52,12 +52,14 @@ public:
     void FreeData() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void LoadMargins() override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
     void DrawIndividualEntry(CDC* pDC, const CalendarRecord& record, int x, int y, int width);
     void DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, int x, int y, int width, int lineHeight);
+
+protected:
+    // The calendar's fonts, brushes, pens and grid, once per report.
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
     int Allowance() const;

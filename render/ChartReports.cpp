@@ -97,9 +97,9 @@ CReport* CreateDescendancyChartReport(const ChartReportParams& params)
     return new CDescendancyChartReport(params);
 }
 
-CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params) : CAncestryChartReport(params, false) {}
+CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params) : CChartReport(params, false) {}
 
-CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool descendancy)
+CChartReport::CChartReport(const ChartReportParams& params, bool descendancy)
     : CCollectedReport(descendancy ? IDS_DESCENDANCY_CHART : IDS_ANCESTRY_CHART,
                        {&ReportSettingsSnapshot::AncRptStdPageLM, &ReportSettingsSnapshot::AncRptStdPageTM,
                         &ReportSettingsSnapshot::AncRptStdPageRM, &ReportSettingsSnapshot::AncRptStdPageBM}),
@@ -109,30 +109,30 @@ CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool
     m_params.generations = std::max(1, std::min(999, m_params.generations));
 }
 
-CAncestryChartReport::~CAncestryChartReport() = default;
+CChartReport::~CChartReport() = default;
 
-int CAncestryChartReport::Setting(const wchar_t* key, int fallback) const
+int CChartReport::Setting(const wchar_t* key, int fallback) const
 {
     return Settings().Int(m_desc ? L"DescRpt" : L"AncRpt", key, fallback);
 }
 
-std::wstring CAncestryChartReport::TextSetting(const wchar_t* key) const
+std::wstring CChartReport::TextSetting(const wchar_t* key) const
 {
     return Settings().Text(m_desc ? L"DescRpt" : L"AncRpt", key);
 }
 
-int CAncestryChartReport::NumberOption() const
+int CChartReport::NumberOption() const
 {
     return Setting(L"SuppressRIN") ? 0 : GetOptions().m_nAppendVal;
 }
 
-void CAncestryChartReport::ReadForm()
+void CChartReport::ReadForm()
 {
     m_wall = Setting(L"Type") == 1;
     m_settings = ReadChartBoxSettings(Settings(), m_desc);
 }
 
-int CAncestryChartReport::FontPoints(int font) const
+int CChartReport::FontPoints(int font) const
 {
     const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][font];
     if (key < 0)
@@ -143,7 +143,7 @@ int CAncestryChartReport::FontPoints(int font) const
     return std::max(1, points);   // keeps (4)
 }
 
-void CAncestryChartReport::LoadMargins()
+void CChartReport::LoadMargins()
 {
     ReadForm();
     if (m_wall)
@@ -155,7 +155,7 @@ void CAncestryChartReport::LoadMargins()
 
 // ---- Collection -------------------------------------------------------------------------
 
-int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, int)
+int CChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, int)
 {
     m_refused = false;
     m_packed = false;
@@ -225,7 +225,7 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     if (first < 1 || later < 1) {
         // keeps (4): nothing is printed, and the user is told why.
         m_refused = true;
-        ShowMessageId(IDS_CHART_BOX_TOO_TALL, MB_OK | MB_ICONEXCLAMATION);
+        HostMessage(IDS_CHART_BOX_TOO_TALL, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     m_rowsFirst = first;
@@ -273,7 +273,7 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     return (int)m_sheetOfPage.size();
 }
 
-std::vector<CAncestryChartReport::SheetBox> CAncestryChartReport::ChartedBoxes()
+std::vector<CChartReport::SheetBox> CChartReport::ChartedBoxes()
 {
     std::vector<SheetBox> boxes;
     const int R = std::max(1, m_pageRows);
@@ -297,7 +297,7 @@ std::vector<CAncestryChartReport::SheetBox> CAncestryChartReport::ChartedBoxes()
     return boxes;
 }
 
-std::vector<int> CAncestryChartReport::EntriesPerSheet(const std::vector<SheetBox>& boxes) const
+std::vector<int> CChartReport::EntriesPerSheet(const std::vector<SheetBox>& boxes) const
 {
     const int R = std::max(1, m_pageRows), C = std::max(1, m_pageColumns), G = std::max(1, m_gensPg);
     std::vector<int> entries((size_t)R * C, 0);
@@ -306,7 +306,7 @@ std::vector<int> CAncestryChartReport::EntriesPerSheet(const std::vector<SheetBo
     return entries;
 }
 
-int CAncestryChartReport::MostlyEmptySheets(const std::vector<int>& entries) const
+int CChartReport::MostlyEmptySheets(const std::vector<int>& entries) const
 {
     const int R = std::max(1, m_pageRows), G = std::max(1, m_gensPg);
     const bool boxed = m_box.height > 1;
@@ -325,7 +325,7 @@ int CAncestryChartReport::MostlyEmptySheets(const std::vector<int>& entries) con
     return mostlyEmpty;
 }
 
-bool CAncestryChartReport::SheetHoldsChart(const std::vector<SheetBox>& boxes, int column, int pageRow) const
+bool CChartReport::SheetHoldsChart(const std::vector<SheetBox>& boxes, int column, int pageRow) const
 {
     // A sheet shows part of the chart when a box of its generations stands
     // on it, or when the lines between the boxes of its generations and
@@ -362,7 +362,7 @@ bool CAncestryChartReport::SheetHoldsChart(const std::vector<SheetBox>& boxes, i
     return above && below;
 }
 
-bool CAncestryChartReport::ConfirmSheets()
+bool CChartReport::ConfirmSheets()
 {
     const int R = std::max(1, m_pageRows), C = std::max(1, m_pageColumns);
     m_sheetOfPage.clear();
@@ -385,12 +385,12 @@ bool CAncestryChartReport::ConfirmSheets()
     CString text;
     if (empty == 0) {
         AfxFormatStrings(text, Str(IDS_CHART_WALL_SHEETS), values, 4);
-        return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+        return HostMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
     }
     // Some sheets would carry nothing but their crop marks: the user may
     // leave them out. The sheets printed keep their page labels.
     AfxFormatStrings(text, Str(IDS_CHART_WALL_EMPTY_SHEETS), values, 5);
-    const int answer = ShowMessage(text, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = HostMessage(text, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
     if (answer == IDNO)
@@ -398,11 +398,11 @@ bool CAncestryChartReport::ConfirmSheets()
     return true;
 }
 
-void CAncestryChartReport::FreeData() { FreeChartCollection(Collected()); }
+void CChartReport::FreeData() { FreeChartCollection(Collected()); }
 
 // ---- Fonts and geometry -----------------------------------------------------------------
 
-void CAncestryChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
+void CChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
 {
     m_relInd = Setting(L"RelInd");
     m_parInd = Setting(L"ParInd");
@@ -449,7 +449,7 @@ void CAncestryChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_thinPen.Reset(::CreatePen(PS_SOLID, K(7), RGB(0, 0, 0)));
 }
 
-HFONT CAncestryChartReport::ChartFont(int slot) const
+HFONT CChartReport::ChartFont(int slot) const
 {
     const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][slot];
     CString face;
@@ -524,7 +524,7 @@ int WrappedLines(CDC* pDC, const CString& text, int width) { return (int)WrapCha
 
 } // namespace
 
-void CAncestryChartReport::AncestryNameSamples(std::vector<NameSample>& out)
+void CChartReport::AncestryNameSamples(std::vector<NameSample>& out)
 {
     // Generation by generation: the parents of the last generation's
     // persons, each marriage the one their child's line shows.
@@ -545,7 +545,7 @@ void CAncestryChartReport::AncestryNameSamples(std::vector<NameSample>& out)
     }
 }
 
-int CAncestryChartReport::NameLinesNeeded(CDC* pDC, int printableWidth, const std::vector<NameSample>& samples)
+int CChartReport::NameLinesNeeded(CDC* pDC, int printableWidth, const std::vector<NameSample>& samples)
 {
     // The text rectangles of the boxes as DrawWallBox has them.
     const int X = (printableWidth - K(8) - K(10)) / std::max(1, m_gensPg);
@@ -596,31 +596,31 @@ int CAncestryChartReport::NameLinesNeeded(CDC* pDC, int printableWidth, const st
 
 // ---- Shared drawing ---------------------------------------------------------------------
 
-void CAncestryChartReport::Line(CDC* pDC, int x1, int y1, int x2, int y2)
+void CChartReport::Line(CDC* pDC, int x1, int y1, int x2, int y2)
 {
     MoveTo(pDC, x1, y1);
     LineTo(pDC, x2, y2);
 }
 
-void CAncestryChartReport::Bar(CDC* pDC, int left, int right, int top, int bottom)
+void CChartReport::Bar(CDC* pDC, int left, int right, int top, int bottom)
 {
     if (!m_shading || (m_bPreview && GetHideShade()))
         return;
     FillRect(pDC, RECT{left, top, right, bottom}, m_shadeBrush.Get());
 }
 
-void CAncestryChartReport::NoDataPage(CDC* pDC)
+void CChartReport::NoDataPage(CDC* pDC)
 {
     ::SelectObject(pDC->m_hDC, m_fOther.Get());
     OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L": " + Str(IDS_CHART_NO_DATA_PAGE));
 }
 
-void CAncestryChartReport::EndPage(CDC*, CPrintInfo* pInfo)
+void CChartReport::EndPage(CDC*, CPrintInfo* pInfo)
 {
     EndRtfPageUnlessLast(pInfo, pInfo->m_nCurPage);
 }
 
-CString CAncestryChartReport::TitleText()
+CString CChartReport::TitleText()
 {
     std::wstring prefix = m_desc ? Settings().DescRptTitlePrefix : Settings().AncRptTitlePrefix;
     std::wstring suffix = m_desc ? Settings().DescRptTitleSuffix : Settings().AncRptTitleSuffix;
@@ -639,7 +639,7 @@ CString CAncestryChartReport::TitleText()
 }
 
 // The crop marks and the page label of wall-chart page (column, row).
-void CAncestryChartReport::DrawWallFrame(CDC* pDC, int column, int row, int rows)
+void CChartReport::DrawWallFrame(CDC* pDC, int column, int row, int rows)
 {
     const HDC dc = pDC->m_hDC;
     ::SelectObject(dc, m_fLabel.Get());
@@ -674,7 +674,7 @@ void CAncestryChartReport::DrawWallFrame(CDC* pDC, int column, int row, int rows
 }
 
 // The standard chart's heading on page n; the first entry line's y.
-int CAncestryChartReport::DrawStandardHeading(CDC* pDC, int page, int firstRowOffset, int dateLine, int rule2)
+int CChartReport::DrawStandardHeading(CDC* pDC, int page, int firstRowOffset, int dateLine, int rule2)
 {
     const HDC dc = pDC->m_hDC;
     const RECT& p = m_page;
@@ -700,7 +700,7 @@ int CAncestryChartReport::DrawStandardHeading(CDC* pDC, int page, int firstRowOf
 
 // The wall chart's heading on the first page of page column `column`; the
 // first row's y.
-int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop, int rule1)
+int CChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop, int rule1)
 {
     const HDC dc = pDC->m_hDC;
     const RECT& p = m_page;
@@ -766,7 +766,7 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
 
 // ---- Entry texts ------------------------------------------------------------------------
 
-CString CAncestryChartReport::CrossReference(int32_t person, bool wall) const
+CString CChartReport::CrossReference(int32_t person, bool wall) const
 {
     int32_t page = 0, second = 0;
     ReadChartPlacement(Collected(), person, page, second);
@@ -777,7 +777,7 @@ CString CAncestryChartReport::CrossReference(int32_t person, bool wall) const
 
 // The parenthesis of years (or dates) and places after a name; empty when
 // nothing shows. room: what is left for places on the line.
-CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_t marriage, bool wall,
+CString CChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_t marriage, bool wall,
                                         bool withMarriage, int room)
 {
     const int dateType = wall ? 1 : Setting(L"DateType", 1);
@@ -861,7 +861,7 @@ CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_
 
 // The whole entry: prefix, the name fitted to what the other parts leave
 // of the width, the indicators, the years and the text after them.
-CString CAncestryChartReport::EntryText(CDC* pDC, CIndividual& ind, int32_t marriage, bool wall, bool withMarriage,
+CString CChartReport::EntryText(CDC* pDC, CIndividual& ind, int32_t marriage, bool wall, bool withMarriage,
                                         const CString& prefix, const CString& after, int width, int32_t parents)
 {
     CString indicator;
@@ -880,7 +880,7 @@ CString CAncestryChartReport::EntryText(CDC* pDC, CIndividual& ind, int32_t marr
 // The indent per generation of a standard chart: the setting, cut so that
 // the sample entry fits at the deepest generation (with the cross
 // reference at the deepest repeated one), never below the least indent.
-int CAncestryChartReport::StandardIndent(CDC* pDC, int deepest, int deepestRepeat, const CString& extraSample)
+int CChartReport::StandardIndent(CDC* pDC, int deepest, int deepestRepeat, const CString& extraSample)
 {
     ::SelectObject(pDC->m_hDC, m_fOther.Get());
     const int dateType = Setting(L"DateType", 1);
@@ -908,7 +908,7 @@ int CAncestryChartReport::StandardIndent(CDC* pDC, int deepest, int deepestRepea
 
 // ---- Boxes and pictures -----------------------------------------------------------------
 
-RECT CAncestryChartReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t person, RECT& text)
+RECT CChartReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t person, RECT& text)
 {
     RECT none{0, 0, 0, 0};
     if (!m_settings.photoOpt)
@@ -963,7 +963,7 @@ RECT CAncestryChartReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t per
     return r;
 }
 
-void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t person, int32_t marriage, int left,
+void CChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t person, int32_t marriage, int left,
                                        int right, int top, const CString& crossRef, int32_t parents,
                                        const CString& prefix)
 {
@@ -1069,7 +1069,7 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
 
 // ---- The ancestry chart's pages ---------------------------------------------------------
 
-void CAncestryChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
+void CChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pDC || !pInfo || !pDC->m_hDC)
         return;
@@ -1090,7 +1090,7 @@ void CAncestryChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     EndPage(pDC, pInfo);
 }
 
-CAncestryChartReport::PageFrame CAncestryChartReport::FrameOfPage(int page) const
+CChartReport::PageFrame CChartReport::FrameOfPage(int page) const
 {
     PageFrame f;
     const int R = std::max(1, m_pageRows);
@@ -1109,7 +1109,7 @@ CAncestryChartReport::PageFrame CAncestryChartReport::FrameOfPage(int page) cons
     return f;
 }
 
-CAncestryChartReport::FrameStyle CAncestryChartReport::ChartFrameStyle() const
+CChartReport::FrameStyle CAncestryChartReport::ChartFrameStyle() const
 {
     FrameStyle s;
     s.wallRule1 = K(65);
@@ -1121,7 +1121,7 @@ CAncestryChartReport::FrameStyle CAncestryChartReport::ChartFrameStyle() const
     return s;
 }
 
-bool CAncestryChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
+bool CChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
 {
     const RECT& P = m_page;
     const FrameStyle style = ChartFrameStyle();
@@ -1162,7 +1162,7 @@ bool CAncestryChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
     return true;
 }
 
-void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
+void CChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
 {
     // The printed page's sheet: the same, unless empty sheets are left out.
     const int sheet = page >= 1 && page <= (int)m_sheetOfPage.size() ? m_sheetOfPage[(size_t)page - 1] + 1 : page;

@@ -1,11 +1,12 @@
 // render/ChartReports.h
-// CAncestryChartReport and CDescendancyChartReport: a person's ancestors
-// or descendants on paper, in the print preview and as an RTF file, in two
-// forms each: the standard chart (an indented list, one line per person,
-// with connecting lines) and the wall chart (one column per generation,
-// GensPg columns per page, entries in boxes or on single lines, tiled over
-// pages in page columns and page rows with crop marks and page labels, so
-// that the sheets join into one large chart).
+// CAncestryChartReport and CDescendancyChartReport, on the base they share
+// (CChartReport): a person's ancestors or descendants on paper, in the
+// print preview and as an RTF file, in two forms each: the standard chart
+// (an indented list, one line per person, with connecting lines) and the
+// wall chart (one column per generation, GensPg columns per page, entries
+// in boxes or on single lines, tiled over pages in page columns and page
+// rows with crop marks and page labels, so that the sheets join into one
+// large chart).
 //
 // Units: 0.001 inch (MM_HIENGLISH) or, when the printable area reaches
 // beyond 32 inches, 0.01 inch (MM_LOENGLISH); y upward, page positions
@@ -56,10 +57,12 @@ struct ChartReportParams {
 // The parameters of a run the Reports sheet dispatched.
 ChartReportParams ChartParamsOfRun(const ReportRunParams& run);
 
-class CAncestryChartReport : public CCollectedReport {
+// What the two charts share: the settings, fonts, page frames, headings,
+// entry texts, wall chart tiling and boxes; each chart gives its page
+// opening's style and draws its own rows.
+class CChartReport : public CCollectedReport {
 public:
-    explicit CAncestryChartReport(const ChartReportParams& params);
-    ~CAncestryChartReport() override;
+    ~CChartReport() override;
 
     void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
@@ -91,7 +94,7 @@ protected:
         char sex = 'U';
     };
 
-    CAncestryChartReport(const ChartReportParams& params, bool descendancy);
+    CChartReport(const ChartReportParams& params, bool descendancy);
     int K(int high) const { return m_lowRes ? high / 10 : high; }
     // A key of the chart's section in the run's settings.
     int Setting(const wchar_t* key, int fallback = 0) const;
@@ -275,7 +278,7 @@ protected:
         bool halfSlots = false;             // boxed rows step half a slot pitch
         const wchar_t* pictureYears = L""; // years after the picture sample's name
     };
-    virtual FrameStyle ChartFrameStyle() const;
+    virtual FrameStyle ChartFrameStyle() const = 0;
 
     // A chart page opened by OpenChartPage: its frame, the column width
     // (wall) or indent (standard), the first row's top, the rows it takes
@@ -297,10 +300,19 @@ protected:
     // Draws page n of the chart: opens it (OpenChartPage), then its rows.
     void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page);
     // The rows of an opened page: the chart's walk from the page's path.
-    virtual void DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg);
+    virtual void DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg) = 0;
 };
 
-class CDescendancyChartReport : public CAncestryChartReport {
+class CAncestryChartReport : public CChartReport {
+public:
+    explicit CAncestryChartReport(const ChartReportParams& params);
+
+protected:
+    FrameStyle ChartFrameStyle() const override;
+    void DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg) override;
+};
+
+class CDescendancyChartReport : public CChartReport {
 public:
     explicit CDescendancyChartReport(const ChartReportParams& params);
 

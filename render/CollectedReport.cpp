@@ -13,7 +13,6 @@
 CCollectedReport::CCollectedReport(UINT titleId, const PageMarginFields& margins)
     : m_titleId(titleId), m_marginFields(margins)
 {
-    SetRunCollection(std::make_unique<CCollection>());
 }
 
 CString CCollectedReport::GetTitle()
@@ -24,20 +23,6 @@ CString CCollectedReport::GetTitle()
 }
 
 void CCollectedReport::LoadMargins() { LoadPageMargins(m_margins, Settings(), m_marginFields); }
-
-void CCollectedReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated || !pDC)
-        return;
-    CreateResources(pDC, pInfo);
-    m_bResourcesCreated = 1;
-}
-
-CCollection& CCollectedReport::Collected() const
-{
-    return CollectionOf(OwnedCollection());
-}
 
 int CCollectedReport::PagesCollected(int pages)
 {
@@ -62,12 +47,6 @@ void CCollectedReport::RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT title
     EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
-void CCollectedReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
 CPersonOrListReport::CPersonOrListReport(UINT titleId, const PageMarginFields& margins, int ReportSettingsSnapshot::*listOption)
     : CCollectedReport(titleId, margins), m_listOption(listOption)
 {
@@ -85,7 +64,7 @@ int CPersonOrListReport::ShouldCancel()
 {
     // A run for the list without one would print nothing: say so.
     if (ForList() && !ChosenIndividuals()) {
-        ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
+        HostMessage(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
         return 1;
     }
     return 0;

@@ -4,25 +4,24 @@
 // group record, the ancestry and descendancy charts, the individual summary
 // and the scrapbook). The subclass collects, makes its fonts and
 // geometry, draws pages and frees its collection; the base gives the title
-// from its string and the margins from their settings, makes the
-// subclass's resources once per report, and ends the output once: the
-// collection is freed and an RTF file, when one was asked for, written and
-// opened. The report base does not end the output when a preview closes
-// for a print started in it, so that print draws from the same collection.
+// from its string and the margins from their settings; the start and end
+// of the run are those of every collecting report (CollectingReport.h).
+// The report base does not end the output when a preview closes for a
+// print started in it, so that print draws from the same collection.
 // CPersonOrListReport adds the choice between the start person and the
 // search list. The report fonts these reports share come with ReportFonts.h.
 #ifndef KYV_RENDER_COLLECTEDREPORT_H
 #define KYV_RENDER_COLLECTEDREPORT_H
 
+#include "render/CollectingReport.h"
 #include "render/ReportFonts.h"
-#include "reports/framework/Report.h"
 
 #include <functional>
 
 class CBitArray;
 class CCollection;
 
-class CCollectedReport : public CReport {
+class CCollectedReport : public CCollectingReport {
 public:
     // titleId: the title's string; margins: the fields of the page
     // margins of the report's settings section.
@@ -30,9 +29,6 @@ public:
 
     CString GetTitle() override;
     void LoadMargins() override;
-    // Makes the subclass's resources (CreateResources) once.
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) final;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) final;
 
     // The report protocol each report gives.
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override = 0;
@@ -40,16 +36,10 @@ public:
     void FreeData() override = 0;
 
 protected:
-    // The fonts, pens and page geometry the pages draw with, made on the
-    // first begin of printing that has a context.
-    virtual void CreateResources(CDC* pDC, CPrintInfo* pInfo) = 0;
-
     // The page count of a collection just made, 0 or more: one that gave no
     // page is freed at once, so nothing is left behind after a refusal or
     // a cancel.
     int PagesCollected(int pages);
-    // The run's collection, which the collector fills and the pages read.
-    CCollection& Collected() const;
     // Draws page pInfo->m_nCurPage through draw(page) in the frame the
     // collected pages share: the RTF page taken from the printer, the title
     // font selected and text aligned by its top left while the page draws,

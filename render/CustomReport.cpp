@@ -111,12 +111,12 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
     const CSearchFilter* filter = GetDocumentSelection();
     const CBitArray* selection = filter ? filter->GetSet(CSearchFilter::kResultSet) : nullptr;
     if (!selection || filter->GetCount(CSearchFilter::kResultSet) <= 0) {
-        ShowMessageId(IDS_CUSTOM_NO_SELECTION, MB_OK | MB_ICONEXCLAMATION);
+        HostMessage(IDS_CUSTOM_NO_SELECTION, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     m_layout = CustomReportContextLayout();   // keeps (1)
     if (m_layout.columns.empty()) {
-        ShowMessageId(IDS_CUSTOM_NO_COLUMNS, MB_OK | MB_ICONEXCLAMATION);
+        HostMessage(IDS_CUSTOM_NO_COLUMNS, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (!pPrinterDC || !pPrinterDC->m_hDC)
@@ -141,7 +141,7 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
     const int perPage = rowHeight > 0 ? (height - k * Ph - Pt - 500) / rowHeight : 0;
     if (perPage < 1) {
         // keeps (5): a page of no records would never advance.
-        ShowMessageId(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
+        HostMessage(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     const int pages = CollectCustomReport(Collected(), *selection, m_layout, perPage, CollectHost());

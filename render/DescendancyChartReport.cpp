@@ -60,7 +60,7 @@ std::vector<int32_t> LiveChildren(int32_t mrin)
 
 } // namespace
 
-void CAncestryChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
+void CChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
 {
     // Each person, then each spouse with that marriage, then the marriage's
     // children a generation on: the order of the chart's walk.
@@ -86,7 +86,7 @@ void CAncestryChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
     }
 }
 
-void CAncestryChartReport::LayoutDescendancyWall()
+void CChartReport::LayoutDescendancyWall()
 {
     // The walk of the chart, each person followed by each spouse in turn
     // and each spouse by that marriage's children, laid out in slot rows
@@ -153,11 +153,11 @@ void CAncestryChartReport::LayoutDescendancyWall()
 }
 
 CDescendancyChartReport::CDescendancyChartReport(const ChartReportParams& params)
-    : CAncestryChartReport(params, true)
+    : CChartReport(params, true)
 {
 }
 
-CAncestryChartReport::FrameStyle CDescendancyChartReport::ChartFrameStyle() const
+CChartReport::FrameStyle CDescendancyChartReport::ChartFrameStyle() const
 {
     FrameStyle s;
     s.indentSample = L"sp: ";

@@ -190,10 +190,11 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
     const HGDIOBJ oldFont = ::SelectObject(dc, m_fBody.Get());
     m_step = -std::max(1, (int)GetStringExtent(pPrinterDC, Str(IDS_FOS_PROGRESS)).cy);
 
-    // The progress dialog, unless the run has a host of its own (a run
-    // without a window): then nothing is shown and no message taken.
+    // The progress dialog, unless the run's host shows progress its own
+    // way (a run without a window): then nothing is shown and no message
+    // taken.
     CSimpleProgressDlg progress(nullptr);
-    const bool shown = !CollectHost();
+    const bool shown = !CollectHost()->WritingProgress();
     int pages = 0;
     bool cancelled = false;
     if (!shown || progress.Create(IDD_SIMPLE_PROGRESS, AfxGetMainWnd())) {

@@ -138,40 +138,26 @@ void LoadListMargins(int margins[4], const ReportSettingsSnapshot& settings)
 
 void CListPageReport::LoadMargins() { LoadListMargins(m_margins, Settings()); }
 
-void CListPageReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
 HFONT CListPageReport::ListFont(const std::wstring& description) const
 {
     return ParseReportFont(description).Create(m_fontFamily);
 }
 
-CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily)
-{
-    SetRunCollection(std::make_unique<CCollection>());
-}
+CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily) {}
 
-CCollection& CListPageReport::Collected() const
+void CListPageReport::BeginRun(CDC* pDC, CPrintInfo* pInfo)
 {
-    return CollectionOf(OwnedCollection());
-}
-
-void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    CReport::OnBeginPrinting(pDC, pInfo);
     m_bAreaKnown = false;   // read again for this run
-    if (m_bResourcesCreated)
-        return;
+}
+
+void CListPageReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
+{
     m_titleFont.Reset(ListFont(Settings().FontListTitle));
     m_headFont.Reset(ListFont(Settings().FontListHead));
     m_bodyFont.Reset(ListFont(Settings().FontListBody));
     CreateFonts();
     // The colour only: whether a page is shaded is decided per page.
     m_shadeBrush.Reset(::CreateSolidBrush(Settings().ReportsShadeColor));
-    m_bResourcesCreated = 1;
 }
 
 void CListPageReport::PageArea(CDC* pDC, PrintableAreaRecord& area)
@@ -314,7 +300,7 @@ bool CListReport::PrepareCollection(CDC* pDC, int printableHeight)
     m_linesPerPage = ListLinesPerPage(printableHeight, m_lineHeight);
     if (m_linesPerPage < 1) {
         // keeps (5): a page of no lines would never advance.
-        ShowMessageId(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
+        HostMessage(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -839,6 +825,6 @@ bool CListReport::RangeReversed(int32_t first, int32_t last)
 {
     if (first <= 0 || last <= 0 || first <= last)
         return false;
-    ShowMessageId(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
+    HostMessage(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
     return true;
 }

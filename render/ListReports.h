@@ -45,7 +45,7 @@
 #include "collect/PossibleProblems.h"
 #include "base/ColumnPlan.h"
 #include "render/ReportFonts.h"
-#include "reports/framework/Report.h"
+#include "render/CollectingReport.h"
 #include "ui/PageMetrics.h"
 
 #include <cstdint>
@@ -130,23 +130,19 @@ bool LoadListIndividual(int32_t rin, CIndividual& out);
 bool LoadListMarriage(int32_t mrin, CMarriage& out);
 
 // The frame of the pages of the Lists tab and of the custom report.
-class CListPageReport : public CReport {
+class CListPageReport : public CCollectingReport {
 public:
     // The fonts are made in the family given (besides their face).
     explicit CListPageReport(BYTE fontFamily);
 
     void LoadMargins() override;
-    // Frees the collection (FreeData) and writes the RTF file when one was
-    // asked for. Not called when a preview closes for a print started in
-    // it (the report state 4 keeps the collection for that print).
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
-    // Makes the title, heading and body fonts, the report's own
-    // (CreateFonts) and the shading brush, once a run.
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
-    // The run's collection, which the collector fills and the pages read.
-    CCollection& Collected() const;
+    // The page area is read again for every run.
+    void BeginRun(CDC* pDC, CPrintInfo* pInfo) override;
+    // Makes the title, heading and body fonts, the report's own
+    // (CreateFonts) and the shading brush, once per report.
+    void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
     // A font of a description of section Font, in the report's family.
     HFONT ListFont(const std::wstring& description) const;
     virtual void CreateFonts() {}
@@ -339,9 +335,9 @@ protected:
     // The last name of the sheet's name range as the collectors look it
     // up: with the prefix flag every name that begins with it is inside.
     std::wstring LastName() const;
-    // A record-number range whose first number lies after its last: told,
-    // and true (nothing is to be collected).
-    static bool RangeReversed(int32_t first, int32_t last);
+    // A record-number range whose first number lies after its last: told
+    // to the run's host, and true (nothing is to be collected).
+    bool RangeReversed(int32_t first, int32_t last);
 
     int m_lineHeight = 162;
     int m_linesPerPage = 1;

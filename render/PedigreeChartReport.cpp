@@ -310,7 +310,7 @@ void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     o.photoY = Settings().PedRptPhotoY;
     m_layout = ComputePedigreeLayout(area, m, o);
     if (m_layout.narrowWarning)
-        ShowMessageId(IDS_PED_NARROW_BOXES, MB_OK | MB_ICONINFORMATION);
+        HostMessage(IDS_PED_NARROW_BOXES, MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- Pages ------------------------------------------------------------------------------

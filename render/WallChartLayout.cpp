@@ -36,7 +36,7 @@ bool Exists(int32_t rin) { return rin > 0 && K5_GetRIN(rin, kRinIndividual, kNav
 
 } // namespace
 
-int CAncestryChartReport::WallGenerationsPerSheet(int printableWidth, int deepest) const
+int CChartReport::WallGenerationsPerSheet(int printableWidth, int deepest) const
 {
     const int G = std::max(1, m_settings.gensPg), inch = m_lowRes ? 100 : 1000;
     if (!m_lowRes || printableWidth / G <= 5 * inch)
@@ -49,7 +49,7 @@ int CAncestryChartReport::WallGenerationsPerSheet(int printableWidth, int deepes
     return std::max(G, (deepest + columns - 1) / columns);
 }
 
-int CAncestryChartReport::PageRowOfRow(int row, int& local) const
+int CChartReport::PageRowOfRow(int row, int& local) const
 {
     const int first = std::max(1, m_rowsFirst), later = std::max(1, m_rowsLater);
     if (row < first) {
@@ -60,7 +60,7 @@ int CAncestryChartReport::PageRowOfRow(int row, int& local) const
     return 1 + (row - first) / later;
 }
 
-void CAncestryChartReport::LayoutAncestryWall()
+void CChartReport::LayoutAncestryWall()
 {
     m_wallEntries.clear();
     std::vector<int> next((size_t)m_deepest + 2, 0);   // a column's first free half-slot row
@@ -110,7 +110,7 @@ void CAncestryChartReport::LayoutAncestryWall()
         place(m_params.rin, -1, 0, 1, 0);
 }
 
-void CAncestryChartReport::WallChartLines()
+void CChartReport::WallChartLines()
 {
     m_wallLines.clear();
     const int X = m_columnWidth, mid = -m_box.height / 2, bottom = -m_box.height;
@@ -164,7 +164,7 @@ void CAncestryChartReport::WallChartLines()
     }
 }
 
-void CAncestryChartReport::DrawWallPage(CDC* pDC, CPrintInfo* pInfo, const ChartPage& pg)
+void CChartReport::DrawWallPage(CDC* pDC, CPrintInfo* pInfo, const ChartPage& pg)
 {
     const HDC dc = pDC->m_hDC;
     const RECT& P = m_page;

@@ -14,13 +14,13 @@ Usage: check_layers.py ROOT [--build DIR [--bindings TABLE]]"""
 import os, re, subprocess, sys
 
 # Layers bottom first; folders on one line share a level and include neither each other.
-# A file belongs to the longest folder that holds it: reports/sheet (the
-# Reports sheet, which drives the collectors and renderers) sits above the
-# rest of reports/.
+# A file belongs to the longest folder that holds it (db/model, db/engine).
+# The Reports sheet (sheet/), which drives the collectors and renderers,
+# sits above them in a folder of its own.
 LEVELS = [
     ["lang"], ["winshim"], ["afx"], ["text"], ["base"], ["dates"], ["db/model"], ["db/engine"], ["ui"],
     ["media"], ["edit", "search"], ["views"], ["exchange", "maint"],
-    ["reports"], ["collect"], ["render"], ["reports/sheet"], ["app"],
+    ["reports"], ["collect"], ["render"], ["sheet"], ["app"],
 ]
 # Folders outside the order: tests and benches sit above every layer, the
 # build's own sources (precompiled header) below; neither is a layer.
@@ -134,7 +134,7 @@ LIBRARIES = {
     "dbmodel": "db/model", "dbengine": "db/engine", "ui": "ui", "media": "media",
     "edit": "edit", "search": "search", "views": "views", "exchange": "exchange",
     "maint": "maint", "reportsfw": "reports", "reportsrtf": "reports", "collect": "collect",
-    "collectweb": "collect", "render": "render", "reportssheet": "reports/sheet",
+    "collectweb": "collect", "render": "render", "reportssheet": "sheet",
     "app": "app", "sample": "app", "appbindings": "app",
 }
 NM = "x86_64-w64-mingw32-nm"

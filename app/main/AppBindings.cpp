@@ -4,7 +4,7 @@
 // choosers (search/SearchServices.h), the active document's source-list
 // cache (edit/SourceListCache.h), the exchange layer's version and
 // clock (exchange/ExchangeServices.h), and the Reports sheet's font list
-// (reports/sheet/ReportsPropSheet.h). The program and every test or
+// (sheet/ReportsPropSheet.h). The program and every test or
 // benchmark program that links the application shell link this one file;
 // a program without it does not link. tools/link_bindings.txt lists them
 // for the layer check.
@@ -12,7 +12,7 @@
 // family view's host, the program's version resource, the font list dialog.
 #include "exchange/ExchangeServices.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 #include "search/SearchServices.h"
 
 #include <memory>

@@ -183,3 +183,9 @@ int CDialogCollectHost::Message(const std::wstring& text, UINT captionId, UINT t
     return ShowMessageBox(GetActiveWindow(), text.c_str(),
                           captionId ? LoadStringText(captionId).c_str() : GetAppName().c_str(), type);
 }
+
+ICollectHost& DialogCollectHost()
+{
+    static CDialogCollectHost host;
+    return host;
+}

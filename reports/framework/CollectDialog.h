@@ -35,4 +35,8 @@ public:
     int Message(const std::wstring& text, UINT captionId, UINT type) override;
 };
 
+// The progress dialog's host of the program's window runs (the Reports
+// sheet's): it holds nothing of a run, so one serves every run.
+ICollectHost& DialogCollectHost();
+
 #endif

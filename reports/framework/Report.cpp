@@ -11,6 +11,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
 #include "media/MediaItems.h"
+#include "reports/framework/CollectDialog.h"
 #include "reports/rtf/RTFOutputFile.h"
 #include "afx/MDIWnd.h"
 #include "ui/Options.h"
@@ -34,13 +35,14 @@ void OpenWithShell(const wchar_t* path)
 }
 RtfOpenHook g_openHook = nullptr;
 
-// The system's text of a file error, as the class library reports it.
-void ShowFileError(DWORD error, const std::wstring& path)
+// The system's text of a file error, as the class library reports it,
+// told to the run's host.
+void ShowFileError(ICollectHost& host, DWORD error, const std::wstring& path)
 {
     CFileException e(CFileException::OsErrorToException((LONG)error), (LONG)error, path.c_str());
     wchar_t text[512] = L"";
     e.GetErrorMessage(text, 512);
-    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    host.Message(text, 0, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The document of the active view: the active child window's in the
@@ -149,8 +151,23 @@ void CReport::RestoreDocumentTitle()
     RestoreReportDocumentTitle();
 }
 
+int CReport::HostMessage(UINT textId, UINT type) { return HostMessage(CString(LoadStringText(textId).c_str()), type); }
+
+int CReport::HostMessage(const CString& text, UINT type)
+{
+    ASSERT(m_collectHost);
+    // A run is refused before it starts without a host; a message outside
+    // a run (none is made so) still reaches the user.
+    return (m_collectHost ? *m_collectHost : DialogCollectHost()).Message(text.GetString(), 0, type);
+}
+
 BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
 {
+    // Every run is made with its host: one without is a programming fault,
+    // and it is refused rather than left to open a window of its own.
+    ASSERT(m_collectHost);
+    if (!m_collectHost)
+        return FALSE;
     m_bRunOpen = true;
     delete pInfo->m_pPD;
     CReportPrintDialog* dialog = new CReportPrintDialog;
@@ -168,7 +185,7 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
         CPrintDialog defaults(FALSE);
         CWinApp* app = AfxGetApp();
         if (!app || !app->GetPrinterDeviceDefaults(&defaults.m_pd)) {
-            ShowMessageId(IDS_NO_DEFAULT_PRINTER, MB_OK | MB_ICONEXCLAMATION);
+            HostMessage(IDS_NO_DEFAULT_PRINTER, MB_OK | MB_ICONEXCLAMATION);
             OnEndPrinting(nullptr, pInfo);
             return FALSE;
         }
@@ -276,32 +293,35 @@ void CReport::WriteRtfFileAndOpen(CDC* pDC, CPrintInfo* pInfo)
 
 void CReport::WriteRtfFile(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (!IsRtfMode() || !pInfo || !pInfo->m_bContinuePrinting)
+    // A run refused or declined before it collected has no pages: it
+    // leaves the user's file as it is and opens nothing, keeps (6).
+    if (!IsRtfMode() || !pInfo || !pInfo->m_bContinuePrinting || !m_bCollected)
         return;
+    ASSERT(m_collectHost);
     WriteRtfDocument(*GetOutputDocument(), m_strOutputPath.GetString(),
-                     m_collectHost ? m_collectHost->WritingProgress() : nullptr);
+                     m_collectHost ? *m_collectHost : DialogCollectHost());
 }
 
-void WriteRtfDocument(CRTFDocument& document, const std::wstring& path, IProgress* progress)
+void WriteRtfDocument(CRTFDocument& document, const std::wstring& path, ICollectHost& host)
 {
     CReplacementFile file;
     if (const DWORD error = file.Create(path)) {
-        ShowFileError(error, path);
+        ShowFileError(host, error, path);
         return;
     }
     CRTFOutputFile out(&file.Sink());
-    int written = document.Write(out, progress);
+    int written = document.Write(out, host.WritingProgress());
     if (!out.Flush())
         written = 0;
     out.Attach(nullptr);
     if (!written) {
         // keeps (6): the user's old file stays; a cut file is never opened.
         file.Discard();
-        ShowMessageId(IDS_RTF_INCOMPLETE, MB_OK | MB_ICONEXCLAMATION);
+        host.Message(LoadStringText(IDS_RTF_INCOMPLETE), 0, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (const DWORD error = file.Commit()) {
-        ShowFileError(error, path);
+        ShowFileError(host, error, path);
         return;
     }
     // When Word is the file's program, its Word 97 settings value is

@@ -23,7 +23,8 @@
 //  (5) texts handed to the primitives lose every ESC character: only the
 //      report's own texts (page-number field) carry raw RTF;
 //  (6) the RTF file is written beside itself and replaces the user's file
-//      only when complete: a failed or cancelled write leaves the old file.
+//      only when complete: a failed or cancelled write leaves the old file,
+//      and a run that collected nothing (refused or declined) writes none.
 //  (7) from a run's preparation to its end, a picture that cannot be
 //      loaded is told once per individual, however many pages show it.
 //  (8) a report whose texts flow (m_bRtfFlow) writes no text in a frame:
@@ -93,8 +94,9 @@ void RestoreReportDocumentTitle();
 // Writes the document to the path beside the user's file, puts it in place
 // only when complete (a failed write is told and leaves the old file) and
 // opens it in its program; the writer of every report file. The writing
-// shows its progress through `progress`, in a progress window when null.
-void WriteRtfDocument(CRTFDocument& document, const std::wstring& path, IProgress* progress = nullptr);
+// shows its progress through the run's host (in a progress window when the
+// host gives none), and a failure is told to the host.
+void WriteRtfDocument(CRTFDocument& document, const std::wstring& path, ICollectHost& host);
 
 // The paper of a printer context in twips for an RTF file's page: the
 // exact size of the paper-size code (DEVMODE) when the device's page is
@@ -178,10 +180,17 @@ public:
     // them before the object reaches the view).
     void SetRun(const ReportRunParams& run) { m_run = run; }
     const ReportRunParams& Run() const { return m_run; }
-    // The host its collection runs with: null, the progress dialog; a run
-    // without a window hands one that shows nothing (CollectRun.h).
+    // The host the run collects with and tells the user through: every run
+    // is given one before it starts (the sheet's is the progress dialog's;
+    // a run without a window hands one that shows nothing, CollectRun.h).
+    // A run without a host is refused.
     void SetCollectHost(ICollectHost* host) { m_collectHost = host; }
     ICollectHost* CollectHost() const { return m_collectHost; }
+    // Tells the user a message of the run (a string id or the text, MB_
+    // flags) through the run's host, which shows it or keeps it and gives
+    // the answer; the button pressed.
+    int HostMessage(UINT textId, UINT type);
+    int HostMessage(const CString& text, UINT type);
     // The collection the run owns, given by the report that collects when
     // it is made (keeps (9)); null for a report that collects nothing.
     void SetRunCollection(std::unique_ptr<CRunCollection> collection) { m_collection = std::move(collection); }
@@ -390,7 +399,7 @@ protected:
 
 private:
     ReportRunParams m_run;       // what this run was asked to do
-    ICollectHost* m_collectHost = nullptr;   // not owned; null: the progress dialog
+    ICollectHost* m_collectHost = nullptr;   // not owned; set before the run starts
     std::unique_ptr<CRunCollection> m_collection;   // what the run collected, keeps (9)
     // Reads the store into the run's snapshot, keeps (10).
     void TakeSettings() const;

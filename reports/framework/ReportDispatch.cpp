@@ -6,6 +6,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "reports/framework/Report.h"
 
 namespace {
 
@@ -228,7 +229,10 @@ bool HasReportFactory(ReportClassKey key)
     return key > kReportNone && key < kReportClassCount && g_factories[key];
 }
 
-CPrintObject* CreateReportObject(const DispatchPlan& plan, const ReportRunParams& run)
+CPrintObject* CreateReportObject(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost& host)
 {
-    return HasReportFactory(plan.key) ? g_factories[plan.key](run, plan.objectMode) : nullptr;
+    CPrintObject* object = HasReportFactory(plan.key) ? g_factories[plan.key](run, plan.objectMode) : nullptr;
+    if (CReport* report = dynamic_cast<CReport*>(object))
+        report->SetCollectHost(&host);
+    return object;
 }

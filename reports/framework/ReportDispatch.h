@@ -27,6 +27,7 @@
 #include "reports/framework/ReportRun.h"
 
 class CPrintObject;
+class ICollectHost;
 
 // The report classes the dispatcher creates.
 enum ReportClassKey : int {
@@ -120,7 +121,9 @@ using ReportFactory = CPrintObject* (*)(const ReportRunParams& run, int mode);
 // Puts a factory into the table (null takes it out); the previous one, keeps (4).
 ReportFactory RegisterReportFactory(ReportClassKey key, ReportFactory factory);
 bool HasReportFactory(ReportClassKey key);
-// A new object of the plan's class for the run, null when none is registered.
-CPrintObject* CreateReportObject(const DispatchPlan& plan, const ReportRunParams& run);
+// A new object of the plan's class for the run, null when none is
+// registered. A report made is given the run's host, through which it
+// collects and tells the user (the sheet's runs pass the progress dialog's).
+CPrintObject* CreateReportObject(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost& host);
 
 #endif

@@ -258,7 +258,7 @@ protected:
 int PrintPages(CReport& report, int from = 1)
 {
     CPrintInfo info;
-    if (!report.OnPreparePrinting(&info))
+    if (!WithSheetHost(report).OnPreparePrinting(&info))
         return 0;
     const int pages = (int)info.GetMaxPage();
     wchar_t name[256] = L"";

@@ -319,7 +319,7 @@ TEST(FamilyGroupRecord, FaultsMended)
     CMDIFrameWnd* frame = pv.frame;
     CView* view = pv.view;
     ASSERT_NE(view, nullptr);
-    PrintHostOf(view)->SetPrintObject(new CRecordingFgr(&listLog, list));
+    PrintHostOf(view)->SetPrintObject(WithSheetHost(new CRecordingFgr(&listLog, list)));
     SetReportState(ReportState::Idle);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_FALSE(frame->IsInPreviewMode());

@@ -12,12 +12,19 @@
 #include "collect/CollectProtocol.h"
 #include "collect/web/WebPages.h"
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/charts.h"
 #include "reports/framework/CustomReportLayout.h"
-#include "reports/sheet/CustomReportPage.h"
+#include "sheet/CustomReportPage.h"
 #include "reports/framework/Report.h"
+#include "reports/framework/CollectDialog.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportRunDriver.h"
+#include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "text/TextHelpers.h"
@@ -93,24 +100,20 @@ struct Written {
     bool held = false;   // the run's collection still held a temp file or a page at its end
 };
 
-// The report of the plan made for the run and written as RTF to the path,
-// its collection with the host (null: the progress dialog).
-Written WriteReport(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost* host,
+// The report of the plan made for the run with the host and written as
+// RTF to the path by the program's driver of runs without the print loop.
+Written WriteReport(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost& host,
                     const std::wstring& path)
 {
-    std::unique_ptr<CPrintObject> object(CreateReportObject(plan, run));
+    std::unique_ptr<CPrintObject> object(CreateReportObject(plan, run, host));
     CReport* report = dynamic_cast<CReport*>(object.get());
     EXPECT_NE(report, nullptr) << "the factory makes a report";
     Written w;
     if (!report)
         return w;
-    report->SetCollectHost(host);
-    report->m_bPrintToFile = 1;
-    report->m_strOutputPath = path.c_str();
     ::DeleteFileW(path.c_str());
     const RtfOpenHook old = SetRtfOpenHook(NoOpen);
-    TextLog log;
-    w.pages = DrawPages(*report, log);
+    w.pages = WriteReportFile(*report, path);
     if (const auto* own = static_cast<const CCollection*>(report->OwnedCollection()))
         w.held = own->tempFile.IsOpen() || own->indexFile.IsOpen() || !own->pageIndex.empty();
     SetRtfOpenHook(old);
@@ -143,12 +146,42 @@ CCustomReportLayout CustomLayout(std::initializer_list<int32_t> columns,
 
 } // namespace
 
+// What the lists need on the sample family to print a page each: notes,
+// a source cited by a birth, and a second Jean-Baptiste Lefèvre of no
+// family, born the same day and dead before it (a possible duplicate,
+// unlinked, and a possible problem); the source.
+LONG AddListRecords(CollectFamily& f)
+{
+    EXPECT_GT(K5_SetNoteText(1, L"Soyeux \u00E0 Lyon.", 0, 0, kKindIndividual), 0);
+    EXPECT_GT(K5_SetNoteText(3, L"Ing\u00E9nieur.", 0, 0, kKindIndividual), 0);
+    SourceRecord s;
+    s.m_title = L"Registres paroissiaux de Lyon";
+    s.m_publication = L"Paris, 1901";
+    const LONG source = K5_AddRecord(kKindSource, 0, RecordRef(&s));
+    EXPECT_GT(source, 0);
+    CitationRecord c;
+    c.m_nSource = source;
+    c.m_nOwner = 1;
+    c.m_cOwner = 'B';
+    c.m_text = L"p. 12";
+    EXPECT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&c)), 0);
+    CIndividual first, twin;
+    EXPECT_EQ(K5_GetRecord(1, kKindIndividual, &first, 0, kNavExact), 1);
+    const LONG rin = f.Person(L"Jean-Baptiste /Lef\u00E8vre/", 'M');
+    EXPECT_EQ(K5_GetRecord(rin, kKindIndividual, &twin, 0, kNavExact), 1);
+    twin.GetBirth() = first.GetBirth();
+    twin.GetDeath().GetDate().SetText(L"1 JAN 1700");
+    EXPECT_EQ(K5_UpdateRecord(rin, kKindIndividual, &twin, 0), 1);
+    return source;
+}
+
 TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer installed";
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
+    const LONG source = AddListRecords(f);
     SelectEveryone();
     // The custom report lists everyone's name.
     CCustomReportLayout& layout = CustomReportContextLayout();
@@ -182,7 +215,22 @@ TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
         {"end-of-line list", kReportSortedList, 106, 0, 0, 0},
         {"marriage list", kReportMarriageList, 0, 1, marriages, 0},
         {"family ordinance summary", kReportFamilyOrdinanceSummary, 0, root, 0, 0},
+        {"unlinked list", kReportUnlinkedList, 0, 0, 0, 0},
+        {"duplicates list", kReportDuplicatesList, 0, 0, 0, 0},
+        {"possible problems", kReportPossibleProblems, 0, 1, people, 0},
+        {"place list", kReportTabbedEntryList, 0, 0, 0, 0},
+        {"notes list", kReportIndivNotes, 0, 0, 0, 0},
+        {"source list", kReportSourceList, 0, 0, 0, 0},
+        {"citation list", kReportCitationList, (int)source, 0, 0, 0},
+        {"incomplete ordinances", kReportIncompleteOrdinances, 0, 0, 0, 0},
+        {"incomplete sealings", kReportIncompleteSealings, 0, 1, marriages, 0},
     };
+    // Every report class has its case.
+    std::vector<bool> covered(kReportClassCount, false);
+    for (const Case& c : cases)
+        covered[c.key] = true;
+    for (int key = kReportNone + 1; key < kReportClassCount; ++key)
+        EXPECT_TRUE(covered[key]) << ReportClassName((ReportClassKey)key) << " has no case";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
         DispatchPlan plan;
@@ -200,7 +248,7 @@ TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
         {
             WindowsMade made;
             ASSERT_TRUE(made.Watching());
-            alone = WriteReport(plan, run, &host, f.dir.File(L"headless.rtf"));
+            alone = WriteReport(plan, run, host, f.dir.File(L"headless.rtf"));
             EXPECT_EQ(made.Count(), 0) << "a window was made";
         }
         EXPECT_GT(alone.pages, 0);
@@ -214,7 +262,7 @@ TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
         EXPECT_FALSE(alone.held) << "the run's collection is freed when the run ends";
 
         // The same run in the progress dialog writes the same file.
-        const Written shown = WriteReport(plan, run, nullptr, f.dir.File(L"dialog.rtf"));
+        const Written shown = WriteReport(plan, run, DialogCollectHost(), f.dir.File(L"dialog.rtf"));
         EXPECT_EQ(shown.pages, alone.pages);
         EXPECT_TRUE(shown.rtf == alone.rtf) << "the RTF files differ";
     }
@@ -227,52 +275,27 @@ namespace {
 // any two hooks of the other.
 class SteppedRun {
 public:
-    SteppedRun(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost* host, const std::wstring& path)
-        : m_object(CreateReportObject(plan, run)), m_report(dynamic_cast<CReport*>(m_object.get()))
+    SteppedRun(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost& host, const std::wstring& path)
+        : m_object(CreateReportObject(plan, run, host)), m_report(dynamic_cast<CReport*>(m_object.get()))
     {
         if (!m_report)
             return;
-        m_report->SetCollectHost(host);
         m_report->m_bPrintToFile = 1;
         m_report->m_strOutputPath = path.c_str();
         ::DeleteFileW(path.c_str());
-        CPrintDialog defaults(FALSE);
-        if (AfxGetApp() && AfxGetApp()->GetPrinterDeviceDefaults(&defaults.m_pd))
-            m_dc.Attach(defaults.CreatePrinterDC());
-    }
-    ~SteppedRun()
-    {
-        if (HDC dc = m_dc.Detach())
-            ::DeleteDC(dc);
+        m_driver = std::make_unique<CReportRunDriver>(*m_report);
     }
     // Collects; the page count, 0 when the run was refused.
-    int Prepare()
-    {
-        if (!m_report || !m_dc.m_hDC || !m_report->OnPreparePrinting(&m_info))
-            return 0;
-        m_pages = (int)m_info.GetMaxPage();
-        return m_pages;
-    }
-    void Begin() { m_report->OnBeginPrinting(&m_dc, &m_info); }
+    int Prepare() { return m_driver ? m_driver->Prepare() : 0; }
+    void Begin() { m_driver->Begin(); }
     // Prints the next page; false when every page is printed.
-    bool PrintNext()
-    {
-        if (m_next > m_pages)
-            return false;
-        m_info.m_nCurPage = (UINT)m_next++;
-        m_report->OnPrepareDC(&m_dc, &m_info);
-        m_report->OnPrint(&m_dc, &m_info);
-        return true;
-    }
-    void End() { m_report->OnEndPrinting(&m_dc, &m_info); }
+    bool PrintNext() { return m_driver->PrintNext(); }
+    void End() { m_driver->End(); }
 
 private:
     std::unique_ptr<CPrintObject> m_object;
     CReport* m_report;
-    CDC m_dc;
-    CPrintInfo m_info;
-    int m_pages = 0;
-    int m_next = 1;
+    std::unique_ptr<CReportRunDriver> m_driver;
 };
 
 } // namespace
@@ -331,7 +354,7 @@ TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
             }
             CHeadlessCollectHost host;
             useLayout(sides[k]);
-            const Written w = WriteReport(plans[k], runs[k], &host, f.dir.File(k ? L"alone2.rtf" : L"alone1.rtf"));
+            const Written w = WriteReport(plans[k], runs[k], host, f.dir.File(k ? L"alone2.rtf" : L"alone1.rtf"));
             ASSERT_GT(w.pages, 0);
             alone[k] = w.rtf;
         }
@@ -339,8 +362,8 @@ TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
 
         CHeadlessCollectHost hosts[2];
         const std::wstring paths[2] = {f.dir.File(L"turns1.rtf"), f.dir.File(L"turns2.rtf")};
-        SteppedRun first(plans[0], runs[0], &hosts[0], paths[0]);
-        SteppedRun second(plans[1], runs[1], &hosts[1], paths[1]);
+        SteppedRun first(plans[0], runs[0], hosts[0], paths[0]);
+        SteppedRun second(plans[1], runs[1], hosts[1], paths[1]);
         useLayout(sides[0]);
         ASSERT_GT(first.Prepare(), 0);
         useLayout(sides[1]);
@@ -378,7 +401,7 @@ TEST(HeadlessRun, SummaryWithoutAStartPersonCollectsNothing)
     {
         WindowsMade made;
         ASSERT_TRUE(made.Watching());
-        w = WriteReport(plan, run, &host, f.dir.File(L"nobody.rtf"));
+        w = WriteReport(plan, run, host, f.dir.File(L"nobody.rtf"));
         EXPECT_EQ(made.Count(), 0) << "a window was made";
     }
     EXPECT_EQ(w.pages, 0);
@@ -580,7 +603,7 @@ TEST(HeadlessRun, ACollectorsMessageGoesToTheRunsHost)
         {
             WindowsMade made;
             ASSERT_TRUE(made.Watching());
-            alone = WriteReport(plan, run, &host, f.dir.File(L"warned.rtf"));
+            alone = WriteReport(plan, run, host, f.dir.File(L"warned.rtf"));
             EXPECT_EQ(made.Count(), 0) << "a window was made";
         }
         EXPECT_EQ(alone.pages, 0) << "nothing is written without its temp file";
@@ -592,10 +615,85 @@ TEST(HeadlessRun, ACollectorsMessageGoesToTheRunsHost)
             EXPECT_EQ(host.messages[0], LoadStringText(IDS_COLLECT_NO_ROOM));
 
         // The same run with the progress dialog shows that text in a box.
-        const Written shown = WriteReport(plan, run, nullptr, f.dir.File(L"warned.rtf"));
+        const Written shown = WriteReport(plan, run, DialogCollectHost(), f.dir.File(L"warned.rtf"));
         EXPECT_EQ(shown.pages, 0);
         ASSERT_GE(f.boxes.Boxes().size(), boxes + 1);
         EXPECT_EQ(f.boxes.Boxes()[boxes].text, host.messages[0]);
     }
     SetCollectFolderChooser(old);
+}
+
+namespace {
+
+// A host without a window that keeps every message and answers it with a
+// set button, as a program with no screen decides its runs' questions.
+class CAnsweringHost : public CHeadlessCollectHost {
+public:
+    explicit CAnsweringHost(int answer) : m_answer(answer) {}
+    int Message(const std::wstring& text, UINT captionId, UINT type) override
+    {
+        CHeadlessCollectHost::Message(text, captionId, type);
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+};
+
+} // namespace
+
+// A report that asks puts its question to the run's host: the ancestry
+// wall chart of a line of five forefathers, one generation a sheet, asks
+// whether to print five mostly empty sheets. Without a window the host
+// keeps the question and its answer decides (OK all five sheets, Cancel
+// nothing); no window is made and no box shown. The dialog run asks the
+// same question in a box.
+TEST(HeadlessRun, AReportsQuestionIsAnsweredByItsHost)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    LONG child = f.Person(L"Kai /Linie/", 'M');
+    const LONG youngest = child;
+    for (int g = 0; g < 4; ++g) {
+        const LONG father = f.Person((L"Vater" + std::to_wstring(g) + L" /Linie/").c_str(), 'M');
+        f.Couple(father, 0, {child});
+        child = father;
+    }
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"Box", 0);
+    WriteReportInt(L"AncRpt", L"GensPg", 1);
+    std::wstring asked = LoadStringText(IDS_CHART_WALL_SHEETS);
+    for (const auto& [mark, value] : {std::pair<const wchar_t*, const wchar_t*>{L"%1", L"5"}, {L"%2", L"5"},
+                                      {L"%3", L"1"}, {L"%4", L"5"}})
+        asked.replace(asked.find(mark), 2, value);
+    DispatchPlan plan;
+    plan.key = kReportAncestryChart;
+    ReportRunParams run;
+    run.startRIN = youngest;
+    run.limit = 999;
+    run.chart.title = 1;
+    const std::wstring path = f.dir.File(L"wall.rtf");
+    for (const auto& [answer, pages] : {std::pair<int, int>{IDOK, 5}, {IDCANCEL, 0}}) {
+        SCOPED_TRACE(answer);
+        const size_t boxes = f.boxes.Boxes().size();
+        CAnsweringHost host(answer);
+        Written w;
+        {
+            WindowsMade made;
+            ASSERT_TRUE(made.Watching());
+            w = WriteReport(plan, run, host, path);
+            EXPECT_EQ(made.Count(), 0) << "a window was made";
+        }
+        EXPECT_EQ(w.pages, pages);
+        EXPECT_EQ(host.messages, std::vector<std::wstring>{asked}) << "the question, asked once of the host";
+        EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
+        EXPECT_EQ(::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, pages > 0);
+    }
+    const size_t boxes = f.boxes.Boxes().size();
+    f.boxes.QueueAnswers({IDCANCEL});
+    EXPECT_EQ(WriteReport(plan, run, DialogCollectHost(), path).pages, 0);
+    ASSERT_EQ(f.boxes.Boxes().size(), boxes + 1) << "the dialog run asks in a box";
+    EXPECT_EQ(f.boxes.Boxes().back().text, asked);
 }

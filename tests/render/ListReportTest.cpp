@@ -31,7 +31,7 @@
 #include "lang/ids/reports.h"
 #include "render/CustomReport.h"
 #include "render/ListReports.h"
-#include "reports/sheet/CustomReportPage.h"
+#include "sheet/CustomReportPage.h"
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
@@ -536,6 +536,7 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
             NextRun().endRIN = K5_GetMaxRIN(kKindIndividual);
         }
         report->SetRun(NextRun());
+        WithSheetHost(*report);
         CPrintInfo info;
         if (problems) {
             // Nobody has a problem: the list refuses, with nothing held.
@@ -710,6 +711,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
         NextRun().endRIN = c.last;
         std::unique_ptr<CReport> report(c.make());
         report->SetRun(NextRun());
+        WithSheetHost(*report);
         const size_t before = f.boxes.Boxes().size();
         CPrintInfo info;
         EXPECT_FALSE(report->OnPreparePrinting(&info));
@@ -771,6 +773,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     select({1});
     ASSERT_EQ(K5_DeleteRecord(1, kKindIndividual), 1);
     CCustomReport custom;
+    WithSheetHost(custom);
     CPrintInfo info;
     EXPECT_FALSE(custom.OnPreparePrinting(&info));
     EXPECT_FALSE(static_cast<const CCollection*>(custom.OwnedCollection())->tempFile.IsOpen());

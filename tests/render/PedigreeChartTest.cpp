@@ -385,7 +385,7 @@ TEST(PedigreeChart, RefusalsAndBadInput)
         TextLog log;
         CRecordingPedigree report(&log, p);
         CPrintInfo info;
-        ASSERT_TRUE(report.OnPreparePrinting(&info));
+        ASSERT_TRUE(WithSheetHost(report).OnPreparePrinting(&info));
         ASSERT_EQ(K5_DeleteRecord(b, kKindIndividual), 1);
         wchar_t name[256] = L"";
         DWORD size = 256;

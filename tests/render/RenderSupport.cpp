@@ -6,7 +6,9 @@
 
 #include "afx/Print.h"
 #include "afx/Preview.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "reports/framework/CollectDialog.h"
+#include "reports/framework/ReportRunDriver.h"
+#include "sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "lang/KyvRes.h"
@@ -57,37 +59,34 @@ bool HasPrinter()
     return !::GetDefaultPrinterW(nullptr, &needed) && needed > 0;
 }
 
+CReport& WithSheetHost(CReport& report)
+{
+    if (!report.CollectHost())
+        report.SetCollectHost(&DialogCollectHost());
+    return report;
+}
+
+CPrintObject* WithSheetHost(CPrintObject* object)
+{
+    if (CReport* report = dynamic_cast<CReport*>(object))
+        WithSheetHost(*report);
+    return object;
+}
+
 int DrawPages(CReport& report, TextLog& log, std::vector<int> order, HDC on)
 {
-    CPrintInfo info;
-    if (!report.OnPreparePrinting(&info))
+    CReportRunDriver run(WithSheetHost(report), on);
+    const int pages = run.Prepare();
+    if (!pages)
         return 0;
-    const int pages = (int)info.GetMaxPage();
-    // The program's own printer settings, which the collection measured on.
-    HDC printer = on;
-    if (!printer) {
-        CPrintDialog defaults(FALSE);
-        if (AfxGetApp() && AfxGetApp()->GetPrinterDeviceDefaults(&defaults.m_pd))
-            printer = defaults.CreatePrinterDC();
-    }
-    if (!printer)
-        return 0;
-    CDC dc;
-    dc.Attach(printer);
-    report.OnBeginPrinting(&dc, &info);
+    run.Begin();
     if (order.empty())
         for (int p = 1; p <= pages; ++p)
             order.push_back(p);
     log.pages.assign((size_t)pages, Page());
-    for (int p : order) {
-        info.m_nCurPage = (UINT)p;
-        report.OnPrepareDC(&dc, &info);
-        report.OnPrint(&dc, &info);
-    }
-    report.OnEndPrinting(&dc, &info);
-    dc.Detach();
-    if (!on)
-        ::DeleteDC(printer);
+    for (int p : order)
+        run.PrintPage(p);
+    run.End();
     return pages;
 }
 
@@ -302,7 +301,7 @@ void DropReportsReopening(CFrameWnd* frame)
 
 void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, ReportState state)
 {
-    PrintHostOf(view)->SetPrintObject(report);
+    PrintHostOf(view)->SetPrintObject(WithSheetHost(report));
     SetReportState(state);
     PressOk();
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
@@ -312,7 +311,7 @@ void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, Repor
 
 void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot)
 {
-    PrintHostOf(view)->SetPrintObject(report);
+    PrintHostOf(view)->SetPrintObject(WithSheetHost(report));
     SetReportState(ReportState::Idle);   // not from the Reports dialog: closing opens nothing
     ::SetWindowPos(frame->m_hWnd, HWND_TOPMOST, 10, 10, 1000, 980, SWP_SHOWWINDOW);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
@@ -333,7 +332,7 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, con
 
 void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
 {
-    PrintHostOf(view)->SetPrintObject(report);
+    PrintHostOf(view)->SetPrintObject(WithSheetHost(report));
     SetReportState(ReportState::Idle);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(frame->IsInPreviewMode());
@@ -348,7 +347,7 @@ void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* re
 void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, ReportState state)
 {
     report->m_bPrintToFile = 1;
-    PrintHostOf(view)->SetPrintObject(report);
+    PrintHostOf(view)->SetPrintObject(WithSheetHost(report));
     SetReportState(state);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     PrintHostOf(view)->SetPrintObject(nullptr);

@@ -99,6 +99,11 @@ short PaperNamed(const wchar_t* name);
 // A context of the default printer with a paper size and orientation (DMPAPER_*, DMORIENT_*).
 HDC PrinterWithPaper(short paper, short orientation);
 
+// The report as the Reports sheet hands it on: with the progress dialog's
+// host unless the test gave it one (a report is never run without a host).
+CReport& WithSheetHost(CReport& report);
+CPrintObject* WithSheetHost(CPrintObject* object);
+
 // Prepares (collects) the report, then draws the pages in the order given
 // (empty: 1 to the last) on the default printer's context; the page count,
 // 0 when preparation refused. The report is ended and left to the caller.

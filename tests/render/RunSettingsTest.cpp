@@ -49,11 +49,10 @@ private:
 std::string WrittenRtf(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost& host,
                        const std::wstring& path)
 {
-    std::unique_ptr<CPrintObject> object(CreateReportObject(plan, run));
+    std::unique_ptr<CPrintObject> object(CreateReportObject(plan, run, host));
     CReport* report = dynamic_cast<CReport*>(object.get());
     if (!report)
         return std::string();
-    report->SetCollectHost(&host);
     report->m_bPrintToFile = 1;
     report->m_strOutputPath = path.c_str();
     ::DeleteFileW(path.c_str());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "lang/KyvRes.h"
+#include "reports/framework/CollectRun.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework/ReportTabRules.h"
 #include "views/PrintObject.h"
@@ -238,6 +239,12 @@ struct FakeReport : CPrintObject {
 int FakeReport::made = 0;
 int FakeReport::lastMode = 0;
 
+// The run's host the factory is handed; this test runs nothing with it.
+struct UnusedHost : ICollectHost {
+    bool Run(ICollectWorker&, UINT, int, bool) override { return false; }
+    int Message(const std::wstring&, UINT, UINT) override { return IDCANCEL; }
+};
+
 TEST(ReportDispatch, FactoryTableMakesOnlyWhatIsRegistered)
 {
     DispatchPlan plan;
@@ -249,14 +256,15 @@ TEST(ReportDispatch, FactoryTableMakesOnlyWhatIsRegistered)
         return new FakeReport;
     });
     const ReportRunParams run;
-    std::unique_ptr<CPrintObject> made(CreateReportObject(plan, run));
+    UnusedHost host;
+    std::unique_ptr<CPrintObject> made(CreateReportObject(plan, run, host));
     EXPECT_NE(made, nullptr);
     EXPECT_EQ(FakeReport::lastMode, 103);
     EXPECT_TRUE(HasReportFactory(kReportSortedList));
     // A key without a class makes nothing (the sheet says "not built yet").
     plan.key = kReportCalendar;
     const ReportFactory calendar = RegisterReportFactory(kReportCalendar, nullptr);
-    EXPECT_EQ(CreateReportObject(plan, run), nullptr);
+    EXPECT_EQ(CreateReportObject(plan, run, host), nullptr);
     EXPECT_STRNE(ReportClassName(kReportCalendar), ReportClassName(kReportNone));
     // Keys outside the table are refused.
     EXPECT_EQ(RegisterReportFactory(kReportClassCount, [](const ReportRunParams&, int) -> CPrintObject* { return nullptr; }), nullptr);

@@ -18,6 +18,7 @@
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "media/MediaServices.h"
+#include "reports/framework/CollectDialog.h"
 #include "reports/framework/Report.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
@@ -174,6 +175,7 @@ protected:
     CString DocTitle() { return View()->GetDocument()->GetTitle(); }
     CountingReport* Hand(CountingReport* report)
     {
+        report->SetCollectHost(&DialogCollectHost());   // as the Reports sheet gives every run
         PrintHostOf(View())->SetPrintObject(report);
         return report;
     }

@@ -17,6 +17,7 @@
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "media/SamplePortraits.h"
+#include "reports/framework/CollectDialog.h"
 #include "reports/framework/Report.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
@@ -46,6 +47,7 @@ const Line kNames[] = {
 
 class ThreePageReport : public CReport {
 public:
+    ThreePageReport() { SetCollectHost(&DialogCollectHost()); }   // as the Reports sheet gives every run
     int32_t m_nPictureOwner = 0;
     std::wstring m_strRtf;
     int m_nPictureResult = -1;

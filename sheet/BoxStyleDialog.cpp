@@ -1,6 +1,6 @@
-// reports/sheet/BoxStyleDialog.cpp
+// sheet/BoxStyleDialog.cpp
 // The box style dialog (BoxStyleDialog.h). Keeps (1) and (2).
-#include "reports/sheet/BoxStyleDialog.h"
+#include "sheet/BoxStyleDialog.h"
 
 #include "afx/ColorDialog.h"
 #include "lang/KyvRes.h"

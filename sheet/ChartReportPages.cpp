@@ -1,8 +1,8 @@
-// reports/sheet/ChartReportPages.cpp
+// sheet/ChartReportPages.cpp
 // The ancestry and descendancy chart tabs (one design over two sections:
 // standard or wall chart, with their own controls and margins) and the
 // individual summary tab.
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
 #include "base/Units.h"
@@ -13,8 +13,8 @@
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportTabRules.h"
-#include "reports/sheet/BoxStyleDialog.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/BoxStyleDialog.h"
+#include "sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/MessageBox.h"

@@ -1,16 +1,16 @@
-// reports/sheet/ScrapbookReportPage.cpp
+// sheet/ScrapbookReportPage.cpp
 // The scrapbook tab (ReportPages.h): for the start person or the current
 // search list, captions, file names, descriptions, frames, the grid of
 // pictures across and down (1-99 each) and how a picture fills its cell.
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
 #include "base/Units.h"
 #include "lang/KyvRes.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/BoxStyleDialog.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/BoxStyleDialog.h"
+#include "sheet/ReportsPropSheet.h"
 #include "ui/Options.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// reports/sheet/WebDialogs.cpp
+// sheet/WebDialogs.cpp
 // See WebDialogs.h. Keeps its invariants (1)-(4).
-#include "reports/sheet/WebDialogs.h"
+#include "sheet/WebDialogs.h"
 
 #include "afx/afx.h"
 #include "base/CoreServices.h"

@@ -1,6 +1,6 @@
-// reports/sheet/CustomReportDialogs.cpp
+// sheet/CustomReportDialogs.cpp
 // The custom report's choosers (CustomReportDialogs.h). Keeps (1)-(4).
-#include "reports/sheet/CustomReportDialogs.h"
+#include "sheet/CustomReportDialogs.h"
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"

@@ -1,4 +1,4 @@
-// reports/sheet/ReportsPropSheet.h
+// sheet/ReportsPropSheet.h
 // CReportsPropSheet, the Reports dialog: one tab per report, a column of
 // its own buttons (print, close, preview, page setup, titles, fonts,
 // pictures, other options, help, print to file) and the start person that
@@ -27,12 +27,12 @@
 // Calls: the tab pages (ReportPages.h), the dispatch table, the report
 // settings, the option dialogs, the record-number dialog, the spouse
 // picker, the printer defaults of the application.
-#ifndef KYV_REPORTS_SHEET_REPORTSPROPSHEET_H
-#define KYV_REPORTS_SHEET_REPORTSPROPSHEET_H
+#ifndef KYV_SHEET_REPORTSPROPSHEET_H
+#define KYV_SHEET_REPORTSPROPSHEET_H
 
 #include "reports/framework/ReportTabRules.h"
-#include "reports/sheet/CustomReportPage.h"
-#include "reports/sheet/ReportPages.h"
+#include "sheet/CustomReportPage.h"
+#include "sheet/ReportPages.h"
 #include "ui/PropertySheetU.h"
 #include "views/PrintHost.h"
 

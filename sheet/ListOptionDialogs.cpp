@@ -1,6 +1,6 @@
-// reports/sheet/ListOptionDialogs.cpp
+// sheet/ListOptionDialogs.cpp
 // See ListOptionDialogs.h. Keeps its invariants (1)-(3).
-#include "reports/sheet/ListOptionDialogs.h"
+#include "sheet/ListOptionDialogs.h"
 
 #include "afx/AfxString.h"
 #include "base/CoreServices.h"

@@ -1,4 +1,4 @@
-// reports/sheet/CustomReportPage.h
+// sheet/CustomReportPage.h
 // The custom report page of the Reports sheet (tab 8, template 413): the
 // individuals of the report (the document's selection), the layout being
 // edited (its columns and sort keys through the choosers), named layout
@@ -18,11 +18,11 @@
 // Calls: the tab page base, the layout and its file, the choosers, the
 // settings dialogs, the save dialog, the person list, the document's
 // selection, the collection layer's text export.
-#ifndef KYV_REPORTS_SHEET_CUSTOMREPORTPAGE_H
-#define KYV_REPORTS_SHEET_CUSTOMREPORTPAGE_H
+#ifndef KYV_SHEET_CUSTOMREPORTPAGE_H
+#define KYV_SHEET_CUSTOMREPORTPAGE_H
 
 #include "reports/framework/CustomReportLayout.h"
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 class CBitArray;
 

@@ -1,8 +1,8 @@
-// reports/sheet/ReportsPropSheet.cpp
+// sheet/ReportsPropSheet.cpp
 // The Reports dialog: its pages, its own column of buttons, the start
 // person, print, preview and the hand-over of the chosen report to the
 // active view (ReportsPropSheet.h).
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 
 #include "afx/View.h"
 #include "base/CoreServices.h"
@@ -14,6 +14,7 @@
 #include "edit/SourceListDlg.h"
 #include "lang/ids/contactlist.h"
 #include "lang/KyvRes.h"
+#include "reports/framework/CollectDialog.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
@@ -451,7 +452,9 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
     }
     if (plan.messageId)
         ShowMessageId(plan.messageId, MB_ICONEXCLAMATION);
-    CPrintObject* object = plan.key != kReportNone ? CreateReportObject(plan, run) : nullptr;
+    // The run collects in the progress dialog and tells the user in
+    // message boxes: the dialog's host.
+    CPrintObject* object = plan.key != kReportNone ? CreateReportObject(plan, run, DialogCollectHost()) : nullptr;
     bool goAhead = plan.goAhead;
     if (plan.key != kReportNone && !object) {
         ShowNotBuiltYetMessage(ReportClassName(plan.key));

@@ -1,8 +1,8 @@
-// reports/sheet/FamilyGroupReportPage.cpp
+// sheet/FamilyGroupReportPage.cpp
 // The family group record tab: its options, and which family the record
 // starts with (a marriage, a person's own marriage, his parents' family,
 // or a person alone with his role), or a typed list of families.
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "afx/View.h"
 #include "base/CoreServices.h"
@@ -15,7 +15,7 @@
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"

@@ -1,6 +1,6 @@
-// reports/sheet/CustomReportPage.cpp
+// sheet/CustomReportPage.cpp
 // The custom report page (CustomReportPage.h). Keeps (1)-(4).
-#include "reports/sheet/CustomReportPage.h"
+#include "sheet/CustomReportPage.h"
 
 #include "afx/View.h"
 #include "base/CoreServices.h"
@@ -11,8 +11,8 @@
 #include "lang/ids/custompage.h"
 #include "lang/KyvRes.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/CustomReportDialogs.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/CustomReportDialogs.h"
+#include "sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/SettingsDialogs.h"

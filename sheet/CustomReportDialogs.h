@@ -1,4 +1,4 @@
-// reports/sheet/CustomReportDialogs.h
+// sheet/CustomReportDialogs.h
 // The dialogs the custom report page opens on its layout: the field chooser
 // (template 349) builds the columns, the sort chooser (414) up to three sort
 // keys; the caption dialog (351) edits a column's heading and width, the
@@ -17,8 +17,8 @@
 //      closes.
 // Calls: the layout's field tables and names, the note tags of the
 // profile, the event types of the family file, the program's message box.
-#ifndef KYV_REPORTS_SHEET_CUSTOMREPORTDIALOGS_H
-#define KYV_REPORTS_SHEET_CUSTOMREPORTDIALOGS_H
+#ifndef KYV_SHEET_CUSTOMREPORTDIALOGS_H
+#define KYV_SHEET_CUSTOMREPORTDIALOGS_H
 
 #include "reports/framework/CustomReportLayout.h"
 #include "ui/KyvDialog.h"

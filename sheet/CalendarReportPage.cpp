@@ -1,10 +1,10 @@
-// reports/sheet/CalendarReportPage.cpp
+// sheet/CalendarReportPage.cpp
 // The event calendar tab (ReportPages.h): the month and year, the first
 // day of the week, which events are shown, the age limit, and the colours
 // of the calendar's lines and background. The colours and the box style
 // are written as soon as their dialogs close with a new choice; the other
 // values when the tab saves.
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "afx/ColorDialog.h"
 #include "base/CoreServices.h"
@@ -12,8 +12,8 @@
 #include "lang/KyvRes.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/BoxStyleDialog.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/BoxStyleDialog.h"
+#include "sheet/ReportsPropSheet.h"
 #include "search/SearchServices.h"
 #include "ui/ColumnComboBox.h"
 #include "ui/DialogFill.h"

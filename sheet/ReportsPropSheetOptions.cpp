@@ -1,9 +1,9 @@
-// reports/sheet/ReportsPropSheetOptions.cpp
+// sheet/ReportsPropSheetOptions.cpp
 // The Reports sheet's option buttons (titles, fonts, pictures, other
 // options, page setup) and its checks before print and preview: the
 // report must fit the default printer's page inside its margins, and a
 // wall chart's columns must be wide enough for its boxes.
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 
 #include "afx/WinApp.h"
 #include "base/CoreServices.h"

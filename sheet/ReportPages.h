@@ -1,4 +1,4 @@
-// reports/sheet/ReportPages.h
+// sheet/ReportPages.h
 // The tabs of the Reports sheet: pedigree chart, family group record,
 // ancestry and descendancy chart (one class, two sections), books,
 // individual summary, scrapbook and event calendar. Each reads its keys when it is constructed, exchanges them with
@@ -14,8 +14,8 @@
 //  (4) Cancel always closes the sheet: a tab whose fields are out of range
 //      then saves nothing and shows no message.
 // Calls: the report settings, the saved start selection, the sheet.
-#ifndef KYV_REPORTS_SHEET_REPORTPAGES_H
-#define KYV_REPORTS_SHEET_REPORTPAGES_H
+#ifndef KYV_SHEET_REPORTPAGES_H
+#define KYV_SHEET_REPORTPAGES_H
 
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"

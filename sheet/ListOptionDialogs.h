@@ -1,4 +1,4 @@
-// reports/sheet/ListOptionDialogs.h
+// sheet/ListOptionDialogs.h
 // The option dialogs of the Lists tab's Options button: record-number range
 // (323), name range (391), marriage list (431), possible problems (325),
 // end of line (432), family contact list (321), incomplete ordinances (433)
@@ -12,8 +12,8 @@
 //      upper-cased names, never by code units.
 // Calls: the report settings, the K5_ functions (the file's record ranges),
 // the options record, the program's message box.
-#ifndef KYV_REPORTS_SHEET_LISTOPTIONDIALOGS_H
-#define KYV_REPORTS_SHEET_LISTOPTIONDIALOGS_H
+#ifndef KYV_SHEET_LISTOPTIONDIALOGS_H
+#define KYV_SHEET_LISTOPTIONDIALOGS_H
 
 #include "reports/framework/ReportDialogs.h"
 #include "ui/KyvDialog.h"

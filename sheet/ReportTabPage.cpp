@@ -1,9 +1,9 @@
-// reports/sheet/ReportTabPage.cpp
+// sheet/ReportTabPage.cpp
 // What every chart tab of the Reports sheet does alike: activation (the
 // sheet's buttons and icon follow the tab), leaving, Cancel and OK, the
 // margins and pictures, and the choice of the start person; the tabs that
 // run for the start person or the search list (CPersonOrListPage).
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
@@ -13,7 +13,7 @@
 #include "lang/KyvRes.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/Options.h"

@@ -1,13 +1,13 @@
-// reports/sheet/BooksReportPage.cpp
+// sheet/BooksReportPage.cpp
 // The books tab (ReportPages.h): the Ahnentafel book or the modified
 // register book, the notes and citations they print, generations and
 // what a person met again becomes. The notes check boxes keep their
 // dependants enabled; end-of-chapter notes need a new page per generation.
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "lang/KyvRes.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 #include "ui/Options.h"
 
 #include <algorithm>

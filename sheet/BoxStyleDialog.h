@@ -1,4 +1,4 @@
-// reports/sheet/BoxStyleDialog.h
+// sheet/BoxStyleDialog.h
 // The box style dialog of the chart, scrapbook and calendar tabs (template
 // 337): corner and line style, shading and drop shadow with their colours,
 // and a preview of one box as the charts draw it.
@@ -9,8 +9,8 @@
 //      box a chart prints.
 // Calls: the dialog base, the report settings, the colour dialog, the
 // charts' box routine.
-#ifndef KYV_REPORTS_SHEET_BOXSTYLEDIALOG_H
-#define KYV_REPORTS_SHEET_BOXSTYLEDIALOG_H
+#ifndef KYV_SHEET_BOXSTYLEDIALOG_H
+#define KYV_SHEET_BOXSTYLEDIALOG_H
 
 #include "ui/KyvDialog.h"
 

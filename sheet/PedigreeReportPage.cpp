@@ -1,7 +1,7 @@
-// reports/sheet/PedigreeReportPage.cpp
+// sheet/PedigreeReportPage.cpp
 // The pedigree chart tab: chart type, name index, chart numbering of a
 // pedigree series, generations, and which controls each chart type uses.
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "afx/View.h"
 #include "base/CoreServices.h"
@@ -9,7 +9,7 @@
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportTabRules.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ReportsPropSheet.h"
 #include "ui/Options.h"
 #include "winshim/PrivateMessages.h"
 

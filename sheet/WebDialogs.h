@@ -1,4 +1,4 @@
-// reports/sheet/WebDialogs.h
+// sheet/WebDialogs.h
 // The dialogs of the web site export: the web-page dialog (template 437:
 // page type, start person or marked list, contents, pictures, download and
 // privacy), whose OK saves the choices to section Web and opens the options
@@ -18,8 +18,8 @@
 // Calls: collect/web/WebPages.h (the run, in the progress dialog),
 // collect/web/WebSettings.h, the profile, the record number dialog, the
 // individual list, the picture open dialog.
-#ifndef KYV_REPORTS_SHEET_WEBDIALOGS_H
-#define KYV_REPORTS_SHEET_WEBDIALOGS_H
+#ifndef KYV_SHEET_WEBDIALOGS_H
+#define KYV_SHEET_WEBDIALOGS_H
 
 #include "collect/web/WebSite.h"
 #include "ui/KyvDialog.h"

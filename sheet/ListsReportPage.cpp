@@ -1,7 +1,7 @@
-// reports/sheet/ListsReportPage.cpp
+// sheet/ListsReportPage.cpp
 // The Lists tab of the Reports sheet (ReportPages.h): the list kind, the
 // options of the chosen list, the list margins and the start person.
-#include "reports/sheet/ReportPages.h"
+#include "sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
@@ -11,8 +11,8 @@
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/sheet/ListOptionDialogs.h"
-#include "reports/sheet/ReportsPropSheet.h"
+#include "sheet/ListOptionDialogs.h"
+#include "sheet/ReportsPropSheet.h"
 #include "ui/Options.h"
 
 #include <algorithm>
