@@ -30,6 +30,10 @@ const wchar_t kWorkFileName[] = L"kyvwsort.tmp";
 const int kBufferKB[] = {63, 48, 32, 24, 20};     // buffer sizes tried, largest first
 const size_t kFileChunkBytes = 16384;             // read-ahead of one file run while merging
 const size_t kFileSortChunkBytes = 65536;         // DiskSortFile reads and writes this much at once
+// The runs kept in memory take at most this many bytes together; later runs
+// go to the work file, so a sort of millions of records holds a bounded
+// amount of memory (the merge reads a file run a chunk at a time).
+const size_t kMemoryRunBytes = (size_t)16 << 20;
 
 typedef std::vector<uint8_t> Bytes;
 
@@ -83,6 +87,7 @@ struct SortState {
 SortState g_sort;
 int g_memoryRunLimit = -1;      // see disksort::SetMemoryRunLimit
 int g_memoryRuns = 0;           // memory runs made by the running sort
+size_t g_memoryRunBytes = 0;    // bytes those runs hold
 
 uint8_t* Record(Bytes& b, int i)
 {
@@ -180,11 +185,13 @@ bool StoreMainAsRun(int n)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    bool inMemory = g_memoryRunLimit < 0 || g_memoryRuns < g_memoryRunLimit;
-    if (inMemory && Allocate(fresh, g_sort.main.size())) {
+    const size_t bytes = g_sort.main.size();
+    bool inMemory = g_memoryRunLimit < 0 ? g_memoryRunBytes + bytes <= kMemoryRunBytes : g_memoryRuns < g_memoryRunLimit;
+    if (inMemory && Allocate(fresh, bytes)) {
         AddMemoryRun(g_sort.main, n);
         g_sort.main.swap(fresh);
         ++g_memoryRuns;
+        g_memoryRunBytes += bytes;
         return true;
     }
     const size_t size = (size_t)g_sort.recordSize;
@@ -335,6 +342,7 @@ void DiskSortCleanup()
     g_sort.firstHalfFull = g_sort.finished = g_sort.failed = false;
     g_sort.filePos = 0;
     g_memoryRuns = 0;
+    g_memoryRunBytes = 0;
     Bytes().swap(g_sort.main);
     Bytes().swap(g_sort.half[0]);
     Bytes().swap(g_sort.half[1]);
