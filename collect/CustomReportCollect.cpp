@@ -178,10 +178,17 @@ bool RankKeys()
             continue;
         Settle(slots[k]);
         const size_t n = slots[k].size();
+        const uint8_t kind = Custom().keys[k].kind;
+        // The texts are made twice, to measure them first: the buffer is
+        // then allocated once at its size.
+        size_t length = 0;
+        for (size_t i = 0; i < n; ++i)
+            length += CollatedKeyText(SlotText(slots[k][i].bytes), kind).size() + 1;
         std::vector<wchar_t> chars;
+        chars.reserve(length);
         std::vector<size_t> start(n);
         for (size_t i = 0; i < n; ++i) {
-            const std::wstring text = CollatedKeyText(SlotText(slots[k][i].bytes), Custom().keys[k].kind);
+            const std::wstring text = CollatedKeyText(SlotText(slots[k][i].bytes), kind);
             start[i] = chars.size();
             chars.insert(chars.end(), text.c_str(), text.c_str() + text.size() + 1);
         }
