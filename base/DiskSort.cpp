@@ -29,7 +29,13 @@ const DWORD kWorkFileSpace = 65535;               // free bytes asked of the fol
 const wchar_t kWorkFileName[] = L"kyvwsort.tmp";
 const int kBufferKB[] = {63, 48, 32, 24, 20};     // buffer sizes tried, largest first
 const size_t kFileChunkBytes = 16384;             // read-ahead of one file run while merging
+const size_t kLeastChunkBytes = 4096;             // ... when there are many file runs
+const size_t kMergeReadBytes = (size_t)8 << 20;   // the file runs' read-ahead together, where the least allows
 const size_t kFileSortChunkBytes = 65536;         // DiskSortFile reads and writes this much at once
+// The runs kept in memory take at most this many bytes together; later runs
+// go to the work file, so a sort of millions of records holds a bounded
+// amount of memory (the merge reads a file run a chunk at a time).
+const size_t kMemoryRunBytes = (size_t)16 << 20;
 
 typedef std::vector<uint8_t> Bytes;
 
@@ -80,6 +86,7 @@ struct SortState {
     Bytes best;                 // the record DiskSortNext hands out
     Bytes scratch;              // one record for swaps
     std::vector<int> heap;      // indices of the runs still delivering
+    size_t chunkBytes = kFileChunkBytes;   // read-ahead of one file run while merging
 };
 
 SortState g_sort;
@@ -92,6 +99,7 @@ inline int CompareRecords(const void* a, const void* b)
 
 int g_memoryRunLimit = -1;      // see disksort::SetMemoryRunLimit
 int g_memoryRuns = 0;           // memory runs made by the running sort
+size_t g_memoryRunBytes = 0;    // bytes those runs hold
 
 uint8_t* Record(Bytes& b, int i)
 {
@@ -189,11 +197,13 @@ bool StoreMainAsRun(int n)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    bool inMemory = g_memoryRunLimit < 0 || g_memoryRuns < g_memoryRunLimit;
-    if (inMemory && Allocate(fresh, g_sort.main.size())) {
+    const size_t bytes = g_sort.main.size();
+    bool inMemory = g_memoryRunLimit < 0 ? g_memoryRunBytes + bytes <= kMemoryRunBytes : g_memoryRuns < g_memoryRunLimit;
+    if (inMemory && Allocate(fresh, bytes)) {
         AddMemoryRun(g_sort.main, n);
         g_sort.main.swap(fresh);
         ++g_memoryRuns;
+        g_memoryRunBytes += bytes;
         return true;
     }
     const size_t size = (size_t)g_sort.recordSize;
@@ -247,7 +257,7 @@ bool FetchCurrent(Run& run)
         return true;
     }
     if (run.next >= run.chunkFirst + run.chunkCount) {
-        uint32_t n = std::min<uint32_t>(run.count - run.next, (uint32_t)std::max<size_t>(1, kFileChunkBytes / size));
+        uint32_t n = std::min<uint32_t>(run.count - run.next, (uint32_t)std::max<size_t>(1, g_sort.chunkBytes / size));
         if (run.records.size() < n * size && !Allocate(run.records, n * size))
             return false;
         if (!ReadAt(g_sort.work.Handle(), (run.first + run.next) * size, run.records.data(), n * size))
@@ -345,7 +355,9 @@ void DiskSortCleanup()
     g_sort.capacity = g_sort.count = g_sort.pending = 0;
     g_sort.firstHalfFull = g_sort.finished = g_sort.failed = false;
     g_sort.filePos = 0;
+    g_sort.chunkBytes = kFileChunkBytes;
     g_memoryRuns = 0;
+    g_memoryRunBytes = 0;
     Bytes().swap(g_sort.main);
     Bytes().swap(g_sort.half[0]);
     Bytes().swap(g_sort.half[1]);
@@ -466,6 +478,10 @@ void DiskSortFinish()
             }
         }
         g_sort.count = 0;
+        size_t fileRuns = 0;
+        for (const Run& run : g_sort.runs)
+            fileRuns += run.inMemory ? 0 : 1;
+        g_sort.chunkBytes = std::max(kLeastChunkBytes, std::min(kFileChunkBytes, kMergeReadBytes / std::max<size_t>(fileRuns, 1)));
         for (size_t i = 0; i < g_sort.runs.size(); ++i)
             if (g_sort.runs[i].count > 0 && FetchCurrent(g_sort.runs[i]))
                 g_sort.heap.push_back((int)i);

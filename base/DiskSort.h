@@ -1,8 +1,9 @@
 // base/DiskSort.h
 // The disk sort: orders any number of fixed-size records with the caller's
 // comparator. Records are gathered in a buffer of at most 63 KB; each full
-// buffer is sorted into a run that stays in memory while memory allows and
-// otherwise goes to the work file; then all runs are merged. The duplicate
+// buffer is sorted into a run that stays in memory while the memory runs
+// take at most 16 MB together and memory allows, and otherwise goes to the
+// work file; then all runs are merged. The duplicate
 // scan and the report collectors use it; DiskSortFile sorts a file of records
 // in place. There is one sort at a time in the whole program: its state is
 // global, every start clears the previous sort first, and the one caller
@@ -98,7 +99,8 @@ int DiskSortFile(const DiskSortFileInfo& info);
 namespace disksort {
 
 // At most n runs are kept in memory; later full buffers go to the work file
-// as they would under memory pressure. -1 (the default) leaves it to memory.
+// as they would under memory pressure. -1 (the default) keeps runs in
+// memory up to the byte bound.
 void SetMemoryRunLimit(int n);
 // Full path of the running sort's work file; empty when none is open.
 std::wstring WorkFilePath();

@@ -97,6 +97,7 @@ int main(int argc, char** argv)
         benchfamily::PlantedProblems planted;
         printf("(%zu individuals die before their birth)\n", planted.Count());
         ProblemSettings problems;
+        benchsampler::Profile profile("problems");
         t0.Reset();
         report("possible problems, every individual", CollectPossibleProblemsList(coll, 1, highestRin, problems, L), "pages",
                "< 30 s");
@@ -139,9 +140,12 @@ int main(int argc, char** argv)
     lines.firstPageColumnLines = 10;
     lines.columnsPerPage = 3;
     lines.linesPerColumn = 60;
-    t0.Reset();
     CCollection calendar;
+    {
+    benchsampler::Profile profile("calendar");
+    t0.Reset();
     report("event calendar, one month", CollectEventCalendar(calendar, everybody, month, lines), "pages", "< 3 s");
+    }
     FreeCalendarCollection(calendar);
 
     DuplicateMatchSettings dup;

@@ -84,8 +84,11 @@ bool AddToSort(CalendarState& st, const CalendarRecord& r)
 // The individual's events of the month; false when the sort took no more.
 bool AddEventsOf(CalendarState& st, int32_t rin)
 {
+    // Only the birth date is read, unless the living are asked for: whether
+    // someone is presumed deceased looks at all the life events.
     CIndividual ind;
-    if (K5_GetRecord(rin, kKindIndividual, RecordRef(&ind), 0, kNavExact) != 1)
+    if (st.settings.living ? K5_GetRecord(rin, kKindIndividual, RecordRef(&ind), 0, kNavExact) != 1
+                           : K5_LoadIndividual(rin, &ind, 1) != 1)
         return true;
     if (st.settings.living && IsPresumedDeceased(ind))
         return true;

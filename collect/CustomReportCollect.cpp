@@ -16,33 +16,31 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <numeric>
 #include <vector>
 
 namespace {
 
 const CollectStart kStart{IDS_CUSTOM_REPORT, IDS_CUSTOM_REPORT, IDS_COLLECT_TEMP_FILE};
 const int kIndividualsPerSlice = 50;
+const int kRowsPerChunk = 512;   // rows read or written at once
 
 // The order of the name and text keys, worked out once before the sort:
 // each distinct key of a sort key's slot gets its rank among the others by
 // the collated comparison of its text, so that the sort compares two
 // numbers where it would build and collate two texts. Equal texts share a
-// rank, so every comparison gives what the texts give.
+// rank, so every comparison gives what the texts give. While the rows are
+// in the sort, such a slot holds the number of its distinct key (4 bytes,
+// the rest zero), and gets its bytes back as the sorted rows come out.
 struct KeySlot {
     uint8_t bytes[2 * kCustomKeyUnits];
+    bool operator<(const KeySlot& o) const { return memcmp(bytes, o.bytes, sizeof bytes) < 0; }
     bool operator==(const KeySlot& o) const { return memcmp(bytes, o.bytes, sizeof bytes) == 0; }
 };
-struct KeySlotHash {
-    size_t operator()(const KeySlot& s) const
-    {
-        uint64_t h = 1469598103934665603ull;   // FNV-1a
-        for (uint8_t b : s.bytes)
-            h = (h ^ b) * 1099511628211ull;
-        return (size_t)h;
-    }
+struct KeyRanks {
+    std::vector<KeySlot> slots;     // the distinct keys, in byte order
+    std::vector<uint32_t> ranks;    // the rank of each
 };
-using KeyRanks = std::unordered_map<KeySlot, uint32_t, KeySlotHash>;
 
 struct CustomState : CCollectorPart {
     static const int kSlot = kPartCustom;
@@ -59,6 +57,8 @@ struct CustomState : CCollectorPart {
     int pages = 0;
     bool failed = false;
     bool held = false;
+    // Rows written but not yet in the temp file (the last ones counted).
+    std::vector<uint8_t> pending;
     // The ranks by sort key while the rows are sorted; empty ones are
     // compared by their texts.
     std::vector<KeyRanks> keyRanks;
@@ -67,13 +67,20 @@ struct CustomState : CCollectorPart {
 // The collector's part of a collection.
 CustomState& Custom(CCollection& coll) { return coll.Part<CustomState>(); }
 
-std::wstring KeyText(const uint8_t* row, int k)
+const uint8_t* SlotOf(const uint8_t* row, int k) { return row + 8 + 34 * k; }
+uint8_t* SlotOf(uint8_t* row, int k) { return row + 8 + 34 * k; }
+
+std::wstring SlotText(const uint8_t* p)
 {
     std::wstring s;
-    const uint8_t* p = row + 8 + 34 * k;
     for (int i = 0; i < kCustomKeyUnits; ++i)
         s += (wchar_t)GetU16LE(p + 2 * i);
     return s;
+}
+
+std::wstring KeyText(const uint8_t* row, int k)
+{
+    return SlotText(SlotOf(row, k));
 }
 
 // A name or place key's four positions joined by blanks.
@@ -111,57 +118,125 @@ std::wstring CollatedKeyText(CCollection& coll, const std::wstring& key, uint8_t
     return kind == kKeyName ? JoinedPositions(coll, key) : TextOnly(key);
 }
 
+bool Ranked(uint8_t kind) { return kind == kKeyName || kind == kKeyText; }
 
-const uint8_t* SlotOf(const uint8_t* row, int k) { return row + 8 + 34 * k; }
-
-uint32_t RankOf(const KeyRanks& ranks, const uint8_t* row, int k)
+// Calls visit with every row of the temp file in turn (a row it may
+// change in its buffer), reading many rows at once; false when a row could
+// not be read or visit said stop.
+template <class Visit>
+bool ForEachRow(CCollection& coll, Visit visit)
 {
-    KeySlot slot;
-    memcpy(slot.bytes, SlotOf(row, k), sizeof slot.bytes);
-    const auto it = ranks.find(slot);
-    return it == ranks.end() ? 0 : it->second;
+    const int size = Custom(coll).rowSize;
+    std::vector<uint8_t> chunk((size_t)kRowsPerChunk * size);
+    for (int32_t first = 0; first < Custom(coll).rows; first += kRowsPerChunk) {
+        const int32_t n = std::min<int32_t>(kRowsPerChunk, Custom(coll).rows - first);
+        if (!coll.tempFile.ReadAt((int64_t)first * size, chunk.data(), (DWORD)((size_t)n * size)))
+            return false;
+        for (int32_t i = 0; i < n; ++i)
+            if (!visit(chunk.data() + (size_t)i * size))
+                return false;
+    }
+    return true;
+}
+
+// Sorts the keys and drops repeats.
+void Settle(std::vector<KeySlot>& slots)
+{
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
 }
 
 // Ranks every name and text key's distinct slots over the rows in the
-// temp file; false when a row could not be read.
+// temp file; false when a row could not be read. The distinct keys are
+// kept as plain sorted arrays, their texts back to back, so that a
+// million rows take a bounded share of memory.
 bool RankKeys(CCollection& coll)
 {
-    std::vector<KeyRanks>& keyRanks = Custom(coll).keyRanks;
-    keyRanks.assign(Custom(coll).keys.size(), KeyRanks());
-    std::vector<uint8_t> row((size_t)Custom(coll).rowSize);
-    for (int32_t r = 0; r < Custom(coll).rows; ++r) {
-        if (!coll.tempFile.ReadAt((int64_t)r * Custom(coll).rowSize, row.data(), (DWORD)row.size()))
-            return false;
-        for (size_t k = 0; k < Custom(coll).keys.size(); ++k) {
-            const uint8_t kind = Custom(coll).keys[k].kind;
-            if (kind != kKeyName && kind != kKeyText)
+    const size_t keyCount = Custom(coll).keys.size();
+    std::vector<std::vector<KeySlot>> slots(keyCount);
+    std::vector<size_t> settled(keyCount, 0);
+    const bool read = ForEachRow(coll, [&](const uint8_t* row) {
+        for (size_t k = 0; k < keyCount; ++k) {
+            if (!Ranked(Custom(coll).keys[k].kind))
                 continue;
             KeySlot slot;
-            memcpy(slot.bytes, SlotOf(row.data(), (int)k), sizeof slot.bytes);
-            keyRanks[k].emplace(slot, 0);
+            memcpy(slot.bytes, SlotOf(row, (int)k), sizeof slot.bytes);
+            slots[k].push_back(slot);
+            if (slots[k].size() >= 2 * settled[k] + 65536) {
+                Settle(slots[k]);
+                settled[k] = slots[k].size();
+            }
         }
-    }
-    for (size_t k = 0; k < Custom(coll).keys.size(); ++k) {
-        KeyRanks& ranks = keyRanks[k];
-        if (ranks.empty())
+        return true;
+    });
+    if (!read)
+        return false;
+    std::vector<KeyRanks>& keyRanks = Custom(coll).keyRanks;
+    keyRanks.assign(keyCount, KeyRanks());
+    for (size_t k = 0; k < keyCount; ++k) {
+        if (slots[k].empty())
             continue;
-        std::vector<std::pair<std::wstring, uint32_t*>> texts;
-        texts.reserve(ranks.size());
-        for (auto& [slot, rank] : ranks) {
-            uint8_t bare[kCustomRowMax] = {};
-            memcpy(bare + 8 + 34 * k, slot.bytes, sizeof slot.bytes);
-            texts.emplace_back(CollatedKeyText(coll, KeyText(bare, (int)k), Custom(coll).keys[k].kind), &rank);
+        Settle(slots[k]);
+        const size_t n = slots[k].size();
+        const uint8_t kind = Custom(coll).keys[k].kind;
+        // The texts are made twice, to measure them first: the buffer is
+        // then allocated once at its size.
+        size_t length = 0;
+        for (size_t i = 0; i < n; ++i)
+            length += CollatedKeyText(coll, SlotText(slots[k][i].bytes), kind).size() + 1;
+        std::vector<wchar_t> chars;
+        chars.reserve(length);
+        std::vector<size_t> start(n);
+        for (size_t i = 0; i < n; ++i) {
+            const std::wstring text = CollatedKeyText(coll, SlotText(slots[k][i].bytes), kind);
+            start[i] = chars.size();
+            chars.insert(chars.end(), text.c_str(), text.c_str() + text.size() + 1);
         }
-        std::sort(texts.begin(), texts.end(),
-                  [](const auto& a, const auto& b) { return CompareCollated(a.first.c_str(), b.first.c_str()) < 0; });
+        const auto text = [&](uint32_t i) { return chars.data() + start[i]; };
+        std::vector<uint32_t> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t a, uint32_t b) { return CompareCollated(text(a), text(b)) < 0; });
+        std::vector<uint32_t> ranks(n);
         uint32_t rank = 0;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (i && CompareCollated(texts[i - 1].first.c_str(), texts[i].first.c_str()) != 0)
+        for (size_t i = 0; i < n; ++i) {
+            if (i && CompareCollated(text(order[i - 1]), text(order[i])) != 0)
                 ++rank;
-            *texts[i].second = rank;
+            ranks[order[i]] = rank;
         }
+        keyRanks[k].slots = std::move(slots[k]);
+        keyRanks[k].ranks = std::move(ranks);
     }
     return true;
+}
+
+// While the row is sorted: each ranked slot holds the number of its key.
+void NumberSlots(CCollection& coll, uint8_t* row)
+{
+    const std::vector<KeyRanks>& keyRanks = Custom(coll).keyRanks;
+    for (size_t k = 0; k < keyRanks.size(); ++k) {
+        if (keyRanks[k].ranks.empty())
+            continue;
+        KeySlot slot;
+        memcpy(slot.bytes, SlotOf(row, (int)k), sizeof slot.bytes);
+        const std::vector<KeySlot>& slots = keyRanks[k].slots;
+        const uint32_t i = (uint32_t)(std::lower_bound(slots.begin(), slots.end(), slot) - slots.begin());
+        memset(SlotOf(row, (int)k), 0, sizeof slot.bytes);
+        PutU32LE(SlotOf(row, (int)k), i);
+    }
+}
+
+// The ranked slots of a sorted row get their bytes back.
+void RestoreSlots(CCollection& coll, uint8_t* row)
+{
+    const std::vector<KeyRanks>& keyRanks = Custom(coll).keyRanks;
+    for (size_t k = 0; k < keyRanks.size(); ++k) {
+        if (keyRanks[k].ranks.empty())
+            continue;
+        const uint32_t i = GetU32LE(SlotOf(row, (int)k));
+        if (i < keyRanks[k].slots.size())
+            memcpy(SlotOf(row, (int)k), keyRanks[k].slots[i].bytes, sizeof(KeySlot));
+    }
 }
 
 int CompareKey(CCollection& coll, const uint8_t* a, const uint8_t* b, int k)
@@ -169,8 +244,10 @@ int CompareKey(CCollection& coll, const uint8_t* a, const uint8_t* b, int k)
     const CustomState& custom = Custom(coll);
     const CustomFieldRef& f = custom.keys[(size_t)k];
     const std::vector<KeyRanks>& keyRanks = custom.keyRanks;
-    if ((size_t)k < keyRanks.size() && !keyRanks[(size_t)k].empty()) {
-        const uint32_t x = RankOf(keyRanks[(size_t)k], a, k), y = RankOf(keyRanks[(size_t)k], b, k);
+    if ((size_t)k < keyRanks.size() && !keyRanks[(size_t)k].ranks.empty()) {
+        const std::vector<uint32_t>& ranks = keyRanks[(size_t)k].ranks;
+        const uint32_t i = GetU32LE(SlotOf(a, k)), j = GetU32LE(SlotOf(b, k));
+        const uint32_t x = i < ranks.size() ? ranks[i] : 0, y = j < ranks.size() ? ranks[j] : 0;
         return x < y ? -1 : x > y ? 1 : 0;
     }
     const std::wstring ka = KeyText(a, k), kb = KeyText(b, k);
@@ -218,15 +295,30 @@ void AppendPage(CCollection& coll, int64_t offset)
     coll.pageIndex.push_back(std::move(e));
 }
 
-bool WriteRow(CCollection& coll, const uint8_t* row)
+// Writes the pending rows to the temp file; false when they could not be.
+bool FlushRows(CCollection& coll)
 {
-    if (!coll.tempFile.WriteAt((int64_t)Custom(coll).rows * Custom(coll).rowSize, row, (DWORD)Custom(coll).rowSize)) {
+    std::vector<uint8_t>& pending = Custom(coll).pending;
+    if (pending.empty())
+        return true;
+    const int32_t first = Custom(coll).rows - (int32_t)(pending.size() / (size_t)Custom(coll).rowSize);
+    const bool written =
+        coll.tempFile.WriteAt((int64_t)first * Custom(coll).rowSize, pending.data(), (DWORD)pending.size());
+    pending.clear();
+    if (!written) {
         ReportTempWriteError(coll, kStart, GetLastError());
         Custom(coll).failed = true;
-        return false;
     }
+    return written;
+}
+
+// Adds a row; the rows go to the temp file many at a time.
+bool WriteRow(CCollection& coll, const uint8_t* row)
+{
+    std::vector<uint8_t>& pending = Custom(coll).pending;
+    pending.insert(pending.end(), row, row + Custom(coll).rowSize);
     ++Custom(coll).rows;
-    return true;
+    return pending.size() < (size_t)kRowsPerChunk * Custom(coll).rowSize || FlushRows(coll);
 }
 
 // The rows of one individual; false when a row could not be written.
@@ -281,16 +373,28 @@ bool SortRows(CCollection& coll)
     } ranksGuard{coll};
     if (!RankKeys(coll) || DiskSortInit(Custom(coll).rowSize, kDiskSortPlain, CompareCustomReportRecords, &coll) < 0)
         return false;
-    bool ok = true;
-    std::vector<uint8_t> row((size_t)Custom(coll).rowSize);
-    for (int32_t r = 0; r < Custom(coll).rows && ok; ++r)
-        ok = coll.tempFile.ReadAt((int64_t)r * Custom(coll).rowSize, row.data(), (DWORD)row.size()) &&
-             DiskSortAdd(row.data(), 0) == 1;
+    bool ok = ForEachRow(coll, [&coll](uint8_t* row) {
+        NumberSlots(coll, row);
+        return DiskSortAdd(row, 0) == 1;
+    });
     if (ok) {
         DiskSortFinish();
+        const size_t size = (size_t)Custom(coll).rowSize;
+        std::vector<uint8_t> chunk;
+        chunk.reserve((size_t)kRowsPerChunk * size);
+        int32_t first = 0;
         for (int32_t r = 0; r < Custom(coll).rows && ok; ++r) {
-            const void* p = DiskSortNext();
-            ok = p && coll.tempFile.WriteAt((int64_t)r * Custom(coll).rowSize, p, (DWORD)Custom(coll).rowSize);
+            const uint8_t* p = static_cast<const uint8_t*>(DiskSortNext());
+            ok = p != nullptr;
+            if (!ok)
+                break;
+            chunk.insert(chunk.end(), p, p + size);
+            RestoreSlots(coll, chunk.data() + chunk.size() - size);
+            if (chunk.size() == (size_t)kRowsPerChunk * size || r + 1 == Custom(coll).rows) {
+                ok = coll.tempFile.WriteAt((int64_t)first * size, chunk.data(), (DWORD)chunk.size());
+                first = r + 1;
+                chunk.clear();
+            }
         }
     }
     DiskSortCleanup();
@@ -306,7 +410,7 @@ public:
         if (!WalkSelectionSlice(progress, *Custom(coll).selection, Custom(coll).nextRin, kIndividualsPerSlice,
                                 [this, progress](int32_t rin) { return WriteRowsOf(coll, progress, rin); }))
             return false;
-        if (Custom(coll).failed)
+        if (Custom(coll).failed || !FlushRows(coll))
             return true;
         if (!SortRows(coll)) {
             ReportTempWriteError(coll, kStart, GetLastError());
@@ -380,6 +484,7 @@ void FreeCustomReportCollection(CCollection& coll)
         coll.tempFile.Close();
     Custom(coll).held = false;
     Custom(coll).rows = 0;
+    std::vector<uint8_t>().swap(Custom(coll).pending);
     ClearCustomKeyStrings(coll);
 }
 

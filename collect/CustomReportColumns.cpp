@@ -22,6 +22,7 @@
 #include "search/RelationCode.h"
 #include "text/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -36,16 +37,28 @@ struct CustomRowState : CCollectorPart {
     static const int kSlot = kPartCustomRows;
     void Free() override
     {
-        strings.clear();
-        positions.clear();
+        std::vector<std::unique_ptr<wchar_t[]>>().swap(blocks);
+        std::vector<uint32_t>().swap(starts);
+        std::vector<uint16_t>().swap(lengths);
+        std::vector<int32_t>().swap(table);
+        blockUsed = kStringBlockUnits;
         individualHeld = marriageHeld = false;
     }
     CIndividual individual;             // the record of the row being built or read
     CMarriage marriage;
     bool individualHeld = false;
     bool marriageHeld = false;
-    std::vector<std::wstring> strings;  // key string position k at [k - 1]
-    std::map<std::wstring, int32_t> positions;
+    // The key strings, each stored once: position k's units start at
+    // starts[k - 1] (block starts[k - 1] / kStringBlockUnits) and number
+    // lengths[k - 1]; a string never spans two blocks. The table finds a
+    // string's position by its hash (open addressing, 0 = free slot), so a
+    // million distinct names take little more than their characters.
+    static const uint32_t kStringBlockUnits = 65536;
+    std::vector<std::unique_ptr<wchar_t[]>> blocks;
+    uint32_t blockUsed = kStringBlockUnits;   // units used of the last block
+    std::vector<uint32_t> starts;
+    std::vector<uint16_t> lengths;
+    std::vector<int32_t> table;
 };
 
 CustomRowState& Rows(CCollection& coll) { return coll.Part<CustomRowState>(); }
@@ -248,22 +261,71 @@ std::wstring LinkLetter(const CIndividual& ind, int which)
 
 // ---- String table ----------------------------------------------------------------------
 
+namespace {
+
+const wchar_t* KeyStringUnits(const CustomRowState& rows, int32_t position)
+{
+    const uint32_t start = rows.starts[(size_t)position - 1];
+    return rows.blocks[start / CustomRowState::kStringBlockUnits].get() + start % CustomRowState::kStringBlockUnits;
+}
+
+size_t KeyStringHash(const wchar_t* units, size_t n)
+{
+    uint64_t h = 1469598103934665603ull;   // FNV-1a
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ (uint16_t)units[i]) * 1099511628211ull;
+    return (size_t)(h ^ (h >> 29));
+}
+
+// The table slot of the text: its position's, or the free one it would take.
+size_t KeyStringSlot(const CustomRowState& rows, const wchar_t* units, size_t n)
+{
+    const size_t mask = rows.table.size() - 1;
+    for (size_t i = KeyStringHash(units, n) & mask;; i = (i + 1) & mask) {
+        const int32_t p = rows.table[i];
+        if (p == 0 || (rows.lengths[(size_t)p - 1] == n &&
+                       std::equal(units, units + n, KeyStringUnits(rows, p))))
+            return i;
+    }
+}
+
+} // namespace
+
 int32_t AddCustomKeyString(CCollection& coll, const std::wstring& text)
 {
     CustomRowState& rows = Rows(coll);
-    auto it = rows.positions.find(text);
-    if (it != rows.positions.end())
-        return it->second;
-    rows.strings.push_back(text);
-    const int32_t pos = (int32_t)rows.strings.size();
-    rows.positions.emplace(text, pos);
+    const size_t n = std::min(text.size(), kMaxText);
+    if (rows.table.empty())
+        rows.table.assign(1024, 0);
+    const size_t slot = KeyStringSlot(rows, text.data(), n);
+    if (rows.table[slot] != 0)
+        return rows.table[slot];
+    if (rows.blockUsed + n > CustomRowState::kStringBlockUnits) {
+        rows.blocks.emplace_back(new wchar_t[CustomRowState::kStringBlockUnits]);
+        rows.blockUsed = 0;
+    }
+    const uint32_t start = (uint32_t)(rows.blocks.size() - 1) * CustomRowState::kStringBlockUnits + rows.blockUsed;
+    std::copy(text.data(), text.data() + n, rows.blocks.back().get() + rows.blockUsed);
+    rows.blockUsed += (uint32_t)n;
+    rows.starts.push_back(start);
+    rows.lengths.push_back((uint16_t)n);
+    const int32_t pos = (int32_t)rows.starts.size();
+    rows.table[slot] = pos;
+    if (rows.starts.size() * 2 > rows.table.size()) {
+        // Half full: twice the slots, every position placed again.
+        std::vector<int32_t>(rows.table.size() * 2, 0).swap(rows.table);
+        for (int32_t p = 1; p <= pos; ++p)
+            rows.table[KeyStringSlot(rows, KeyStringUnits(rows, p), rows.lengths[(size_t)p - 1])] = p;
+    }
     return pos;
 }
 
 std::wstring CustomKeyString(CCollection& coll, int32_t position)
 {
-    const std::vector<std::wstring>& strings = Rows(coll).strings;
-    return position >= 1 && position <= (int32_t)strings.size() ? strings[(size_t)position - 1] : std::wstring();
+    const CustomRowState& rows = Rows(coll);
+    if (position < 1 || position > (int32_t)rows.starts.size())
+        return std::wstring();
+    return std::wstring(KeyStringUnits(rows, position), rows.lengths[(size_t)position - 1]);
 }
 
 void ClearCustomKeyStrings(CCollection& coll) { Rows(coll).Free(); }

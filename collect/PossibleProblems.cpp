@@ -156,6 +156,24 @@ bool LoadProblemPerson(int32_t rin, CIndividual& out)
 
 std::wstring Number(int n) { return std::to_wstring(n); }
 
+// Today's date, read from the clock at most once a second: asking the clock
+// costs more than checking a person, and a list checks every person.
+Ymd Today()
+{
+    static Ymd today;
+    static ULONGLONG readAt = 0;
+    static bool read = false;
+    const ULONGLONG now = GetTickCount64();
+    if (!read || now - readAt >= 1000) {
+        CDate date;
+        date.SetToday();
+        today = Of(date);
+        readAt = now;
+        read = true;
+    }
+    return today;
+}
+
 
 } // namespace
 
@@ -220,9 +238,7 @@ ProblemFindings FindIndividualProblems(int32_t rin, const ProblemSettings& s, co
     const bool hasBirth = Valued(birthDate), hasChr = Valued(chrDate), hasBurial = Valued(burialDate),
                hasDeath = Valued(deathDate), plainDeath = Plain(deathDate), plainBaptism = Plain(baptismDate),
                plainEndow = Plain(endowDate), plainSeal = Plain(sealDate);
-    CDate todayDate;
-    todayDate.SetToday();
-    const Ymd today = Of(todayDate);
+    const Ymd today = Today();
 
     // 1. The birth against the later events.
     if (hasBirth) {

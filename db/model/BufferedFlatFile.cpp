@@ -52,14 +52,14 @@ UINT CBufferedFlatFile::Read(void* lpBuf, UINT nCount)
     UINT done = 0;
     while (done < nCount) {
         if (m_readPos == m_read.size()) {
-            if (nCount - done >= kFlatBlock) {   // a large read goes straight through
+            if (nCount - done >= m_readAhead) {   // a large read goes straight through
                 Invalidate();
                 done += CFile::Read(out + done, nCount - done);
                 break;
             }
-            m_read.resize(kFlatBlock);
+            m_read.resize(m_readAhead);
             Invalidate();
-            m_read.resize(CFile::Read(m_read.data(), (UINT)kFlatBlock));
+            m_read.resize(CFile::Read(m_read.data(), (UINT)m_readAhead));
             m_readPos = 0;
             if (m_read.empty())
                 break;
@@ -70,6 +70,11 @@ UINT CBufferedFlatFile::Read(void* lpBuf, UINT nCount)
         done += (UINT)n;
     }
     return done;
+}
+
+void CBufferedFlatFile::SetReadAhead(size_t bytes)
+{
+    m_readAhead = std::min(std::max<size_t>(bytes, 4096), kFlatBlock);
 }
 
 void CBufferedFlatFile::Write(const void* lpBuf, UINT nCount)

@@ -31,6 +31,9 @@ public:
     void Flush() override;
     void Close() override;
     void Abort() override;
+    // The bytes read ahead at once, 4 KB .. 64 KB (64 KB unless set): a
+    // reader of one of many files open at once takes less.
+    void SetReadAhead(size_t bytes);
 
 private:
     void FlushWrites();     // raises CFileException as CFile::Write does
@@ -41,6 +44,7 @@ private:
     std::vector<char> m_write;   // bytes written, not yet handed over
     std::vector<char> m_read;    // bytes read ahead
     size_t m_readPos = 0;        // next byte of m_read for the caller
+    size_t m_readAhead = 64 * 1024;   // bytes read ahead at once
     mutable ULONGLONG m_osPos = ~0ULL;    // the system's position, ~0 = ask
     mutable ULONGLONG m_length = ~0ULL;   // the system's length, ~0 = ask
 };

@@ -4,12 +4,14 @@
 
 #include "base/TempFiles.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 const wchar_t kTempPrefix[] = L"~";
 const int kNameAttempts = 16;   // names tried when another process takes ours first
+const size_t kMergeReadAhead = (size_t)24 << 20;   // bytes read ahead by all the runs of a merge together
 
 // Compare of two records read back; objects that are not persistent
 // objects sort after everything.
@@ -227,9 +229,15 @@ int CPersistentFile::MergeRuns(const std::vector<CPersistentFile*>& runs, const 
     CloseFile();
     if (m_path.IsEmpty() || !m_file.Open(m_path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite))
         return 0;
+    // Every run is read at once: their read-ahead together stays within
+    // kMergeReadAhead, however many runs there are.
+    const size_t readAhead = kMergeReadAhead / std::max<size_t>(runs.size(), 1);
     std::vector<std::unique_ptr<RunStream>> leaves;
-    for (CPersistentFile* run : runs)
+    for (CPersistentFile* run : runs) {
+        if (run)
+            run->m_file.SetReadAhead(readAhead);
         leaves.emplace_back(new FileStream(run));
+    }
     // Every run is opened (its count read) before the first object goes.
     LONG total = 0;
     for (size_t i = 0; i < leaves.size(); ++i) {

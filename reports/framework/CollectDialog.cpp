@@ -25,18 +25,33 @@ public:
     // Cancel pressed: the work sees it at its next look (keeps (2)).
     void Cancel() { m_cancelled = true; }
     bool Cancelled() const override { return m_cancelled; }
-    // Writes a number into the counter (control 1075) as "%d". A counter
-    // that already shows the value is left alone: collectors set it for
-    // every record they take, and a window text costs far more than the
-    // record.
+    // Writes a number into the counter (control 1075) as "%d". Collectors
+    // set it for every record or page they take, and a window text costs
+    // far more than a record: the counter is written at most every 50 ms
+    // while the work runs, and always before anything takes messages off
+    // the queue (servicing, the continuation, the end, a message box), so
+    // whoever looks at it sees the latest value. A counter that already
+    // shows the value is left alone.
     void SetCounter(int value) override
     {
-        if (m_counterSet && value == m_counter)
+        m_pending = value;
+        m_hasPending = true;
+        if (GetTickCount64() - m_shownAt >= 50)
+            ShowCounter();
+    }
+    // Writes the value set last when the counter does not show it yet.
+    void ShowCounter()
+    {
+        if (!m_hasPending)
+            return;
+        m_hasPending = false;
+        m_shownAt = GetTickCount64();
+        if (m_counterSet && m_pending == m_counter)
             return;
         m_counterSet = true;
-        m_counter = value;
+        m_counter = m_pending;
         wchar_t text[16];
-        swprintf(text, 16, L"%d", value);
+        swprintf(text, 16, L"%d", m_counter);
         SetDlgItemTextW(m_dlg, IDC_COLLECT_COUNTER, text);
     }
     void SetTexts(const std::wstring& status, const std::wstring& label) override
@@ -49,6 +64,7 @@ public:
     // would leave the Cancel button unpainted and deaf to the mouse).
     bool Service() override
     {
+        ShowCounter();
         std::vector<HWND> windows{m_dlg};
         for (HWND child = GetWindow(m_dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             windows.push_back(child);
@@ -69,13 +85,19 @@ public:
         }
         return got;
     }
-    bool RequestContinue() override { return !m_cancelled && PostMessageW(m_dlg, kMsgReportContinue, 0, 0); }
+    bool RequestContinue() override
+    {
+        ShowCounter();
+        return !m_cancelled && PostMessageW(m_dlg, kMsgReportContinue, 0, 0);
+    }
     void Finish(int first, int second) override
     {
+        ShowCounter();
         PostMessageW(m_dlg, kMsgReportDone, (WPARAM)(first & 0xFFFF), (LPARAM)second);
     }
     int Message(UINT textId, UINT captionId, UINT type) override
     {
+        ShowCounter();
         return ShowMessageBoxIds(m_dlg, textId, captionId, type);
     }
 
@@ -84,6 +106,9 @@ private:
     bool m_cancelled = false;
     bool m_counterSet = false;    // the counter shows m_counter
     int m_counter = 0;
+    bool m_hasPending = false;    // m_pending is set and maybe not shown
+    int m_pending = 0;
+    ULONGLONG m_shownAt = 0;      // tick of the last write
 };
 
 struct DialogRun {
@@ -127,7 +152,9 @@ INT_PTR CALLBACK CollectProgressDialogProc(HWND dlg, UINT msg, WPARAM wParam, LP
             if (run->started)
                 return TRUE;
             run->started = true;
-            if (run->worker->Start(run->progress.get()) && !run->progress->Cancelled())
+            const bool done = run->worker->Start(run->progress.get());
+            run->progress->ShowCounter();
+            if (done && !run->progress->Cancelled())
                 EndDialog(dlg, IDOK);
             return TRUE;
         }
@@ -141,9 +168,12 @@ INT_PTR CALLBACK CollectProgressDialogProc(HWND dlg, UINT msg, WPARAM wParam, LP
         }
         return FALSE;
     case kMsgReportContinue:
-        if (run && !run->progress->Cancelled() && run->worker->Continue(run->progress.get()) &&
-            !run->progress->Cancelled())
-            EndDialog(dlg, IDOK);
+        if (run && !run->progress->Cancelled()) {
+            const bool done = run->worker->Continue(run->progress.get());
+            run->progress->ShowCounter();
+            if (done && !run->progress->Cancelled())
+                EndDialog(dlg, IDOK);
+        }
         return TRUE;
     case kMsgReportDone:
         if (run) {

@@ -1,7 +1,8 @@
 // tests/base/DiskSortTest.cpp
 // The disk sort: order and tie order across runs in both modes, runs in the
-// work file (its bytes too), the work file created new and removed, slot
-// estimates, and the in-place sort of a file.
+// work file (its bytes too), the bound on runs kept in memory, the work
+// file created new and removed, slot estimates, and the in-place sort of a
+// file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -216,6 +217,25 @@ TEST(DiskSort, RunsInTheWorkFileAreSortedBlocksBackToBack)
     CheckOrder(Drain(), n, kCapacity);
     DiskSortCleanup();
     EXPECT_FALSE(Exists(work)) << "work file removed";
+}
+
+TEST(DiskSort, MemoryRunsStopAtSixteenMegabytesAndTheRestGoToTheWorkFile)
+{
+    // More full buffers than 16 MB of memory runs hold: the runs beyond the
+    // bound are in the work file, and the merge still delivers everything.
+    ASSERT_EQ(DiskSortInit(kSize, kDiskSortPlain, CompareKeys), 0);
+    const uint32_t runs = 300, n = kCapacity * runs + 7;
+    uint32_t x = 11;
+    for (uint32_t i = 0; i < n; ++i) {
+        x = x * 1664525u + 1013904223u;
+        ASSERT_EQ(DiskSortAdd(Make(x % 5000, i).b, 0), 1);
+    }
+    const size_t runBytes = (size_t)kCapacity * kSize;
+    const size_t inMemory = ((size_t)16 << 20) / runBytes;
+    const std::wstring work = disksort::WorkFilePath();
+    EXPECT_EQ(testpaths::ReadFileBytes(work).size(), (runs - inMemory) * runBytes);
+    CheckOrder(Drain(), n, kCapacity);
+    DiskSortCleanup();
 }
 
 TEST(DiskSort, WorkFileIsCreatedNewAndRemoved)
