@@ -226,3 +226,9 @@ void CEditFieldFonts::Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfac
     if (want != current)
         ::SendMessageW(edit, WM_SETFONT, (WPARAM)want, TRUE);
 }
+
+void CEditFieldFonts::FitAll(HWND owner, HFONT dialogFont, BYTE interfaceCharset)
+{
+    for (HWND c = ::GetWindow(owner, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        Fit(owner, c, dialogFont, interfaceCharset);
+}

@@ -51,6 +51,9 @@ public:
     // its text's language by (1) to (4), or `dialogFont` back for other
     // text. `interfaceCharset` as for CjkCharsetOfText.
     void Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfaceCharset);
+    // Fit for every plain edit field of `owner`: the fields filled before
+    // the dialog font was set.
+    void FitAll(HWND owner, HFONT dialogFont, BYTE interfaceCharset);
 
 private:
     HFONT m_fonts[4] = {};   // Japanese, Korean, traditional and simplified Chinese

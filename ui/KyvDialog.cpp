@@ -302,6 +302,8 @@ BOOL CKyvDialog::OnInitDialog()
         m_bFontApplied = 1;
     }
     m_interfaceCharset = GetCharsetForUILanguage(ReadLanguageUISetting());
+    if (m_bFontApplied)
+        m_fieldFonts.FitAll(m_hWnd, (HFONT)m_font.m_hObject, m_interfaceCharset);   // (5) for the filled fields
     return TRUE;
 }
 

@@ -139,11 +139,13 @@ END_MESSAGE_MAP()
 // Keeps (4).
 BOOL CPropertyPageU::OnInitDialog()
 {
+    m_interfaceCharset = GetCharsetForUILanguage(ReadLanguageUISetting());
     const BOOL result = CPropertyPage::OnInitDialog();
     if (CPropertySheetU* sheet = dynamic_cast<CPropertySheetU*>(GetParentSheet()))
-        if (HFONT font = (HFONT)sheet->m_sheetFont.m_hObject)
+        if (HFONT font = (HFONT)sheet->m_sheetFont.m_hObject) {
             ScaleWindowToFont(m_hWnd, font, 1);
-    m_interfaceCharset = GetCharsetForUILanguage(ReadLanguageUISetting());
+            m_fieldFonts.FitAll(m_hWnd, font, m_interfaceCharset);   // (5) for the filled fields
+        }
     return result;
 }
 

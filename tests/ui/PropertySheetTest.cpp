@@ -148,6 +148,7 @@ TEST(PropertySheets, PageFieldsTakeTheFaceOfTheirTextsLanguage)
     PageTemplates templates;
     ASSERT_NE(templates.m_lib, nullptr);
     CountingPage first(9001, 1001), second(9002, 1003);
+    first.m_text = L"\u660E\u6CBB41\u5E74 \u3084\u307E\u3060";   // filled as the page comes up
     CPropertySheetU sheet(L"Options", nullptr, 0, 300);
     sheet.AddPage(&first);
     sheet.AddPage(&second);
@@ -160,6 +161,7 @@ TEST(PropertySheets, PageFieldsTakeTheFaceOfTheirTextsLanguage)
             GetObjectW((HFONT)SendMessageW(field, WM_GETFONT, 0, 0), sizeof lf, &lf);
             return std::wstring(lf.lfFaceName);
         };
+        EXPECT_EQ(faceOf(), japanese) << "the field the page filled";
         auto heightOf = [&](HFONT f) {
             LOGFONTW lf{};
             GetObjectW(f, sizeof lf, &lf);
