@@ -4,8 +4,10 @@
 //      where the selected face lacks characters, and each piece is measured
 //      and drawn in a face that has them (Arial, then the CJK faces of
 //      kPrinterFallbackFaces, in that order) on the selected face's baseline; (1) holds per piece;
-//  (5) on a printer a simple run (no complex script, no surrogate pair) is
-//      still one call, with its glyphs placed at the advances the context
+//  (5) on a printer a simple run (no complex script, no surrogate pair;
+//      precomposed Hangul syllables count as simple, each being one glyph
+//      that needs no shaping, though the script classifier calls Hangul
+//      complex) is still one call, with its glyphs placed at the advances the context
 //      measured for that run, ending at the run's measured extent: a
 //      printer's driver may draw the face a little larger than the context
 //      measures it, and a run drawn at the face's own advances then ends
@@ -41,6 +43,27 @@ int LengthOf(const wchar_t* text, int length)
 bool IsComplex(const wchar_t* text, int length)
 {
     return length > 0 && ::ScriptIsComplex(text, length, SIC_COMPLEX) == S_OK;
+}
+
+bool IsHangulSyllable(wchar_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
+
+// Whether a text needs shaping: complex apart from its precomposed Hangul
+// syllables, which map one character to one glyph.
+bool NeedsShaping(const wchar_t* text, int length)
+{
+    for (int i = 0; i < length;) {
+        if (IsHangulSyllable(text[i])) {
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < length && !IsHangulSyllable(text[j]))
+            ++j;
+        if (IsComplex(text + i, j - i))
+            return true;
+        i = j;
+    }
+    return false;
 }
 
 // --- Printers (keeps (4)) ---------------------------------------------------
@@ -277,7 +300,7 @@ bool RunExtent(HDC dc, const wchar_t* text, int length, SIZE* size)
 // platform places itself.
 const INT* MeasuredAdvances(HDC dc, const wchar_t* text, int length, std::vector<INT>* dx)
 {
-    if (length <= 0 || !IsPrinter(dc) || IsComplex(text, length))
+    if (length <= 0 || !IsPrinter(dc) || NeedsShaping(text, length))
         return nullptr;
     for (int i = 0; i < length; ++i)
         if (IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i]))

@@ -1,6 +1,5 @@
 // ui/EditFieldFont.cpp
-// See EditFieldFont.h. Keeps its invariants (1) and (2); the dialog keeps
-// (3) (CKyvDialog::FitEditFont).
+// See EditFieldFont.h. Keeps its invariants (1) to (4).
 #include "ui/EditFieldFont.h"
 
 #include "ui/FontFaces.h"
@@ -182,4 +181,54 @@ const std::wstring& CjkFieldFace(BYTE charset)
     if (it == chosen.end())
         it = chosen.emplace(charset, ChooseFieldFace(charset)).first;
     return it->second;
+}
+
+CEditFieldFonts::~CEditFieldFonts()
+{
+    for (HFONT f : m_fonts)
+        if (f)
+            ::DeleteObject(f);
+}
+
+// Keeps (3) and (4): the whole field takes the face of its language.
+void CEditFieldFonts::Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfaceCharset)
+{
+    wchar_t cls[8] = L"";
+    if (!dialogFont || !edit || ::GetParent(edit) != owner || !::GetClassNameW(edit, cls, 8) || _wcsicmp(cls, L"Edit"))
+        return;
+    static const BYTE kSets[4] = {SHIFTJIS_CHARSET, HANGUL_CHARSET, CHINESEBIG5_CHARSET, GB2312_CHARSET};
+    const HFONT current = (HFONT)::SendMessageW(edit, WM_GETFONT, 0, 0);
+    bool ours = current == dialogFont;
+    for (HFONT f : m_fonts)
+        ours = ours || (f && current == f);
+    if (!ours)
+        return;
+    const int n = ::GetWindowTextLengthW(edit);
+    std::wstring text((size_t)n + 1, L'\0');
+    text.resize((size_t)::GetWindowTextW(edit, &text[0], n + 1));
+    const BYTE set = CjkCharsetOfText(text.c_str(), interfaceCharset, ::GetUserDefaultUILanguage());
+    HFONT want = dialogFont;
+    for (int i = 0; set && i < 4; ++i) {
+        if (kSets[i] != set)
+            continue;
+        const std::wstring& face = CjkFieldFace(set);
+        if (!m_fonts[i] && !face.empty()) {
+            LOGFONTW lf{};
+            ::GetObjectW(dialogFont, sizeof lf, &lf);
+            lf.lfCharSet = set;
+            wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+            lf.lfFaceName[LF_FACESIZE - 1] = L'\0';
+            m_fonts[i] = ::CreateFontIndirectW(&lf);
+        }
+        if (m_fonts[i])
+            want = m_fonts[i];
+    }
+    if (want != current)
+        ::SendMessageW(edit, WM_SETFONT, (WPARAM)want, TRUE);
+}
+
+void CEditFieldFonts::FitAll(HWND owner, HFONT dialogFont, BYTE interfaceCharset)
+{
+    for (HWND c = ::GetWindow(owner, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        Fit(owner, c, dialogFont, interfaceCharset);
 }

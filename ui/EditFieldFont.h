@@ -15,7 +15,10 @@
 //  (2) a face is chosen once per character set per run of the program
 //      (the enumeration is slow) and only among the installed faces;
 //  (3) only a field that has the dialog font, or a font this choice gave
-//      it, is changed: a field a dialog gave its own font keeps it.
+//      it, is changed: a field a dialog gave its own font keeps it;
+//  (4) a field's digits and Latin letters are drawn in the same face as
+//      its CJK characters, so they share its baseline (the dialog face's
+//      digits beside a linked face's characters sit higher than them).
 // Calls: FontFaces (face choice by character set).
 #ifndef KYV_UI_EDITFIELDFONT_H
 #define KYV_UI_EDITFIELDFONT_H
@@ -33,5 +36,27 @@ BYTE CjkCharsetOfText(const wchar_t* text, BYTE interfaceCharset, LANGID userLan
 // The face for a field of that character set by (2); empty when no
 // installed face suits.
 const std::wstring& CjkFieldFace(BYTE charset);
+
+// The fonts a dialog or property page gives its plain edit fields: one per
+// CJK character set, made at the dialog font's size when first needed and
+// owned until the holder goes, so they outlast the fields.
+class CEditFieldFonts {
+public:
+    CEditFieldFonts() = default;
+    CEditFieldFonts(const CEditFieldFonts&) = delete;
+    CEditFieldFonts& operator=(const CEditFieldFonts&) = delete;
+    ~CEditFieldFonts();
+
+    // Gives `edit`, a plain edit field and a child of `owner`, the font of
+    // its text's language by (1) to (4), or `dialogFont` back for other
+    // text. `interfaceCharset` as for CjkCharsetOfText.
+    void Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfaceCharset);
+    // Fit for every plain edit field of `owner`: the fields filled before
+    // the dialog font was set.
+    void FitAll(HWND owner, HFONT dialogFont, BYTE interfaceCharset);
+
+private:
+    HFONT m_fonts[4] = {};   // Japanese, Korean, traditional and simplified Chinese
+};
 
 #endif

@@ -302,6 +302,8 @@ BOOL CKyvDialog::OnInitDialog()
         m_bFontApplied = 1;
     }
     m_interfaceCharset = GetCharsetForUILanguage(ReadLanguageUISetting());
+    if (m_bFontApplied)
+        m_fieldFonts.FitAll(m_hWnd, (HFONT)m_font.m_hObject, m_interfaceCharset);   // (5) for the filled fields
     return TRUE;
 }
 
@@ -316,38 +318,8 @@ LRESULT CKyvDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 // Keeps (5) and (3) of EditFieldFont.h.
 void CKyvDialog::FitEditFont(HWND edit)
 {
-    wchar_t cls[8] = L"";
-    if (!m_bFontApplied || ::GetParent(edit) != m_hWnd || !::GetClassNameW(edit, cls, 8) || _wcsicmp(cls, L"Edit"))
-        return;
-    static const BYTE kSets[4] = {SHIFTJIS_CHARSET, HANGUL_CHARSET, CHINESEBIG5_CHARSET, GB2312_CHARSET};
-    const HFONT current = (HFONT)::SendMessageW(edit, WM_GETFONT, 0, 0);
-    bool ours = current == (HFONT)m_font.m_hObject;
-    for (const CFont& f : m_cjkFonts)
-        ours = ours || (f.m_hObject && current == (HFONT)f.m_hObject);
-    if (!ours)
-        return;
-    const int n = ::GetWindowTextLengthW(edit);
-    std::wstring text((size_t)n + 1, L'\0');
-    text.resize((size_t)::GetWindowTextW(edit, &text[0], n + 1));
-    const BYTE set = CjkCharsetOfText(text.c_str(), m_interfaceCharset, ::GetUserDefaultUILanguage());
-    HFONT want = (HFONT)m_font.m_hObject;
-    for (int i = 0; set && i < 4; ++i) {
-        if (kSets[i] != set)
-            continue;
-        CFont& f = m_cjkFonts[i];
-        const std::wstring& face = CjkFieldFace(set);
-        if (!f.m_hObject && !face.empty()) {
-            LOGFONTW lf{};
-            m_font.GetLogFont(&lf);
-            lf.lfCharSet = set;
-            wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-            f.CreateFontIndirect(&lf);
-        }
-        if (f.m_hObject)
-            want = (HFONT)f.m_hObject;
-    }
-    if (want != current)
-        ::SendMessageW(edit, WM_SETFONT, (WPARAM)want, TRUE);
+    if (m_bFontApplied)
+        m_fieldFonts.Fit(m_hWnd, edit, (HFONT)m_font.m_hObject, m_interfaceCharset);
 }
 
 void CKyvDialog::OnDestroy()

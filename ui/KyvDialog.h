@@ -24,6 +24,7 @@
 #define KYV_UI_KYVDIALOG_H
 
 #include "afx/afxwin.h"
+#include "ui/EditFieldFont.h"
 
 #include <cstdint>
 
@@ -117,7 +118,7 @@ protected:
 
 private:
     BYTE m_interfaceCharset = 0;   // character set of the interface's language
-    CFont m_cjkFonts[4];            // (5): Japanese, Korean, traditional and simplified Chinese
+    CEditFieldFonts m_fieldFonts;   // (5)
 };
 
 #endif

@@ -6,7 +6,9 @@
 #include <htmlhelp.h>
 
 #include "lang/ids/ui.h"
+#include "ui/FontFaces.h"
 #include "ui/KyvDialog.h"
+#include "ui/Options.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheetU, CPropertySheet)
 IMPLEMENT_DYNAMIC(CPropertyPageU, CPropertyPage)
@@ -137,11 +139,24 @@ END_MESSAGE_MAP()
 // Keeps (4).
 BOOL CPropertyPageU::OnInitDialog()
 {
+    m_interfaceCharset = GetCharsetForUILanguage(ReadLanguageUISetting());
     const BOOL result = CPropertyPage::OnInitDialog();
     if (CPropertySheetU* sheet = dynamic_cast<CPropertySheetU*>(GetParentSheet()))
-        if (HFONT font = (HFONT)sheet->m_sheetFont.m_hObject)
+        if (HFONT font = (HFONT)sheet->m_sheetFont.m_hObject) {
             ScaleWindowToFont(m_hWnd, font, 1);
+            m_fieldFonts.FitAll(m_hWnd, font, m_interfaceCharset);   // (5) for the filled fields
+        }
     return result;
+}
+
+// A field's text changes (typed, or set by the page): (5), at the size of
+// the sheet font the page's fields show.
+LRESULT CPropertyPageU::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && lParam)
+        if (CPropertySheetU* sheet = dynamic_cast<CPropertySheetU*>(GetParentSheet()))
+            m_fieldFonts.Fit(m_hWnd, (HWND)lParam, (HFONT)sheet->m_sheetFont.m_hObject, m_interfaceCharset);
+    return CPropertyPage::WindowProc(message, wParam, lParam);
 }
 
 // Control help with the page's template id; nothing out of range.

@@ -12,12 +12,17 @@
 //  (3) a wizard's page rectangle ends two pixels above the Next button; a
 //      tabbed sheet's is the tab control's display area;
 //  (4) a page is rescaled to the sheet font once, when it is created (the
-//      first time it is shown); pages never shown are never created.
-// Calls: afx/PropertySheet, ui/KyvDialog (font, rescaling, help).
+//      first time it is shown); pages never shown are never created;
+//  (5) a plain edit field of a page whose text changes gets the face of
+//      its text's language at the sheet font's size, as a dialog's field
+//      does (EditFieldFont.h).
+// Calls: afx/PropertySheet, ui/KyvDialog (font, rescaling, help),
+// ui/EditFieldFont.
 #ifndef KYV_UI_PROPERTYSHEETU_H
 #define KYV_UI_PROPERTYSHEETU_H
 
 #include "afx/PropertySheet.h"
+#include "ui/EditFieldFont.h"
 
 #include <cstdint>
 #include "winshim/PrivateMessages.h"
@@ -54,9 +59,14 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+private:
+    BYTE m_interfaceCharset = 0;    // character set of the interface's language
+    CEditFieldFonts m_fieldFonts;   // (5)
 };
 
 #endif

@@ -636,12 +636,15 @@ namespace {
 class EditFacesDialog : public CKyvDialog {
 public:
     CEdit fields[3];
+    const wchar_t* filled = L"";
 
     BOOL OnInitDialog() override
     {
         for (int i = 0; i < 3; ++i)
             fields[i].Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(12, 12 + 32 * i, 360, 38 + 32 * i), this,
                              (UINT)(20 + i));
+        // Filled before the dialog font is set, as a dialog's data are.
+        fields[1].SetWindowText(filled);
         return CKyvDialog::OnInitDialog();
     }
 };
@@ -667,8 +670,10 @@ TEST(EditFieldFont, PlainFieldsTakeTheFaceOfTheirTextsLanguage)
     uitest::UseEnglishLibrary();
     std::vector<WORD> tmpl = EmptyTemplate(L"Fields", 250, 80, 8, DialogFace());
     EditFacesDialog dlg;
+    dlg.filled = L"\u660E\u6CBB41\u5E74 \u3084\u307E\u3060";
     ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr));
     const std::wstring dialogFace = FaceOf(dlg.fields[0].m_hWnd);
+    EXPECT_EQ(FaceOf(dlg.fields[1].m_hWnd), japanese) << "a field filled before the dialog font was set";
     const struct {
         const wchar_t* text;
         std::wstring face;

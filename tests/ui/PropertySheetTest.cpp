@@ -9,7 +9,9 @@
 
 #include "afx/AfxModule.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/EditFieldFont.h"
 #include "ui/KyvDialog.h"
 #include "ui/PropertySheetU.h"
 
@@ -132,6 +134,63 @@ TEST(PropertySheets, TabbedSheetKeepsPagesInTheDisplayAreaAndApplies)
     EXPECT_EQ(first.m_applied, 1);
     EXPECT_EQ(second.m_applied, 1);
     EXPECT_EQ(sheet.m_hWnd, nullptr);
+}
+
+// A page's plain field takes the face of its text's language when its text
+// changes, as a dialog's does, so its digits are drawn in the face of its
+// kanji and Hangul and share their baseline; Latin text gives the sheet
+// font back. Kept as artefacts/sheet-field-faces.png.
+TEST(PropertySheets, PageFieldsTakeTheFaceOfTheirTextsLanguage)
+{
+    const std::wstring japanese = CjkFieldFace(SHIFTJIS_CHARSET), korean = CjkFieldFace(HANGUL_CHARSET);
+    if (japanese.empty() || korean.empty())
+        GTEST_SKIP() << "no Japanese or no Korean face installed";
+    PageTemplates templates;
+    ASSERT_NE(templates.m_lib, nullptr);
+    CountingPage first(9001, 1001), second(9002, 1003);
+    first.m_text = L"\u660E\u6CBB41\u5E74 \u3084\u307E\u3060";   // filled as the page comes up
+    CPropertySheetU sheet(L"Options", nullptr, 0, 300);
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    uitest::RunSoon([&] {
+        const HWND field = GetDlgItem(first.m_hWnd, 1001);
+        ASSERT_NE(field, nullptr);
+        const HFONT sheetFont = (HFONT)sheet.m_sheetFont.m_hObject;
+        auto faceOf = [&] {
+            LOGFONTW lf{};
+            GetObjectW((HFONT)SendMessageW(field, WM_GETFONT, 0, 0), sizeof lf, &lf);
+            return std::wstring(lf.lfFaceName);
+        };
+        EXPECT_EQ(faceOf(), japanese) << "the field the page filled";
+        auto heightOf = [&](HFONT f) {
+            LOGFONTW lf{};
+            GetObjectW(f, sizeof lf, &lf);
+            return lf.lfHeight;
+        };
+        const struct {
+            const wchar_t* text;
+            std::wstring face;
+        } steps[] = {
+            {L"\u660E\u6CBB41\u5E743\u670815\u65E5 \u3084\u307E\u3060", japanese},
+            {L"Lukas M\u00FCller 1908", L""},
+            {L"1908\uB144 3\uC6D4 15\uC77C \uAE40\uC9C0\uC6B0", korean},
+        };
+        for (const auto& s : steps) {
+            SetWindowTextW(field, s.text);
+            const HFONT now = (HFONT)SendMessageW(field, WM_GETFONT, 0, 0);
+            if (s.face.empty()) {
+                EXPECT_EQ(now, sheetFont) << "Latin text gives the sheet font back";
+            } else {
+                EXPECT_EQ(faceOf(), s.face) << testing::PrintToString(std::wstring(s.text));
+                EXPECT_EQ(heightOf(now), heightOf(sheetFont)) << "at the sheet font's size";
+            }
+        }
+        SetWindowTextW(field, steps[0].text);
+        uitest::Pump(100);
+        windowshot::Screenshot(sheet.m_hWnd, L"sheet-field-faces.png");
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
 TEST(PropertySheets, RefusedPageKeepsTheSheetAndCancelEndsIt)
