@@ -34,7 +34,7 @@
 //      each in the font it is drawn in (ListColumns.h): a page whose texts
 //      fit the designed columns is laid out as designed, otherwise the
 //      columns with room to spare give it to those without, and a text is
-//      cut (a name shortened by its form, a date with "...") only where
+//      cut (a name shortened by its form, a date with "…") only where
 //      the page cannot hold every column's text.
 // Calls: the report base, the list collectors, the record model, the
 // report settings, the text fitting of ui/.
@@ -232,7 +232,7 @@ protected:
     // page's plan measured most of the texts its rows draw).
     int CellWidth(CDC* pDC, const CString& text);
     // The text as a cell of that width shows it: whole when it fits, else
-    // cut with "..." (FitTextWithEllipsis).
+    // cut with "…" (FitTextWithEllipsis).
     CString FitCell(CDC* pDC, const CString& text, int width);
     // Closes a row: one RTF line of tab-separated cells.
     void EndRow(CDC* pDC) { OutputRtfColumnRow(pDC, 0); }
@@ -292,14 +292,14 @@ protected:
     static CString BirthText(const CIndividual& person, bool* hasYear = nullptr);
     static CString DeathText(const CIndividual& person);
     // The surname-first or display name fitted to a width on the context in
-    // the selected font: whole where it fits, else cut with "..." (never
+    // the selected font: whole where it fits, else cut with "…" (never
     // to initials, render/TextFitRule.h).
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);
     // A date cell right-aligned at right with room for it: whole when it
     // fits; on the page, wider than its room, drawn whole in the row font
     // stepped down (a date is never shortened); in an RTF file, whose cell
-    // is its tab column, cut with "..." to the room.
+    // is its tab column, cut with "…" to the room.
     void DateCell(CDC* pDC, int column, int right, int room, int y, const CString& date);
     const ITextWidth* NameWidths(CDC* pDC);
     // A person row of the duplicates and sorted lists: its number, then

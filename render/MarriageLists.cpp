@@ -361,7 +361,7 @@ void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const List
     const ListPageRange range = ListPageRecords(Collected(), page);
     const CListColumnPlan& cols = g.cols;
     const int X1 = cols.Left(kOrdName), Rb = cols.Right(kOrdBorn);
-    // A text is cut with "..." only where its column is full (a page too
+    // A text is cut with "…" only where its column is full (a page too
     // narrow for every column's text).
     auto fitted = [&](int column, const CString& text, int gap) { return FitCell(pDC, text, cols.Width(column) - gap); };
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
