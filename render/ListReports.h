@@ -274,6 +274,11 @@ protected:
     // (at most N), without drawing.
     void ForEachPerson(const ListPageGeometry& g, ListPageRange range,
                        const std::function<void(const CIndividual& person)>& person);
+    // The columns planned over the whole list on the page's context, when
+    // they were (true, g.cols set): every page then draws its rows in the
+    // same columns. KeepListColumns keeps g.cols for the pages after.
+    bool ReuseListColumns(CDC* pDC, ListPageGeometry& g) const;
+    void KeepListColumns(CDC* pDC, const ListPageGeometry& g);
     // The plan's number column (column 0) from L to X1 - 120, holding the
     // number heading and the given record numbers or CVNs; its index.
     int PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText);
@@ -346,7 +351,7 @@ protected:
     int m_lineHeight = 162;
     int m_linesPerPage = 1;
     scoped::Font m_rowFont;
-    // The person lists' columns as planned over the whole list, and the
+    // The list's columns as planned over the whole list, and the
     // context they were measured on (null: not planned since the collection).
     CListColumnPlan m_listColumns;
     HDC m_listColumnsDC = nullptr;

@@ -497,10 +497,12 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         WriteExpectedTexts(expect);
         // The layout check finds a name cut to initials or a date cut short.
         // The lists of people keep their birth and death columns in the same
-        // places on every page: the years end at two places.
+        // places on every page: the years end at two places (the ordinances'
+        // list planned over every page, not page by page).
         const std::wstring key = k.key;
         const bool lifeDates = key == L"once-duplicates" || key == L"once-unlinked" || key == L"once-rin-list" ||
-                               key == L"once-alpha-list" || key == L"once-eol-list";
+                               key == L"once-alpha-list" || key == L"once-eol-list" ||
+                               key == L"once-orv-ordinances";
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L"") +
                                   (k.apart.empty() ? L"" : L"apart: " + k.apart + L"\n") + family.values +
                                   (lifeDates ? L"steady: 2\n" : L""));
