@@ -185,7 +185,7 @@ void CCustomReport::OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT
     ReportStyleFonts fonts{m_bodyFont.Get(), m_bodyItalic.Get(), m_bodyBold.Get(), nullptr, 0};
     const std::vector<CustomCellRun> runs = CustomCellRuns(StripRtfEscape(raw), fonts);
     // Each run measured in its own font; when they do not fit together, the
-    // run that overflows is cut with "..." and the rest left out. In an RTF
+    // run that overflows is cut with "…" and the rest left out. In an RTF
     // file the value goes whole: the word processor lays it out.
     std::vector<CustomCellRun> shown = IsRtfMode() ? runs : std::vector<CustomCellRun>();
     if (!IsRtfMode()) {
@@ -198,7 +198,7 @@ void CCustomReport::OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT
         for (const CustomCellRun& r : runs) {
             SelectStyleFont(dc, r.style, fonts);
             const int w = GetStringExtent(pDC, r.text).cx;
-            if (total <= room || w <= room - GetStringExtent(pDC, L"...").cx) {
+            if (total <= room || w <= room - GetStringExtent(pDC, kCutMark).cx) {
                 shown.push_back(r);
                 total -= w;
                 room -= w;

@@ -18,7 +18,7 @@
 //  (5) a page with room for no record is refused with a message;
 //  (6) a cell's style tags (notes) are drawn in the body's italic and
 //      bold fonts and written as RTF italics and bold, never as tags; a
-//      cell cut to its column ends in "...";
+//      cell cut to its column ends in "…";
 //  (7) a page's columns are measured from the captions and texts they
 //      hold, in their fonts (base/ColumnPlan.h): a column's width in characters
 //      is where it stands while every text fits, the last column of a line

@@ -411,7 +411,7 @@ void CFamilyGroupReport::RenderEventRow(CDC* pDC, const CKyvEvent* event, const 
     // in words), taller than Latin letters, would run into the caption
     // above it: its room begins after the caption wherever it fits there at
     // half its size; Latin letters stay below the caption's line. Only a
-    // date phrase too long even at half size is cut with "...".
+    // date phrase too long even at half size is cut with "…".
     int dateEnd = end;
     if (m_valueX + dateWidth > end)
         dateEnd = m_placeX - w - 10;

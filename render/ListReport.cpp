@@ -683,10 +683,8 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
             break;
         g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
     }
-    if (m_listColumnsDC && m_listColumnsDC == AttribDC(pDC)) {
-        g.cols = m_listColumns;
+    if (ReuseListColumns(pDC, g))
         return;
-    }
     const int R = g.R, Rc = R - 2650, Rn = R - 5050;
     CListColumnPlan& cols = g.cols;
     cols = CListColumnPlan();
@@ -730,7 +728,20 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
         }
     }
     cols.Fit();
-    m_listColumns = cols;
+    KeepListColumns(pDC, g);
+}
+
+bool CListReport::ReuseListColumns(CDC* pDC, ListPageGeometry& g) const
+{
+    if (!m_listColumnsDC || m_listColumnsDC != AttribDC(pDC))
+        return false;
+    g.cols = m_listColumns;
+    return true;
+}
+
+void CListReport::KeepListColumns(CDC* pDC, const ListPageGeometry& g)
+{
+    m_listColumns = g.cols;
     m_listColumnsDC = AttribDC(pDC);
 }
 

@@ -34,7 +34,7 @@
 //      each in the font it is drawn in (ListColumns.h): a page whose texts
 //      fit the designed columns is laid out as designed, otherwise the
 //      columns with room to spare give it to those without, and a text is
-//      cut (a name shortened by its form, a date with "...") only where
+//      cut (a name shortened by its form, a date with "…") only where
 //      the page cannot hold every column's text.
 // Calls: the report base, the list collectors, the record model, the
 // report settings, the text fitting of ui/.
@@ -228,7 +228,7 @@ protected:
     // page's plan measured most of the texts its rows draw).
     int CellWidth(CDC* pDC, const CString& text);
     // The text as a cell of that width shows it: whole when it fits, else
-    // cut with "..." (FitTextWithEllipsis).
+    // cut with "…" (FitTextWithEllipsis).
     CString FitCell(CDC* pDC, const CString& text, int width);
     // Closes a row: one RTF line of tab-separated cells.
     void EndRow(CDC* pDC) { OutputRtfColumnRow(pDC, 0); }
@@ -270,6 +270,11 @@ protected:
     // (at most N), without drawing.
     void ForEachPerson(const ListPageGeometry& g, ListPageRange range,
                        const std::function<void(const CIndividual& person)>& person);
+    // The columns planned over the whole list on the page's context, when
+    // they were (true, g.cols set): every page then draws its rows in the
+    // same columns. KeepListColumns keeps g.cols for the pages after.
+    bool ReuseListColumns(CDC* pDC, ListPageGeometry& g) const;
+    void KeepListColumns(CDC* pDC, const ListPageGeometry& g);
     // The plan's number column (column 0) from L to X1 - 120, holding the
     // number heading and the given record numbers or CVNs; its index.
     int PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText);
@@ -288,14 +293,14 @@ protected:
     static CString BirthText(const CIndividual& person, bool* hasYear = nullptr);
     static CString DeathText(const CIndividual& person);
     // The surname-first or display name fitted to a width on the context in
-    // the selected font: whole where it fits, else cut with "..." (never
+    // the selected font: whole where it fits, else cut with "…" (never
     // to initials, render/TextFitRule.h).
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);
     // A date cell right-aligned at right with room for it: whole when it
     // fits; on the page, wider than its room, drawn whole in the row font
     // stepped down (a date is never shortened); in an RTF file, whose cell
-    // is its tab column, cut with "..." to the room.
+    // is its tab column, cut with "…" to the room.
     void DateCell(CDC* pDC, int column, int right, int room, int y, const CString& date);
     const ITextWidth* NameWidths(CDC* pDC);
     // A person row of the duplicates and sorted lists: its number, then
@@ -342,7 +347,7 @@ protected:
     int m_lineHeight = 162;
     int m_linesPerPage = 1;
     scoped::Font m_rowFont;
-    // The person lists' columns as planned over the whole list, and the
+    // The list's columns as planned over the whole list, and the
     // context they were measured on (null: not planned since the collection).
     CListColumnPlan m_listColumns;
     HDC m_listColumnsDC = nullptr;

@@ -288,8 +288,10 @@ const int kCellGap = 100;
 
 } // namespace
 
-void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
+void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
 {
+    if (ReuseListColumns(pDC, g))
+        return;
     const int R = g.R, Rb = BornRight(pDC, g);
     CListColumnPlan& cols = g.cols;
     PlanNumberColumn(pDC, g, true);
@@ -312,7 +314,11 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int page, ListPag
     // The sealing headings are centred 0.4 inch left of the right edge.
     for (const CString& text : {Str(IDS_LSTR_SEALED_TO), Str(IDS_LSTR_PARENTS)})
         cols.Hold(kOrdSealing, 400 + TextWidthIn(pDC, head, text) / 2 + kCellGap);
-    ForEachPerson(g, ListPageRecords(Collected(), page), [&](const CIndividual& person) {
+    // Every row of the list, so that the columns stand where they stand on
+    // every page.
+    ListPageGeometry everyRow;
+    everyRow.N = INT32_MAX;
+    ForEachPerson(everyRow, ListPageRange{0, ListCollection(Collected()).records}, [&](const CIndividual& person) {
         HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
         // The name and the birth year right-aligned after it share their
         // two columns, as the rows fit the name.
@@ -329,6 +335,7 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int page, ListPag
                 cols.Hold(kOrdBaptism + i, TextWidthIn(pDC, row, dates[i]) + kCellGap);
     });
     cols.Fit();
+    KeepListColumns(pDC, g);
 }
 
 void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
@@ -360,7 +367,7 @@ void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const List
     const ListPageRange range = ListPageRecords(Collected(), page);
     const CListColumnPlan& cols = g.cols;
     const int X1 = cols.Left(kOrdName), Rb = cols.Right(kOrdBorn);
-    // A text is cut with "..." only where its column is full (a page too
+    // A text is cut with "…" only where its column is full (a page too
     // narrow for every column's text).
     auto fitted = [&](int column, const CString& text, int gap) { return FitCell(pDC, text, cols.Width(column) - gap); };
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {

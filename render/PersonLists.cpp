@@ -292,7 +292,7 @@ void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeo
                 NumberCell(pDC, g, rin, &person, y);
                 Cell(pDC, 1, g.X1, y, name);
             }
-            // A message longer than its column is cut with "...", so a cut
+            // A message longer than its column is cut with "…", so a cut
             // one never reads as whole.
             Cell(pDC, 2, R - 4900, y, FitCell(pDC, text.c_str(), 4900));
             EndRow(pDC);

@@ -59,5 +59,5 @@ CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut)
     if (!cut && (text.IsEmpty() || CReport::GetStringExtent(pDC, text).cx <= width))
         return text;
     // Measured on the context the page measures and draws on.
-    return CutWithEllipsis(pDC->m_hDC, text, width);
+    return CutWithEllipsis(pDC->m_hDC, text, width, kCutMark);
 }

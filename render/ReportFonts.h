@@ -56,8 +56,12 @@ inline ReportFontSpec ParseReportFont(const std::wstring& description, int least
     return ParseReportFont(description.c_str(), leastPoints);
 }
 
-// The text in the context's selected font cut to the width with "..." after
-// the part kept (CutWithEllipsis of the text path, measured as drawn, never
+// The mark that ends a value cut on a printed page or in an RTF file: the
+// one character of an ellipsis, never three dots.
+inline constexpr wchar_t kCutMark[] = L"\u2026";
+
+// The text in the context's selected font cut to the width with kCutMark
+// after the part kept (CutWithEllipsis of the text path, measured as drawn, never
 // inside a surrogate pair), so that a cut date never reads as another date;
 // a text that fits stays whole unless `cut` says that more text follows it
 // that does not fit.

@@ -52,7 +52,7 @@ CString FitName(CDC* pDC, const CIndividual& ind, int numberOption, int width, b
     const CString tail = L" " + WholeName(surnameOnly, numberOption);
     const CString given = whole.Left(std::max(0, whole.GetLength() - tail.GetLength()));
     const int room = width - Width(pDC, tail);
-    if (given.IsEmpty() || whole.Right(tail.GetLength()) != tail || room < Width(pDC, given.Left(2) + L"..."))
+    if (given.IsEmpty() || whole.Right(tail.GetLength()) != tail || room < Width(pDC, given.Left(2) + kCutMark))
         return FitTextWithEllipsis(pDC, whole, width);
     return FitTextWithEllipsis(pDC, given, room) + tail;
 }
@@ -72,7 +72,7 @@ CString FitPlace(CDC* pDC, const CKyvEvent& event, int width)
     // At least the first level whole: a place cut inside its first level
     // would name another place.
     const int comma = place.Find(L',');
-    if (comma < 0 || Width(pDC, place.Left(comma) + L"...") > width)
+    if (comma < 0 || Width(pDC, place.Left(comma) + kCutMark) > width)
         return CString();
     return FitTextWithEllipsis(pDC, place, width);
 }
@@ -84,9 +84,9 @@ NameLine FitNameLine(CDC* pDC, const CString& wholeName, int fixed, int width,
     const int nameWidth = Width(pDC, wholeName);
     // The details' own estimate of their room may fall short: the room is
     // lowered by what the line still overflows and the width of the mark
-    // (a cut that ends in "..." is hardly narrower than the text it
+    // (a cut that ends in the mark is hardly narrower than the text it
     // replaces), a few times, before the places are left out.
-    const int mark = Width(pDC, L"...");
+    const int mark = Width(pDC, kCutMark);
     int room = width - fixed - nameWidth;
     for (int tries = 0; tries < 6 && room > 0; ++tries) {
         line.details = details(room);

@@ -4,13 +4,13 @@
 // that shortens a name, a date or a place does it through these helpers.
 // Invariants:
 //  (1) a name is shown whole wherever it fits; one that must still be
-//      shortened has its cut marked with "...": it is never shortened to
+//      shortened has its cut marked with "…": it is never shortened to
 //      initials or abbreviations, so no printed name ends in a bare
 //      initial or loses its given names in silence;
 //  (2) a date is never shortened: it is drawn whole, in the selected font
 //      stepped down when its room is narrower than it;
 //  (3) a place is shown with its levels whole as written, or cut at its
-//      end with "..."; a level is never cut to its initial;
+//      end with "…"; a level is never cut to its initial;
 //  (4) on a line that holds a name and details after it, the details give
 //      room first (their places are left out before the name is cut).
 // Calls: the display names of the individual, the place text, the cut with
@@ -36,14 +36,14 @@ namespace fitrule {
 CString WholeName(const CIndividual& ind, int numberOption, bool surnameFirst = false);
 
 // The whole name when it is no wider than width in the context's selected
-// font; else, given names first, the given names cut with "..." before the
+// font; else, given names first, the given names cut with "…" before the
 // whole surname ("Astrid So... Smith"), and surname first, or where not
-// even that fits, the name cut at its end with "..." (keeps (1)).
+// even that fits, the name cut at its end with "…" (keeps (1)).
 CString FitName(CDC* pDC, const CIndividual& ind, int numberOption, int width, bool surnameFirst = false);
 
 // The event's place with every level as written, separated by ", ".
 CString WholePlace(const CKyvEvent& event);
-// The whole place when it fits the width; else cut at its end with "..."
+// The whole place when it fits the width; else cut at its end with "…"
 // after its first level at the least (keeps (3)); empty without a place
 // or when the width does not hold its first level.
 CString FitPlace(CDC* pDC, const CKyvEvent& event, int width);
@@ -51,7 +51,7 @@ CString FitPlace(CDC* pDC, const CKyvEvent& event, int width);
 // A name and the details after it on one line of width: the name whole
 // and details(room) with room = what the whole name leaves; when the line
 // is still too wide, details(0) (the dates alone); when that is too wide,
-// the name cut with "..." to what the dates leave (keeps (4)). fixed:
+// the name cut with "…" to what the dates leave (keeps (4)). fixed:
 // the width of the other texts on the line.
 struct NameLine {
     CString name, details;
@@ -74,7 +74,7 @@ int OutputPlace(CReport& report, CDC* pDC, int x, int y, const CKyvEvent& event,
 int OutputWhole(CReport& report, CDC* pDC, int x, int y, const CString& text, int width, bool endAtX = false);
 // Draws an event's date as OutputWhole does; only a date phrase of many
 // words still wider than width at half the font's height is cut there with
-// "...", so that it never runs over the caption or rule beside it.
+// "…", so that it never runs over the caption or rule beside it.
 int OutputDate(CReport& report, CDC* pDC, int x, int y, const CString& date, int width, bool endAtX = false);
 
 } // namespace fitrule

@@ -549,9 +549,9 @@ void TextOutScript(HDC dc, int x, int y, const RECT* rect, const wchar_t* text, 
     DrawRun(dc, x, y, clipped ? ETO_CLIPPED : 0, clipped ? rect : nullptr, copy.c_str(), (int)copy.size());
 }
 
-CString CutWithEllipsis(HDC dc, const CString& text, int width)
+CString CutWithEllipsis(HDC dc, const CString& text, int width, const wchar_t* mark)
 {
-    static const wchar_t kDots[] = L"...";
+    const CString kDots(mark);
     int low = 0, high = text.GetLength();   // low fits, high is the first count tried that may not
     while (low < high) {
         const int mid = (low + high + 1) / 2;

@@ -44,11 +44,11 @@ bool MeasureMultilineTextScript(HDC dc, const wchar_t* text, int maxWidth, SIZE*
 // Draws the text at (x, y) with the context's text alignment (horizontal
 // and vertical), clipped to the rectangle when asked.
 void TextOutScript(HDC dc, int x, int y, const RECT* rect, const wchar_t* text, int length, bool clip);
-// The longest start of the text that fits the width with "..." after it,
-// measured as it is drawn, never ending inside a surrogate pair; "..."
-// alone when nothing fits. The one cut with an ellipsis of the screen and
-// of printed pages.
-CString CutWithEllipsis(HDC dc, const CString& text, int width);
+// The longest start of the text that fits the width with the mark after it,
+// measured as it is drawn, never ending inside a surrogate pair; the mark
+// alone when nothing fits. The one cut with an ellipsis of the screen
+// ("...") and of printed pages and RTF files (kCutMark).
+CString CutWithEllipsis(HDC dc, const CString& text, int width, const wchar_t* mark = L"...");
 // Draws the text aligned in the rectangle; its height, 0 when nothing was
 // drawn (an empty text or a single space).
 int DrawTextInRectScript(HDC dc, const CString& text, const RECT& rect, UINT flags);

@@ -580,7 +580,7 @@ TEST(WallChart, WideNameLineWrapsInItsFont)
     EXPECT_NE(first, last) << "the widest name wraps: its first and last words on lines of their own";
     EXPECT_LT(last->y, first->y);
     for (const DrawnText* t : {kit, max, first})
-        EXPECT_EQ(t->text.find(L"..."), std::wstring::npos) << U8(t->text);
+        EXPECT_EQ(t->text.find(L"\u2026"), std::wstring::npos) << U8(t->text);
     // Each birth line below its name's last line.
     EXPECT_LT(herBirth->y, last->y);
     EXPECT_LT(maxBirth->y, max->y);

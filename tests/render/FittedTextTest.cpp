@@ -6,7 +6,7 @@
 // its submitter's telephone, both books with their indexes and the
 // calendar. Each report must print every person's name whole at least once
 // (the calendar's cells, which do not wrap, may cut the given names with
-// "...") and never shortened to initials, every date it prints whole (an
+// "\u2026") and never shortened to initials, every date it prints whole (an
 // era date with its month and day, a range with "bet"), and a place with
 // its levels as written (never a level cut to its initial).
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ bool ShowsInitials(const std::wstring& text, const Who& p)
 
 // A name whose end was cut without the mark: a word of the text that is a
 // shorter beginning of one of the person's names and is not followed by
-// "..." (one letter is the initials' fault, checked apart).
+// the ellipsis "\u2026" (one letter is the initials' fault, checked apart).
 bool ShowsCutName(const std::wstring& text, const Who& p)
 {
     if (text.find(p.surname) == std::wstring::npos)
@@ -100,7 +100,7 @@ bool ShowsCutName(const std::wstring& text, const Who& p)
             if (w.size() >= n.size() || n.compare(0, w.size(), w) != 0)
                 continue;
             const size_t at = text.find(w);
-            if (text.compare(at + w.size(), 3, L"...") != 0 && text.find(n) == std::wstring::npos)
+            if (text.compare(at + w.size(), 1, L"\u2026") != 0 && text.find(n) == std::wstring::npos)
                 return true;
         }
     }
@@ -186,7 +186,7 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
         std::vector<LONG> shown;      // the people it must name whole
         bool dates;                   // prints birth dates whole
         bool places;                  // prints "Rønne, Bornholm, Denmark"
-        bool mayCut;                  // may cut given names with "..." before the surname
+        bool mayCut;                  // may cut given names with "\u2026" before the surname
         std::function<std::wstring()> run;
     };
     auto familyGroup = [](LONG mrin) {
@@ -273,7 +273,7 @@ TEST(FittedText, NamesDatesAndPlacesPrintWholeInEveryFittingReport)
                              all.find(p.surname + L", " + p.given) != std::wstring::npos;
                 for (const std::wstring& t : texts)
                     whole = whole || (c.mayCut && t.compare(0, 2, p.given, 0, 2) == 0 &&
-                                      t.find(L"...") != std::wstring::npos);
+                                      t.find(L"\u2026") != std::wstring::npos);
                 EXPECT_TRUE(whole) << U8(p.given + L" " + p.surname) << " never printed whole:\n" << U8(all);
                 if (c.dates) {
                     EXPECT_NE(all.find(p.birth), std::wstring::npos) << "birth date " << U8(p.birth) << ":\n" << U8(all);

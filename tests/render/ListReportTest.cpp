@@ -497,10 +497,12 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         WriteExpectedTexts(expect);
         // The layout check finds a name cut to initials or a date cut short.
         // The lists of people keep their birth and death columns in the same
-        // places on every page: the years end at two places.
+        // places on every page: the years end at two places (the ordinances'
+        // list planned over every page, not page by page).
         const std::wstring key = k.key;
         const bool lifeDates = key == L"once-duplicates" || key == L"once-unlinked" || key == L"once-rin-list" ||
-                               key == L"once-alpha-list" || key == L"once-eol-list";
+                               key == L"once-alpha-list" || key == L"once-eol-list" ||
+                               key == L"once-orv-ordinances";
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L"") +
                                   (k.apart.empty() ? L"" : L"apart: " + k.apart + L"\n") + family.values +
                                   (lifeDates ? L"steady: 2\n" : L""));
@@ -574,7 +576,7 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
 // A death date wider than all the room its column can be given (at 24
 // points wider than the page in the lists; in a custom report line with
 // the same date twice, wider than the line) is cut to a beginning that ends
-// in "...", so that it never reads as another date; one that fits stays
+// in "\u2026", so that it never reads as another date; one that fits stays
 // whole. A possible problem wider than its column is cut the same way.
 // Read from the reports written as RTF, whose rows hold the cells as drawn;
 // the custom report's RTF rows are table rows, whose cells hold each value
@@ -644,18 +646,24 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
             EXPECT_NE(rtf.find(" 3 Apr 1899}"), std::string::npos) << rtf;
             EXPECT_NE(rtf.find("\\cell"), std::string::npos) << rtf;
             EXPECT_EQ(rtf.find("..."), std::string::npos) << rtf;
+            EXPECT_EQ(rtf.find(RtfEscaped(L"\u2026")), std::string::npos) << rtf;
             ::DeleteFileW(path.c_str());
             continue;
         }
         if (c.cut == longDate)
             EXPECT_NE(rtf.find("\\tab 3 Apr 1899"), std::string::npos) << rtf;
+        // The cell holds the start of the text and the one-character
+        // ellipsis right after it, before the cell ends.
         const size_t at = rtf.find(c.cut.substr(0, 6));
         ASSERT_NE(at, std::string::npos) << rtf;
-        const std::string cell = rtf.substr(at, rtf.find_first_of("\\}", at) - at);
-        ASSERT_GT(cell.size(), 6u + 3u) << cell;
+        const size_t mark = rtf.find(RtfEscaped(L"\u2026"), at);
+        ASSERT_NE(mark, std::string::npos) << rtf;
+        const std::string cell = rtf.substr(at, mark - at);
+        EXPECT_EQ(cell.find_first_of("\\}"), std::string::npos) << "the mark ends the cell's own text: " << cell;
+        ASSERT_GT(cell.size(), 6u) << cell;
         EXPECT_LT(cell.size(), c.cut.size()) << cell;
-        EXPECT_EQ(cell.substr(cell.size() - 3), "...") << cell;
-        EXPECT_EQ(c.cut.compare(0, cell.size() - 3, cell, 0, cell.size() - 3), 0) << cell;
+        EXPECT_EQ(c.cut.compare(0, cell.size(), cell), 0) << cell;
+        EXPECT_EQ(rtf.find("..."), std::string::npos) << "never three dots: " << rtf;
         ::DeleteFileW(path.c_str());
     }
     SetRtfOpenHook(oldHook);
@@ -947,10 +955,10 @@ TEST(ListReports, SampleFamilyFromTheSheet)
             // The columns are measured from their texts: the RTF file holds
             // the era date whole in its table cell, as the page does (a
             // word processor lays it out in its own fonts), and the names
-            // and places whole, never cut with "...".
+            // and places whole, never cut.
             EXPECT_NE(rtfText.find(RtfEscaped(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5}")),
                       std::string::npos);
-            EXPECT_EQ(rtfText.find("..."), std::string::npos);
+            EXPECT_EQ(rtfText.find(RtfEscaped(L"\u2026")), std::string::npos);
             EXPECT_EQ(rtfText.find("<I>"), std::string::npos) << "no style tag as text";
             EXPECT_NE(rtfText.find("\\i\\b0 deux fois\\i0\\b0 ."), std::string::npos) << "the note's italics";
         }
