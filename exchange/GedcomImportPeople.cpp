@@ -490,7 +490,7 @@ void CGedcomImporter::ReadSealingToParents(const Node& n, Entry& child, LONG fam
     ReadOrdinance(n, *ordinance, L"SEALING_PARENTS", notes, pending, 'p', 0);
     sealing.ordinance = ordinance;
     for (const Pending::Citation& c : pending.citations) sealing.citations.push_back(*c.node);
-    child.sealings.push_back(std::move(sealing));
+    child.More().sealings.push_back(std::move(sealing));
 }
 
 void CGedcomImporter::Finish(Pending& pending, char ownerLetter, LONG owner)

@@ -454,7 +454,9 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
         m_entries.emplace_back();
         Entry& ne = m_entries.back();
         ne.kind = kind;
-        ne.xref = xref;
+        ne.xrefAt = (uint32_t)m_xrefChars.size();
+        ne.xrefLength = (uint32_t)xref.size();
+        m_xrefChars.insert(m_xrefChars.end(), xref.begin(), xref.end());
         ne.record = n;
         ne.defined = define;
         ne.locus = at;
@@ -491,24 +493,25 @@ void CGedcomImporter::CheckUndefined()
 {
     for (Entry& e : m_entries) {
         if (e.defined || e.record <= 0) continue;
-        const bool other = DefinedAsOther(e.kind, e.xref);
+        const std::wstring xref = XrefOf(e);
+        const bool other = DefinedAsOther(e.kind, xref);
         if (e.kind == kKindIndividual) {
             // Named but never defined: no stand-in is kept, which an export
             // would write as a person of the file. Deleting the record
             // takes it out of the families that named it.
-            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED, {e.xref});
+            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED, {xref});
             Wrote(K5_DeleteRecord(e.record, kKindIndividual) == 1);
             if (m_created[kIndividuals] > 0) --m_created[kIndividuals];
             e.record = 0;
         } else if (e.kind == kKindMarriage) {
-            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_FAMILY_UNDEFINED, {e.xref});
+            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_FAMILY_UNDEFINED, {xref});
             m_undefinedFamilies.insert(e.record);
             Wrote(K5_DeleteRecord(e.record, kKindMarriage) == 1);
             if (m_created[kMarriages] > 0) --m_created[kMarriages];
         } else if (e.kind == kKindSource || e.kind == kKindRepository) {
             const UINT id = other ? IDS_GEDIMP_KIND_MISMATCH
                                   : e.kind == kKindSource ? IDS_GEDIMP_SOURCE_UNDEFINED : IDS_GEDIMP_REPO_UNDEFINED;
-            m_log.Error(&e.locus, id, {e.xref});
+            m_log.Error(&e.locus, id, {xref});
             const CString placeholder = LoadStringText(IDS_GEDIMP_PLACEHOLDER).c_str();
             if (e.kind == kKindSource) {
                 SourceRecord src;
@@ -814,8 +817,8 @@ void CGedcomImporter::LinkPass()
     size_t done = 0;
     for (Entry& e : m_entries) {
         if (++done % 256 == 0) Progress(IDS_GEDIMP_PHASE_LINKING, (int)(done * 100 / m_entries.size()));
-        const std::wstring& xref = e.xref;
         if (e.kind != kKindIndividual || e.record <= 0) continue;
+        const std::wstring xref = XrefOf(e);
         const LONG rin = e.record;
         // Parents named by FAMC only (CHIL made the others); keeps (4).
         for (const Famc& f : e.famc) {
@@ -832,7 +835,7 @@ void CGedcomImporter::LinkPass()
         // Relationship letters and the sealing of the family links.
         // Every link gets the letters the file gave (birth when it gave
         // none): the engine's own rule for a further family is not the file's.
-        bool letters = !e.sealings.empty();
+        bool letters = !e.Less().sealings.empty();
         for (const Famc& f : e.famc) letters = letters || f.father != 'b' || f.mother != 'b' || f.status != 'V';
         if (!letters) {
             auto it = m_children.lower_bound({rin, 0});
@@ -841,7 +844,7 @@ void CGedcomImporter::LinkPass()
         if (letters) {
             std::vector<int32_t> parents;   // MRIN, father, mother, family link
             K5_GetRelationList(parents, kRelParents, 3, rin, 0);
-            std::vector<bool> placed(e.sealings.size(), false);
+            std::vector<bool> placed(e.Less().sealings.size(), false);
             // The letters given for each family (FAMC's PEDI or the family's
             // CHIL line; the last such line wins), birth when none were.
             std::unordered_map<LONG, Famc> given;
@@ -865,8 +868,8 @@ void CGedcomImporter::LinkPass()
                     changed = true;
                 }
                 std::vector<const Node*> citations;
-                for (size_t k = 0; k < e.sealings.size(); ++k) {
-                    const Sealing& sl = e.sealings[k];
+                for (size_t k = 0; k < e.Less().sealings.size(); ++k) {
+                    const Sealing& sl = e.Less().sealings[k];
                     if (placed[k] || !(sl.family == mrin || (sl.family == 0 && i == 0))) continue;
                     placed[k] = true;
                     CSealingToParents& to = fl.GetSealing();
@@ -980,7 +983,7 @@ void CGedcomImporter::CheckAncestryLoops()
             if (s == 1) {
                 if (!named) {
                     for (const Entry& e : m_entries)
-                        if (e.kind == kKindIndividual && e.record > 0) names.emplace(e.record, e.xref);
+                        if (e.kind == kKindIndividual && e.record > 0) names.emplace(e.record, XrefOf(e));
                     named = true;
                 }
                 m_log.Warning(nullptr, IDS_GEDIMP_OWN_ANCESTOR, {names.count(p) ? names[p] : std::to_wstring(p)});
@@ -1019,7 +1022,8 @@ void CGedcomImporter::ResolveNotes()
     std::set<std::wstring> named;
     for (const DeferredNote& d : m_deferred) named.insert(d.note);
     for (const Entry& e : m_entries) {
-        if (e.kind == kKindNote && e.defined && !named.count(e.xref)) m_log.Error(&e.locus, IDS_GEDIMP_NOTE_UNCITED, {e.xref});
+        if (e.kind == kKindNote && e.defined && !named.count(XrefOf(e)))
+            m_log.Error(&e.locus, IDS_GEDIMP_NOTE_UNCITED, {XrefOf(e)});
     }
     // The note texts each record gets, in the order of its pointers: each
     // record is read and written once, however many pointers it has.
@@ -1031,14 +1035,14 @@ void CGedcomImporter::ResolveNotes()
                         {d.note});
             continue;
         }
-        if (e->note.empty() || d.record <= 0) continue;
+        if (e->Less().note.empty() || d.record <= 0) continue;
         if (d.letter == '2') {
             // A repository keeps no notes: the note is listed whole.
             m_log.Unread(&d.locus, IDS_GEDIMP_REPO_NOTE, {},
-                         {L"NOTE @" + d.note + L"@", L"0 @" + d.note + L"@ NOTE " + e->note});
+                         {L"NOTE @" + d.note + L"@", L"0 @" + d.note + L"@ NOTE " + e->Less().note});
             continue;
         }
-        texts[{d.letter, d.record}].push_back(&e->note);
+        texts[{d.letter, d.record}].push_back(&e->Less().note);
     }
     for (const auto& t : texts) {
         const LONG record = t.first.second;

@@ -191,20 +191,35 @@ private:
     };
     struct Entry {
         RecordKind kind = kKindNone;  // individual, marriage, note, source, repository
-        std::wstring xref;        // as written, without '@'
+        uint32_t xrefAt = 0;      // its identifier as written (without '@'):
+        uint32_t xrefLength = 0;  //   m_xrefChars[xrefAt, xrefAt + xrefLength)
         LONG record = 0;
         bool defined = false;
         bool reserved = false;    // its definition was seen ahead (ReserveRecords)
         bool named = false;       // a reference reached it
-        ImportLocus locus;        // definition or first reference
         char role = 0;            // individual: 'M' HUSB, 'F' WIFE
         char sex = 0;             // individual: the SEX letter read, 0 none
+        ImportLocus locus;        // definition or first reference
         std::vector<Famc> famc;   // individual
         std::vector<LONG> fams;   // individual, in file order
-        std::wstring note;        // note record text
-        // individual: sealings to parents, stored in their family links
-        // by the link pass
-        std::vector<Sealing> sealings;
+        // What few entries have: a note record's text; an individual's
+        // sealings to parents, stored in their family links by the link
+        // pass. Made at its first use.
+        struct Rare {
+            std::wstring note;
+            std::vector<Sealing> sealings;
+        };
+        std::unique_ptr<Rare> rare;
+        Rare& More()
+        {
+            if (!rare) rare = std::make_unique<Rare>();
+            return *rare;
+        }
+        const Rare& Less() const
+        {
+            static const Rare none;
+            return rare ? *rare : none;
+        }
     };
     struct DeferredNote {
         char letter;              // 'I', 'M', '3' source, '2' repository, '1' citation
@@ -387,6 +402,12 @@ private:
     // repository, note): the entry's place + 1, 0 none. One look-up of the
     // identifier answers for every kind.
     std::deque<Entry> m_entries;
+    // The entries' identifiers one after another (one copy for all).
+    std::vector<wchar_t> m_xrefChars;
+    std::wstring XrefOf(const Entry& e) const
+    {
+        return std::wstring(m_xrefChars.data() + e.xrefAt, e.xrefLength);
+    }
     CGedcomXrefTable m_xrefs;
     std::set<LONG> m_undefinedFamilies;                      // families named but never defined
     std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before

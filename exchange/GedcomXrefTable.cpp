@@ -19,9 +19,10 @@ size_t CGedcomXrefTable::Probe(const wchar_t* key, size_t length, uint64_t hash)
     const size_t mask = m_cells.size() - 1;
     for (size_t i = (size_t)(hash >> m_shift);; i = (i + 1) & mask) {
         const Cell& c = m_cells[i];
-        if (c.keyAt == kFree) return i;   // ends every probe: keeps (2)
-        if (c.hash == (uint32_t)hash && c.keyLength == length &&
-            std::memcmp(m_keys.data() + c.keyAt, key, length * sizeof(wchar_t)) == 0)
+        if (c.id == kFree) return i;   // ends every probe: keeps (2)
+        if (c.hash != (uint32_t)hash) continue;
+        const Id& id = m_ids[c.id];
+        if (id.keyLength == length && std::memcmp(m_keys.data() + id.keyAt, key, length * sizeof(wchar_t)) == 0)
             return i;
     }
 }
@@ -30,21 +31,23 @@ const CGedcomXrefTable::Slots* CGedcomXrefTable::Find(const std::wstring& key) c
 {
     if (m_cells.empty()) return nullptr;
     const Cell& c = m_cells[Probe(key.data(), key.size(), Hash(key.data(), key.size()))];
-    return c.keyAt == kFree ? nullptr : &c.slots;
+    return c.id == kFree ? nullptr : &m_ids[c.id].slots;
 }
 
 CGedcomXrefTable::Slots& CGedcomXrefTable::Get(const std::wstring& key)
 {
-    if ((m_count + 1) * 2 > m_cells.size()) Grow();
+    if ((m_ids.size() + 1) * 2 > m_cells.size()) Grow();
     const uint64_t hash = Hash(key.data(), key.size());
     Cell& c = m_cells[Probe(key.data(), key.size(), hash)];
-    if (c.keyAt != kFree) return c.slots;
+    if (c.id != kFree) return m_ids[c.id].slots;
     c.hash = (uint32_t)hash;
-    c.keyAt = (uint32_t)m_keys.size();
-    c.keyLength = (uint32_t)key.size();
+    c.id = (uint32_t)m_ids.size();
+    Id id;
+    id.keyAt = (uint32_t)m_keys.size();
+    id.keyLength = (uint32_t)key.size();
     m_keys.insert(m_keys.end(), key.begin(), key.end());
-    ++m_count;
-    return c.slots;
+    m_ids.push_back(id);
+    return m_ids.back().slots;
 }
 
 void CGedcomXrefTable::Grow()
@@ -57,11 +60,12 @@ void CGedcomXrefTable::Grow()
     for (size_t s = size; s > 1; s >>= 1) --m_shift;
     const size_t mask = size - 1;
     for (const Cell& c : old) {
-        if (c.keyAt == kFree) continue;
+        if (c.id == kFree) continue;
         // The hash is made again for its high bits (the cell keeps the low).
-        const uint64_t hash = Hash(m_keys.data() + c.keyAt, c.keyLength);
+        const Id& id = m_ids[c.id];
+        const uint64_t hash = Hash(m_keys.data() + id.keyAt, id.keyLength);
         size_t i = (size_t)(hash >> m_shift);
-        while (m_cells[i].keyAt != kFree) i = (i + 1) & mask;
+        while (m_cells[i].id != kFree) i = (i + 1) & mask;
         m_cells[i] = c;
     }
 }

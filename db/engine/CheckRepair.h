@@ -131,7 +131,35 @@ private:
         int32_t pos = 0, len = 0;
         int32_t w0 = 0, w4 = 0, w8 = 0;  // pools: left, right, parent; names: next, previous, owner
         uint8_t kind = 0;                // pools: part kind; names: name type
-        std::wstring text;               // pools only
+        uint32_t text = 0;               // pools only: where its text starts in m_areaTexts
+    };
+    // (position, index in the walk's list) of a walk's strings, by position.
+    using PositionIndex = std::vector<std::pair<int32_t, int32_t>>;
+    static PositionIndex IndexByPosition(const std::vector<AreaString>& strings);
+    // The index of the string at pos; -1 when none starts there.
+    static int32_t IndexAt(const PositionIndex& index, int32_t pos);
+    const wchar_t* TextOf(const AreaString& s) const { return m_areaTexts.data() + s.text; }
+    // Name strings marked by their place among the name area's live
+    // starts (one bit each); any other position in a small set of its own.
+    class NameMarks {
+    public:
+        explicit NameMarks(const std::vector<int32_t>& starts) : m_base(starts) {}
+        void clear()
+        {
+            std::vector<bool>().swap(m_marks);
+            m_other.clear();
+        }
+        void insert(int32_t pos);
+        template <class It> void insert(It first, It last)
+        {
+            for (; first != last; ++first) insert(*first);
+        }
+        size_t count(int32_t pos) const;
+
+    private:
+        const std::vector<int32_t>& m_base;
+        std::vector<bool> m_marks;
+        std::unordered_set<int32_t> m_other;
     };
 
     // ---- Reporting and the file (CheckRepairRun.cpp) ----------------------------------
@@ -241,8 +269,7 @@ private:
     int WalkAndMend(int type, std::vector<AreaString>& strings, bool& mended);
     int CheckAreaHeader(int type, const std::vector<AreaString>& strings, bool& rootChanged);
     int CheckStringTree(int type, unsigned heading);
-    int64_t CountTreeNodes(int32_t root, const std::vector<AreaString>& strings,
-                           const std::unordered_map<int32_t, size_t>& at);
+    int64_t CountTreeNodes(int32_t root, const std::vector<AreaString>& strings, const PositionIndex& at);
     int RebuildStringTree(int type, std::vector<AreaString>& strings);
     int CheckNameArea();
     std::wstring SortKeyAt(int32_t pos);
@@ -269,9 +296,9 @@ private:
     // Block positions of every type, in block order, from the maps on disk.
     std::vector<std::vector<int64_t>> m_blocks;
     // String starts of pool A, the name area (live strings) and pool B, and
-    // whether the walk of the area went through; filler strings of mended
-    // pools, which no link may name.
-    std::unordered_set<int32_t> m_starts[3];
+    // whether the walk of the area went through (each sorted); filler strings
+    // of mended pools, which no link may name.
+    std::vector<int32_t> m_starts[3];
     bool m_startsComplete[3] = {false, false, false};
     std::unordered_set<int32_t> m_fillers;
     // Members met by the chain walks, by chain (index: Chain).
@@ -280,7 +307,9 @@ private:
     bool m_treeRebuild[3] = {false, false, false};  // sources, repositories, event types
     // (individual, marriage), (child, link), (marriage, link), (owner, name string).
     NumberPairs m_spouses, m_linksOfChild, m_linksOfMarriage, m_nameOwners;
-    std::unordered_set<int32_t> m_inNameChain;
+    NameMarks m_inNameChain{m_starts[1]};
+    // The texts of the last walk of a pool, each ending in a zero.
+    std::vector<wchar_t> m_areaTexts;
     std::vector<int32_t> m_primary;  // primary name position of each individual
     bool m_indexRebuild = false;
 };

@@ -199,7 +199,7 @@ bool CCheckRepair::IsStringStart(int type, int64_t pos) const
 {
     if (pos < 1 || pos > geo::kEndOfRange) return false;
     const int area = AreaIndex(type);
-    if (m_startsComplete[area]) return m_starts[area].count((int32_t)pos) != 0;
+    if (m_startsComplete[area]) return std::binary_search(m_starts[area].begin(), m_starts[area].end(), (int32_t)pos);
     return m_engine.BlockTypeAt(pos) == type;
 }
 

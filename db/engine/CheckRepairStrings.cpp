@@ -45,13 +45,47 @@ bool AllZero(const uint8_t* p, int n)
 }
 
 // Collation order of two pool strings: text, then kind.
-bool PoolBefore(const std::wstring& a, int kindA, const std::wstring& b, int kindB)
+bool PoolBefore(const wchar_t* a, int kindA, const wchar_t* b, int kindB)
 {
-    const int c = CompareStringsExact(a.c_str(), b.c_str());
+    const int c = CompareStringsExact(a, b);
     return c == 2 || (c == 0 && kindA < kindB);
 }
 
 } // namespace
+
+CCheckRepair::PositionIndex CCheckRepair::IndexByPosition(const std::vector<AreaString>& strings)
+{
+    PositionIndex index;
+    index.reserve(strings.size());
+    for (size_t k = 0; k < strings.size(); ++k) index.emplace_back(strings[k].pos, (int32_t)k);
+    std::sort(index.begin(), index.end());
+    return index;
+}
+
+int32_t CCheckRepair::IndexAt(const PositionIndex& index, int32_t pos)
+{
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(pos, INT32_MIN));
+    return it != index.end() && it->first == pos ? it->second : -1;
+}
+
+void CCheckRepair::NameMarks::insert(int32_t pos)
+{
+    auto it = std::lower_bound(m_base.begin(), m_base.end(), pos);
+    if (it == m_base.end() || *it != pos) {
+        m_other.insert(pos);
+        return;
+    }
+    if (m_marks.size() != m_base.size()) m_marks.resize(m_base.size());
+    m_marks[(size_t)(it - m_base.begin())] = true;
+}
+
+size_t CCheckRepair::NameMarks::count(int32_t pos) const
+{
+    auto it = std::lower_bound(m_base.begin(), m_base.end(), pos);
+    if (it == m_base.end() || *it != pos) return m_other.count(pos);
+    const size_t k = (size_t)(it - m_base.begin());
+    return k < m_marks.size() && m_marks[k] ? 1 : 0;
+}
 
 // ---- Walking an area --------------------------------------------------------------------------
 
@@ -59,6 +93,7 @@ int CCheckRepair::WalkArea(int type, std::vector<AreaString>& out, std::vector<i
 {
     out.clear();
     if (bad) bad->clear();
+    if (texts) m_areaTexts.clear();
     const bool names = type == kTypeName;
     std::vector<uint8_t> block(geo::kBlockSize);
     for (int64_t k = 0; k < TypeBlocks(type); ++k) {
@@ -90,7 +125,11 @@ int CCheckRepair::WalkArea(int type, std::vector<AreaString>& out, std::vector<i
                 while (text <= room && s[poolrec::kText + text]) ++text;
                 ok = text >= 1 && text <= room;
                 len = poolrec::kText + text + 1;
-                if (ok && texts) a.text = Utf8FieldToText(s + poolrec::kText, text + 1);
+                if (ok && texts) {
+                    const std::wstring t = Utf8FieldToText(s + poolrec::kText, text + 1);
+                    a.text = (uint32_t)m_areaTexts.size();
+                    m_areaTexts.insert(m_areaTexts.end(), t.c_str(), t.c_str() + t.size() + 1);
+                }
             }
             if (!ok) {
                 if (bad) bad->push_back(a.pos);
@@ -245,11 +284,9 @@ int CCheckRepair::CheckStringTree(int type, unsigned heading)
     if (!WalkAndMend(type, strings, mended)) return 0;
     const int64_t n = (int64_t)strings.size();
     m_startsComplete[area] = true;
-    std::unordered_map<int32_t, size_t> at;
-    for (size_t k = 0; k < strings.size(); ++k) {
-        at.emplace(strings[k].pos, k);
-        if (!m_fillers.count(strings[k].pos)) m_starts[area].insert(strings[k].pos);
-    }
+    const PositionIndex at = IndexByPosition(strings);
+    for (const auto& e : at)
+        if (!m_fillers.count(e.first)) m_starts[area].push_back(e.first);
     if (TypeBlocks(type) == 0 && count > 0) {
         if (!Finding(IDS_CR_NO_BLOCKS, {CheckArg::Id(AreaName(type)), CheckArg::Num(count)}, true)) return 0;
         SetH(base, 0);
@@ -261,8 +298,9 @@ int CCheckRepair::CheckStringTree(int type, unsigned heading)
         // Links must name strings, and a child must name its parent back.
         bool linksOk = CheckThreeLinks(s.w0, s.w4, s.w8, type) == 7;
         for (int32_t child : {s.w0, s.w4}) {
-            auto c = at.find(child);
-            if (linksOk && child > 0 && (c == at.end() || strings[c->second].w8 != s.pos)) linksOk = false;
+            if (!linksOk || child <= 0) continue;
+            const int32_t c = IndexAt(at, child);
+            if (c < 0 || strings[(size_t)c].w8 != s.pos) linksOk = false;
         }
         if (!linksOk && !damaged) {
             damaged = rebuild = true;
@@ -277,18 +315,18 @@ int CCheckRepair::CheckStringTree(int type, unsigned heading)
             if (m_repair && !WriteBytes(s.pos + poolrec::kKind, &s.kind, 1)) return 0;
             rebuild = true;
         }
-        auto left = at.find(s.w0);
-        if (s.w0 > 0 && left != at.end()) {
-            const AreaString& l = strings[left->second];
-            if (PoolBefore(s.text, s.kind, l.text, l.kind)) {
+        const int32_t left = s.w0 > 0 ? IndexAt(at, s.w0) : -1;
+        if (left >= 0) {
+            const AreaString& l = strings[(size_t)left];
+            if (PoolBefore(TextOf(s), s.kind, TextOf(l), l.kind)) {
                 if (!Finding(IDS_CR_TREE_LEFT_ORDER, {CheckArg::Num(s.pos), CheckArg::Num(l.pos)}, true)) return 0;
                 rebuild = true;
             }
         }
-        auto right = at.find(s.w4);
-        if (s.w4 > 0 && right != at.end()) {
-            const AreaString& r = strings[right->second];
-            if (PoolBefore(r.text, r.kind, s.text, s.kind)) {
+        const int32_t right = s.w4 > 0 ? IndexAt(at, s.w4) : -1;
+        if (right >= 0) {
+            const AreaString& r = strings[(size_t)right];
+            if (PoolBefore(TextOf(r), r.kind, TextOf(s), s.kind)) {
                 if (!Finding(IDS_CR_TREE_RIGHT_ORDER, {CheckArg::Num(s.pos), CheckArg::Num(r.pos)}, true)) return 0;
                 rebuild = true;
             }
@@ -308,17 +346,18 @@ int CCheckRepair::CheckStringTree(int type, unsigned heading)
         if (!Finding(IDS_CR_TREE_DAMAGED, {}, true)) return 0;
     }
     if (rebuild && m_repair && !RebuildStringTree(type, strings)) return 0;
+    std::vector<wchar_t>().swap(m_areaTexts);
     return Phase(heading, n + 5, n + 5);
 }
 
 // The strings reachable from the root through left and right links,
 // each counted once (a link cycle ends there).
-int64_t CCheckRepair::CountTreeNodes(int32_t root, const std::vector<AreaString>& strings,
-                                     const std::unordered_map<int32_t, size_t>& at)
+int64_t CCheckRepair::CountTreeNodes(int32_t root, const std::vector<AreaString>& strings, const PositionIndex& at)
 {
-    if (root == 0 || at.find(root) == at.end()) return strings.empty() ? 0 : -1;
+    const int32_t rootAt = root == 0 ? -1 : IndexAt(at, root);
+    if (rootAt < 0) return strings.empty() ? 0 : -1;
     std::vector<uint8_t> seen(strings.size(), 0);
-    std::vector<size_t> stack{at.find(root)->second};
+    std::vector<size_t> stack{(size_t)rootAt};
     int64_t count = 0;
     while (!stack.empty()) {
         const size_t k = stack.back();
@@ -327,10 +366,10 @@ int64_t CCheckRepair::CountTreeNodes(int32_t root, const std::vector<AreaString>
         seen[k] = 1;
         ++count;
         for (int32_t child : {strings[k].w0, strings[k].w4}) {
-            auto it = at.find(child);
-            if (child <= 0 || it == at.end()) continue;
-            if (seen[it->second]) return -1;  // a link back into the tree
-            stack.push_back(it->second);
+            const int32_t c = child <= 0 ? -1 : IndexAt(at, child);
+            if (c < 0) continue;
+            if (seen[(size_t)c]) return -1;  // a link back into the tree
+            stack.push_back((size_t)c);
         }
     }
     return count;
@@ -348,7 +387,7 @@ int CCheckRepair::RebuildStringTree(int type, std::vector<AreaString>& strings)
     for (size_t k = 1; k < n; ++k) {
         size_t cur = 0;
         for (;;) {
-            const bool goLeft = PoolBefore(strings[k].text, strings[k].kind, strings[cur].text, strings[cur].kind);
+            const bool goLeft = PoolBefore(TextOf(strings[k]), strings[k].kind, TextOf(strings[cur]), strings[cur].kind);
             std::vector<int32_t>& side = goLeft ? left : right;
             if (side[cur] < 0) {
                 side[cur] = (int32_t)k;
@@ -396,9 +435,10 @@ int CCheckRepair::CheckNameArea()
     const int64_t n = (int64_t)strings.size();
     for (const AreaString& s : strings)
         if (s.w8 >= 1) {
-            m_starts[1].insert(s.pos);
+            m_starts[1].push_back(s.pos);
             m_nameOwners.emplace_back(s.w8, s.pos);
         }
+    std::sort(m_starts[1].begin(), m_starts[1].end());
     m_startsComplete[1] = true;
     std::sort(m_nameOwners.begin(), m_nameOwners.end());
     if (TypeBlocks(kTypeName) == 0 && count > 0) {
