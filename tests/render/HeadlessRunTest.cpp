@@ -654,20 +654,9 @@ TEST(HeadlessRun, AReportsQuestionIsAnsweredByItsHost)
         GTEST_SKIP() << "no printer installed";
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
-    LONG child = f.Person(L"Kai /Linie/", 'M');
-    const LONG youngest = child;
-    for (int g = 0; g < 4; ++g) {
-        const LONG father = f.Person((L"Vater" + std::to_wstring(g) + L" /Linie/").c_str(), 'M');
-        f.Couple(father, 0, {child});
-        child = father;
-    }
-    WriteReportInt(L"AncRpt", L"Type", 1);
-    WriteReportInt(L"AncRpt", L"Box", 0);
+    const LONG youngest = FiveForefathersWallChart(f);
     WriteReportInt(L"AncRpt", L"GensPg", 1);
-    std::wstring asked = LoadStringText(IDS_CHART_WALL_SHEETS);
-    for (const auto& [mark, value] : {std::pair<const wchar_t*, const wchar_t*>{L"%1", L"5"}, {L"%2", L"5"},
-                                      {L"%3", L"1"}, {L"%4", L"5"}})
-        asked.replace(asked.find(mark), 2, value);
+    const std::wstring asked = FiveMostlyEmptySheetsQuestion();
     DispatchPlan plan;
     plan.key = kReportAncestryChart;
     ReportRunParams run;

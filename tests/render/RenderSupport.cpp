@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "afx/Print.h"
+#include "base/CoreServices.h"
 #include "afx/Preview.h"
 #include "reports/framework/CollectDialog.h"
 #include "reports/framework/ReportRunDriver.h"
@@ -12,6 +13,9 @@
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/charts.h"
+#include "reports/framework/ReportSettings.h"
+#include "tests/collect/CollectFamily.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
 #include "tests/ui/DialogAnswer.h"
@@ -442,3 +446,26 @@ void SelectIndividuals(const std::vector<LONG>& rins)
 }
 
 } // namespace rendertest
+
+LONG rendertest::FiveForefathersWallChart(collecttest::CollectFamily& f)
+{
+    LONG child = f.Person(L"Kai /Linie/", 'M');
+    const LONG youngest = child;
+    for (int g = 0; g < 4; ++g) {
+        const LONG father = f.Person((L"Vater" + std::to_wstring(g) + L" /Linie/").c_str(), 'M');
+        f.Couple(father, 0, {child});
+        child = father;
+    }
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"Box", 0);
+    return youngest;
+}
+
+std::wstring rendertest::FiveMostlyEmptySheetsQuestion()
+{
+    std::wstring asked = LoadStringText(IDS_CHART_WALL_SHEETS);
+    for (const auto& [mark, value] : {std::pair<const wchar_t*, const wchar_t*>{L"%1", L"5"}, {L"%2", L"5"},
+                                      {L"%3", L"1"}, {L"%4", L"5"}})
+        asked.replace(asked.find(mark), 2, value);
+    return asked;
+}

@@ -17,6 +17,10 @@
 
 #include "reports/framework/Report.h"
 
+namespace collecttest {
+class CollectFamily;
+}
+
 namespace rendertest {
 
 struct DrawnText {
@@ -109,6 +113,13 @@ CPrintObject* WithSheetHost(CPrintObject* object);
 // 0 when preparation refused. The report is ended and left to the caller.
 // With a printer context, on that context (a paper size of its own).
 int DrawPages(CReport& report, TextLog& log, std::vector<int> order = {}, HDC on = nullptr);
+
+// A single line of five forefathers, Kai /Linie/ and his father's fathers,
+// set up to print as an unboxed ancestry wall chart; Kai's record number.
+LONG FiveForefathersWallChart(collecttest::CollectFamily& f);
+// The wall chart's question for that line printed one generation a sheet:
+// five sheets across, one down, five mostly empty.
+std::wstring FiveMostlyEmptySheetsQuestion();
 
 
 // All texts of a page joined with line breaks (for messages and searches).
