@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     HGDIOBJ oldFont = SelectObject(dc, font);
 
     BookOptions o;
+    o.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     o.mode = 0;
     o.rin = young;
     o.generations = 20;
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
            pages, entries, BookCollection(coll).footnotesDone, Seconds(t0, t1, f), cpu);
 
     BookOptions web;
+    web.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     web.mode = 2;
     web.rin = young;
     web.generations = 20;

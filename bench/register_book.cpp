@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     CCollection coll;           // the collection a report run would hand the collector
 
     BookOptions web;
+    web.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     web.mode = 2;
     web.rin = root;
     web.generations = 10;
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
         HFONT font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
         HGDIOBJ oldFont = SelectObject(dc, font);
         BookOptions o;
+        o.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
         o.mode = 0;
         o.rin = root;
         o.generations = 10;

@@ -20,6 +20,7 @@
 #include "collect/web/WebPages.h"
 #include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "tests/support/ScratchProfile.h"
 
 namespace {
@@ -51,6 +52,7 @@ SiteRun WriteTimedSite(WebPageType pageType, LONG start, const std::wstring& fol
                        const char* profileName)
 {
     WebSite site;
+    site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     site.pageType = pageType;
     site.startRin = start;
     site.folder = folder;
@@ -117,6 +119,7 @@ int main(int argc, char** argv)
     {
         testpaths::ScratchProfile::SetInt(web, L"Gedcom", 1);
         WebSite site;
+        site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
         site.pageType = kWebDescendants;
         site.startRin = root;
         site.folder = std::wstring(temp) + L"kyv-bench-web-site";

@@ -46,8 +46,11 @@ const BookMeasures& GetBookMeasures(CCollection& coll) { return BookCollection(c
 
 void TakeBookSettings(BookOptions& options)
 {
+    // The collectors never read the settings store: a run started without
+    // the settings it read collects with the built-in defaults.
+    static const std::shared_ptr<const ReportSettingsSnapshot> defaults = std::make_shared<const ReportSettingsSnapshot>();
     if (!options.settings)
-        options.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+        options.settings = defaults;
 }
 
 void StartBookCollection(CCollection& coll, const BookOptions& options, UINT captionId)

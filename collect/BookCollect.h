@@ -63,10 +63,10 @@ struct BookOptions {
     int halfLineHeight = 1;
     int indexColumns = 1;
     int otherEvents = 0, parInd = 0, relInd = 0, actText = 0, comments = 0;
-    // The run's settings; null: the collection takes them when it starts.
+    // The settings the run read when it started; null: the built-in defaults.
     std::shared_ptr<const ReportSettingsSnapshot> settings;
 };
-// Gives the options the run's settings when they have none yet.
+// Gives the options the built-in default settings when they have none.
 void TakeBookSettings(BookOptions& options);
 
 // The options of the collection in progress.

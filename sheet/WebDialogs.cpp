@@ -19,6 +19,7 @@
 #include "media/MediaImage.h"
 #include "media/PictureOpenDlg.h"
 #include "reports/framework/ReportDialogs.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "reports/framework/ReportTabRules.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
@@ -680,6 +681,7 @@ void CWebPageOptionsDialog::OnOK()
     site.backLinkText = m_backLinkText;
     site.header = m_header;
     site.footer = m_footer;
+    site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     bool ok;
     {
         CWaitCursor wait;

@@ -1287,9 +1287,10 @@ void FreeWebCollections(CCollection& coll)
 
 int PrepareWebPages(CCollection& coll, WebSite& site)
 {
-    site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     BookOptions o;
     o.settings = site.reportSettings;
+    TakeBookSettings(o);
+    site.reportSettings = o.settings;
     o.mode = 2;
     o.rin = site.startRin;
     o.otherNotes = GetWebGenrl();

@@ -60,7 +60,8 @@ struct WebSite {
     std::wstring backLink, backLinkText;
     std::wstring header, footer;  // the user's own HTML, written as typed
     int pageCount = 0;            // person pages, set by the run
-    // The report settings the run reads, taken when its collection starts.
+    // The report settings the run reads, taken by whoever starts the run
+    // (null: the built-in defaults).
     std::shared_ptr<const ReportSettingsSnapshot> reportSettings;
 };
 

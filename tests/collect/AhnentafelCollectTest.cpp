@@ -26,6 +26,7 @@ namespace {
 BookOptions WebOptions(int32_t rin, int generations, int repeat)
 {
     BookOptions o;
+    o.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     o.mode = 2;
     o.rin = rin;
     o.generations = generations;

@@ -38,6 +38,7 @@ void SetBookSetting(const wchar_t* key, int value)
 BookOptions Printed(HDC dc, int32_t rin, int generations, int halfLines)
 {
     BookOptions o;
+    o.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     o.mode = 0;
     o.rin = rin;
     o.generations = generations;

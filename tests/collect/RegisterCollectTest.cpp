@@ -37,6 +37,7 @@ namespace {
 BookOptions WebOptions(int32_t rin, int generations, int repeat)
 {
     BookOptions o;
+    o.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     o.mode = 2;
     o.rin = rin;
     o.generations = generations;
@@ -48,6 +49,7 @@ BookOptions WebOptions(int32_t rin, int generations, int repeat)
 BookOptions PrintedOptions(HDC dc, int32_t rin, int generations, int repeat, int halfLines)
 {
     BookOptions o;
+    o.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     o.mode = 0;
     o.rin = rin;
     o.generations = generations;

@@ -29,6 +29,7 @@
 #include "render/SummaryReport.h"
 #include "reports/framework/CustomReportLayout.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
@@ -590,6 +591,7 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
         site.startRin = olof;
         site.folder = f.dir.File(L"site");
         site.heading = L"Berg";
+        site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
         ASSERT_TRUE(GenerateWebSite(site));
         const std::wstring all = SiteText(site.folder);
         ExpectOnlyTheFile(L"web site", all, t);

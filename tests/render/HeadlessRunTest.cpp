@@ -25,6 +25,7 @@
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework/ReportRunDriver.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "text/TextHelpers.h"
@@ -489,6 +490,7 @@ TEST(HeadlessRun, WebSitesWriteTheDialogsFilesWithoutAWindow)
         site.startRin = c.start;
         site.folder = f.dir.File(L"site");
         site.heading = L"Heading";
+        site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
         const size_t boxes = f.boxes.Boxes().size();
 
         CHeadlessCollectHost host;
@@ -533,6 +535,7 @@ TEST(HeadlessRun, AWebSiteWithoutItsDownloadSaysSo)
     site.startRin = 1;
     site.folder = f.dir.File(L"site");
     site.heading = L"Heading";
+    site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     const std::wstring download = site.folder + L"\\" + WebGedcomName(site);
     ASSERT_TRUE(::CreateDirectoryW(site.folder.c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryW(download.c_str(), nullptr));

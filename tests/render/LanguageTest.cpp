@@ -43,6 +43,7 @@
 #include "lang/ids/ui.h"
 #include "render/AhnentafelBookReport.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/render/RenderSupport.h"
@@ -470,6 +471,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     site.startRin = root;
     site.folder = testpaths::ArtefactDir() + L"\\" + prefix + L"web";
     site.heading = lib.String(IDS_AHN_BOOK);
+    site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     ASSERT_TRUE(GenerateWebSite(site));
     expectLanguage(Widen(testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm")), "the web page");
 }

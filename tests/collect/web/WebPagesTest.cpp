@@ -21,6 +21,7 @@
 #include "media/MediaItems.h"
 #include "db/model/MediaItem.h"
 #include "media/ScrapbookItems.h"
+#include "reports/framework/ReportSettingsSnapshot.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "tests/collect/EntryTestFamily.h"
@@ -100,6 +101,7 @@ WebSite SiteIn(const wchar_t* name, int type, LONG start)
     site.startRin = start;
     site.folder = testpaths::ArtefactDir() + L"\\" + name;
     site.heading = type == kWebAncestors ? L"Ancestors" : L"Descendants";
+    site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
     return site;
 }
 
@@ -110,6 +112,7 @@ LONG MostEntries(CCollection& coll, bool descendants)
     int most = 0;
     for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         BookOptions o;
+        o.settings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
         o.mode = 2;
         o.rin = n;
         o.generations = 10;
