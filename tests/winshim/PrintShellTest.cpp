@@ -121,16 +121,27 @@ TEST(Printing, PageReachesThePdfPrinterWithItsCyrillicLine)
     ASSERT_TRUE(got);
     const DEVMODEW* mode = ((const PRINTER_INFO_2W*)info.data())->pDevMode;
     ASSERT_NE(mode, nullptr);
-    HDC dc = KyvCreateDCW(L"WINSPOOL", device, nullptr, mode);
-    ASSERT_NE(dc, nullptr);
-
     char title[64];
     snprintf(title, sizeof title, "kyv-winshim-%u-%lu", GetACP(), GetTickCount());
     const std::wstring wtitle(title, title + strlen(title));
     DOCINFOW di{};
     di.cbSize = sizeof di;
     di.lpszDocName = wtitle.c_str();
-    ASSERT_GT(KyvStartDocW(dc, &di), 0);
+    // A printer the session has just added can refuse the first job of a
+    // new prefix while other programs are still taking it into their
+    // printer list; a fault of the 8-bit path refuses every try.
+    HDC dc = nullptr;
+    int job = 0;
+    for (int attempt = 0; attempt < 10 && job <= 0; ++attempt) {
+        if (dc) {
+            DeleteDC(dc);
+            Sleep(500);
+        }
+        dc = KyvCreateDCW(L"WINSPOOL", device, nullptr, mode);
+        ASSERT_NE(dc, nullptr);
+        job = KyvStartDocW(dc, &di);
+    }
+    ASSERT_GT(job, 0);
     StartPage(dc);
     LOGFONTW lf{};
     lf.lfHeight = -MulDiv(14, GetDeviceCaps(dc, LOGPIXELSY), 72);
