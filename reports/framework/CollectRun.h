@@ -1,9 +1,11 @@
 // reports/framework/CollectRun.h
 // How a report's collection runs: the work (ICollectWorker) reports through
 // a progress object (ICollectProgress) that a host (ICollectHost) gives it.
-// A report's run carries its host; none means the progress dialog of
-// collect/CollectProtocol.h (and a progress window while the file is
-// written), and a run without a window uses a host that shows nothing.
+// A report's run is always made with its host (the Reports sheet's is the
+// progress dialog's, a run without a window uses one that shows nothing);
+// a collection started outside a report with none (the custom report's
+// text export, the contact list) gets the progress dialog of
+// collect/CollectProtocol.h and a progress window while a file is written.
 // What a run collects (CRunCollection, made by collect/) belongs to the
 // run: the run hands its collection to every collector and renderer it
 // calls, so two runs hold two collections at once and neither sees the
