@@ -59,6 +59,12 @@ int CListColumnPlan::Add(int left, int right, wchar_t anchor, bool yields)
     return (int)m_columns.size() - 1;
 }
 
+void CListColumnPlan::GiveWayFirst(int column)
+{
+    if (column >= 0 && column < Count())
+        m_columns[(size_t)column].first = true;
+}
+
 void CListColumnPlan::HoldAtLeast(int column, int width)
 {
     Hold(column, width);
@@ -109,6 +115,12 @@ int CListColumnPlan::X(int column, int designedX) const
     return c->anchor == L'r' ? designedX + (c->fitRight - c->right) : designedX + (c->fitLeft - c->left);
 }
 
+void CListColumnPlan::HoldHeading(int column, int width)
+{
+    if (column >= 0 && column < Count())
+        m_columns[(size_t)column].heading = std::max(m_columns[(size_t)column].heading, width);
+}
+
 void CListColumnPlan::Fit()
 {
     if (m_columns.empty())
@@ -117,21 +129,56 @@ void CListColumnPlan::Fit()
     // pair takes beyond the next column.
     for (size_t i = 0; i + 1 < m_columns.size(); ++i)
         m_columns[i].held = std::max(m_columns[i].held, m_columns[i].withNext - m_columns[i + 1].held);
+    // The headings want room only beyond every value: what the page has
+    // left once every column holds its values goes to the headings wider
+    // than their values, the narrowest first, so that as many headings as
+    // the page can hold are whole. A page too narrow for the values plans
+    // the values alone.
+    std::vector<int> held, beyond;
+    int span = 0, values = 0;
+    for (const Column& c : m_columns) {
+        held.push_back(c.held);
+        beyond.push_back(std::max(0, c.heading - c.held));
+        span += c.right - c.left;
+        values += c.held;
+    }
+    if (values <= span) {
+        std::vector<size_t> order(held.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return beyond[a] < beyond[b]; });
+        int left = span - values;
+        for (size_t i : order) {
+            const int given = std::min(beyond[i], left);
+            held[i] += given;
+            left -= given;
+        }
+    }
+    const std::vector<int> widths = Widths(held);
+    int x = m_columns.front().left;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        x += i ? std::max(0, m_columns[i].left - m_columns[i - 1].right) : 0;
+        m_columns[i].fitLeft = x;
+        x += widths[i];
+        m_columns[i].fitRight = x;
+    }
+}
+
+std::vector<int> CListColumnPlan::Widths(const std::vector<int>& held) const
+{
     // The designed widths, and the room the page gives the columns: the
     // designed span less the gaps between them.
-    std::vector<int> designed, gaps;
+    std::vector<int> designed;
     int span = 0, deficit = 0, slack = 0;
     bool allFit = true;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const Column& c = m_columns[i];
         designed.push_back(c.right - c.left);
-        gaps.push_back(i ? std::max(0, c.left - m_columns[i - 1].right) : 0);
         span += designed.back();
-        if (c.held > designed.back()) {
+        if (held[i] > designed.back()) {
             allFit = false;
-            deficit += c.held - designed.back();
+            deficit += held[i] - designed.back();
         } else {
-            slack += designed.back() - c.held;
+            slack += designed.back() - held[i];
         }
     }
     std::vector<int> widths = designed;
@@ -143,9 +190,9 @@ void CListColumnPlan::Fit()
         int given = 0;
         size_t lastSpare = m_columns.size();
         for (size_t i = 0; i < m_columns.size(); ++i) {
-            const int spare = designed[i] - m_columns[i].held;
+            const int spare = designed[i] - held[i];
             if (spare < 0) {
-                widths[i] = m_columns[i].held;
+                widths[i] = held[i];
             } else if (spare > 0) {
                 const int give = (int)((long long)spare * deficit / slack);
                 widths[i] = designed[i] - give;
@@ -161,39 +208,58 @@ void CListColumnPlan::Fit()
         // places: they shorten by their own rules) are left at least
         // kLeastYielding each, and those share the rest fairly; otherwise all
         // share the span fairly.
-        // A column that gives way keeps at least its least width (its
-        // heading), and shares out only what it holds beyond that.
-        int firm = 0, least = 0, needed = 0;
-        bool yielding = false;
-        std::vector<int> wanted, beyond;
-        for (const Column& c : m_columns) {
-            wanted.push_back(c.held);
-            if (c.yields) {
-                yielding = true;
-                const int keep = std::min(c.least, c.held);
-                least += keep;
-                needed += std::max(keep, std::min(c.held, kLeastYielding));
-                beyond.push_back(c.held - keep);
-            } else {
-                firm += c.held;
+        // A column that gives way keeps at least its least width, and
+        // shares out only what it holds beyond that. A column that holds
+        // nothing takes nothing, so its room goes to the names beside it.
+        // The columns that give way first (places beside names) are left
+        // what they need while the others take what they hold or share the
+        // rest; they then share what the others leave.
+        int firm = 0, floor = 0;
+        bool anyFirst = false;
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const Column& c = m_columns[i];
+            if (!c.yields) {
+                firm += held[i];
+            } else if (c.first) {
+                anyFirst = true;
+                floor += std::min(held[i], std::max(c.least, kLeastYielding));
             }
         }
-        if (yielding && span - firm >= needed) {
-            const std::vector<int> shared = ShareColumnWidths(beyond, span - firm - least);
-            size_t k = 0;
-            for (size_t i = 0; i < m_columns.size(); ++i) {
-                const Column& c = m_columns[i];
-                widths[i] = c.yields ? std::min(c.least, c.held) + shared[k++] : c.held;
-            }
-        } else {
-            widths = ShareColumnWidths(wanted, span);
+        if (anyFirst && ShareAmong(held, Group::kLater, span - firm - floor, widths)) {
+            int rest = span - firm;
+            for (size_t i = 0; i < m_columns.size(); ++i)
+                if (m_columns[i].yields && !m_columns[i].first)
+                    rest -= widths[i];
+            ShareAmong(held, Group::kFirst, rest, widths);
+        } else if (!ShareAmong(held, Group::kAll, span - firm, widths)) {
+            return ShareColumnWidths(held, span);
         }
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (!m_columns[i].yields)
+                widths[i] = held[i];
     }
-    int x = m_columns.front().left;
+    return widths;
+}
+
+bool CListColumnPlan::ShareAmong(const std::vector<int>& held, Group group, int room, std::vector<int>& widths) const
+{
+    std::vector<size_t> members;
+    int least = 0, needed = 0;
+    std::vector<int> beyond;
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        x += gaps[i];
-        m_columns[i].fitLeft = x;
-        x += widths[i];
-        m_columns[i].fitRight = x;
+        const Column& c = m_columns[i];
+        if (!c.yields || (group == Group::kFirst && !c.first) || (group == Group::kLater && c.first))
+            continue;
+        members.push_back(i);
+        const int keep = std::min(c.least, held[i]);
+        least += keep;
+        needed += std::max(keep, std::min(held[i], kLeastYielding));
+        beyond.push_back(held[i] - keep);
     }
+    if (members.empty() || room < needed)
+        return false;
+    const std::vector<int> shared = ShareColumnWidths(beyond, room - least);
+    for (size_t k = 0; k < members.size(); ++k)
+        widths[members[k]] = std::min(m_columns[members[k]].least, held[members[k]]) + shared[k];
+    return true;
 }

@@ -10,9 +10,18 @@
 // give way first, sharing what the others leave fairly (no column gets
 // more than it holds, and every column that must give way gets an equal
 // share); only when that leaves them too little is the whole width shared
-// out fairly among all columns.
+// out fairly among all columns. A column that gives way before the others
+// (a place beside names) gives its room up first: the others keep what
+// they hold, or share what is left fairly, while it keeps at least
+// kLeastYielding (or what it holds, if less).
 // A column keeps its designed edges whenever every column's text fits
 // them, so a page whose texts fit is laid out as designed.
+// A column's heading is a want of its own that never takes room a value
+// needs: the room the page has beyond every column's values goes to the
+// headings wider than their values, the narrowest first; a heading the
+// plan cannot give its width is wrapped or cut by the page that draws it.
+// So a column that no row fills gives its room to the names beside it,
+// its heading notwithstanding.
 // Invariants:
 //  (1) the columns keep their order and their gaps, and the last column
 //      ends where the designed layout ends (at the page's right edge):
@@ -50,10 +59,16 @@ public:
     // shorten by their own rules). Columns are added left to right; a
     // column's left edge is at or right of the previous column's right edge.
     int Add(int left, int right, wchar_t anchor, bool yields = false);
+    // The column (one that gives way) gives its room up before every other
+    // column that gives way.
+    void GiveWayFirst(int column);
     // The column holds a text this wide (the widest counts).
     void Hold(int column, int width);
-    // The same for a text the column never gives way below (its heading).
+    // The same for a text the column never gives way below.
     void HoldAtLeast(int column, int width);
+    // The column's heading is this wide: given from the room the values
+    // leave, never at a value's cost (see above).
+    void HoldHeading(int column, int width);
     // The column's text shares its row with the next column's (a name and
     // the date right-aligned after it): together they are this wide. The
     // column holds what the pair needs beyond the next column's width.
@@ -76,12 +91,23 @@ private:
         int left, right;             // designed edges
         wchar_t anchor;
         bool yields = false;         // gives way first, keeps (2)
+        bool first = false;          // gives way before the other yielding columns
         int held = 0;
         int least = 0;               // never given less when it gives way
-        int withNext = 0;            // widest pair of this and the next column's text                // widest text held
+        int withNext = 0;            // widest pair of this and the next column's text
+        int heading = 0;             // width its heading wants, 0 = none
         int fitLeft, fitRight;       // edges after Fit
     };
     const Column* At(int column) const;
+    // The widths of the columns that hold `held` each (keeps (1) and (2)).
+    std::vector<int> Widths(const std::vector<int>& held) const;
+    // Which of the columns that give way share a room.
+    enum class Group { kAll, kFirst, kLater };
+    // Sets the widths of the group's columns sharing `room`: each keeps
+    // its least width and shares out only what it holds beyond it. False
+    // (nothing set) when the group is empty or the room is short of what
+    // it needs: kLeastYielding each, or what a column holds if less.
+    bool ShareAmong(const std::vector<int>& held, Group group, int room, std::vector<int>& widths) const;
     std::vector<Column> m_columns;
 };
 

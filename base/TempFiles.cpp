@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "lang/KyvRes.h"
 #include "base/CoreServices.h"
@@ -155,6 +156,14 @@ uint32_t StartCounter()
     return (uint32_t)time(nullptr) & 0xFFFFF;
 }
 
+uint32_t ResumeCounter(uint32_t start, uint32_t lastStart, uint32_t lastFound)
+{
+    const uint32_t mask = 0xFFFFF;
+    const uint32_t into = (start - lastStart) & mask;       // steps from lastStart to start
+    const uint32_t known = (lastFound - lastStart) & mask;  // steps to the name handed out
+    return into <= known ? (lastFound + 1) & mask : start & mask;
+}
+
 DWORD ChooseFolderFrom(const FolderSources& src, wchar_t* out, int capacity, DWORD required)
 {
     if (!out || capacity <= 0)
@@ -237,14 +246,34 @@ CString MakeTempFileName(DWORD required, const wchar_t* prefix)
     wchar_t folder[MAX_PATH];
     ChooseTempFolder(folder, MAX_PATH, required);
     std::wstring base = std::wstring(folder) + tempfiles::Prefix(prefix);
+    // The last walk of this process for the same folder and prefix: where
+    // it started and the name it handed out (keeps (2)).
+    static std::mutex lastLock;
+    static std::wstring lastBase;
+    static uint32_t lastStart = 0, lastFound = 0;
+    const uint32_t start = tempfiles::StartCounter();
+    uint32_t from = start;
+    {
+        std::lock_guard<std::mutex> hold(lastLock);
+        if (base == lastBase)
+            from = tempfiles::ResumeCounter(start, lastStart, lastFound);
+    }
     std::wstring found;
-    tempfiles::WalkCounters(tempfiles::StartCounter(), [&](uint32_t n) {
+    uint32_t foundCounter = 0;
+    tempfiles::WalkCounters(from, [&](uint32_t n) {
         std::wstring name = tempfiles::NameFor(base, n);
         if (FileAccess(name.c_str(), 0) == 0)
             return false;
         found = name;
+        foundCounter = n;
         return true;
     });
+    if (!found.empty()) {
+        std::lock_guard<std::mutex> hold(lastLock);
+        lastBase = base;
+        lastStart = start;
+        lastFound = foundCounter;
+    }
     return CString(found.c_str());
 }
 

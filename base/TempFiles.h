@@ -9,7 +9,10 @@
 //      digits of a 20-bit counter and ".TMP";
 //  (2) the counter starts at the clock's seconds masked with 0xFFFFF, runs
 //      up to 0xFFFFF, then from 0 up to the start less one; every counter is
-//      tried at most once;
+//      tried at most once; MakeTempFileName begins its walk past the
+//      names it found taken and handed out since the counter's start, which
+//      it need not try again (a process that makes thousands of temp files
+//      a second would otherwise try every one of them for each new name);
 //  (3) a temp file is always created new (CREATE_NEW): an existing file is
 //      never opened, emptied or overwritten; it is deleted when its handle
 //      closes;
@@ -190,6 +193,11 @@ std::wstring NameFor(const std::wstring& base, uint32_t counter);
 bool WalkCounters(uint32_t start, const std::function<bool(uint32_t)>& tryCounter);
 // The counter start of the moment: clock seconds masked with 0xFFFFF.
 uint32_t StartCounter();
+// Where a walk from start may begin when an earlier walk from lastStart
+// found every name before lastFound taken and handed out lastFound: the
+// counter after lastFound when start lies in that stretch (walk order, so
+// across the wrap), else start itself.
+uint32_t ResumeCounter(uint32_t start, uint32_t lastStart, uint32_t lastFound);
 
 // What ChooseTempFolder looks at, so the choice can be tested on made-up
 // drives.

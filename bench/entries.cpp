@@ -28,6 +28,7 @@
 #include "collect/SummaryCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
+#include "reports/framework/WebSettingsSnapshot.h"
 
 using benchapp::Seconds;
 
@@ -53,12 +54,14 @@ int main(int argc, char** argv)
     EntryTextOptions web = report;
     web.mode = kEntryDescendantWeb;
     web.hideLiving = 1;
+    const WebSettingsSnapshot settings = WebSettingsSnapshot::Read();   // as a web run takes them
+    web.doName = settings.DoName;
+    web.filePrefix = settings.FilePrefix;
     std::wstring out;
     size_t chars[2] = {0, 0};
     int entries = 0;
     KYV_PHASE_START();
     QueryPerformanceCounter(&t0);
-    const EntrySettingsRun run;   // as a collection run holds one
     for (LONG rin = 1; rin <= highest; ++rin) {
         std::vector<int32_t> marriages;
         GetMarriages(rin, marriages);

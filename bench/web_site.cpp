@@ -18,9 +18,9 @@
 #include "bench/BenchSampler.h"
 #include "collect/CollectProtocol.h"
 #include "collect/web/WebPages.h"
-#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "reports/framework/ReportSettingsSnapshot.h"
+#include "reports/framework/WebSettingsSnapshot.h"
 #include "tests/support/ScratchProfile.h"
 
 namespace {
@@ -53,6 +53,7 @@ SiteRun WriteTimedSite(WebPageType pageType, LONG start, const std::wstring& fol
 {
     WebSite site;
     site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+    site.webSettings = WebSettingsSnapshot::Read();
     site.pageType = pageType;
     site.startRin = start;
     site.folder = folder;
@@ -120,11 +121,11 @@ int main(int argc, char** argv)
         testpaths::ScratchProfile::SetInt(web, L"Gedcom", 1);
         WebSite site;
         site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+        site.webSettings = WebSettingsSnapshot::Read();
         site.pageType = kWebDescendants;
         site.startRin = root;
         site.folder = std::wstring(temp) + L"kyv-bench-web-site";
         site.heading = L"Descendants";
-        const WebSettingsRun settings;
         CCollection coll;
         LARGE_INTEGER a, b;
         auto phase = [&](const char* name, const std::function<void()>& run) {

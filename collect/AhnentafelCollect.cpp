@@ -430,7 +430,7 @@ namespace {
 
 int CollectAhnentafelBook(CCollection& coll, const BookOptions& options)
 {
-    const BookCollectionRun run(coll, options.host);
+    const BookCollectionRun run(coll, options);
     AhnBook(coll).highestRin = 0;
     AhnBook(coll).confidential = 0;
     AhnBook(coll).notes = BookNotesFilter();

@@ -21,11 +21,20 @@ namespace {
 // The placement file's start texts, for a write error.
 const CollectStart kPlacementFileStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_TEMP_FILE};
 
+// The settings of a run started without those it read: the built-in
+// defaults.
+const std::shared_ptr<const ReportSettingsSnapshot>& DefaultBookSettings()
+{
+    static const std::shared_ptr<const ReportSettingsSnapshot> defaults = std::make_shared<const ReportSettingsSnapshot>();
+    return defaults;
+}
+
 } // namespace
 
-BookCollectionRun::BookCollectionRun(CCollection& collection, ICollectHost* host) : m_fonts(collection)
+BookCollectionRun::BookCollectionRun(CCollection& collection, const BookOptions& options)
+    : m_fonts(collection, (options.settings ? options.settings : DefaultBookSettings())->Options)
 {
-    collection.Begin(host);
+    collection.Begin(options.host);
 }
 
 void OpenBookCitations(CCollection& coll, std::shared_ptr<std::vector<int32_t>> citations,
@@ -48,9 +57,8 @@ void TakeBookSettings(BookOptions& options)
 {
     // The collectors never read the settings store: a run started without
     // the settings it read collects with the built-in defaults.
-    static const std::shared_ptr<const ReportSettingsSnapshot> defaults = std::make_shared<const ReportSettingsSnapshot>();
     if (!options.settings)
-        options.settings = defaults;
+        options.settings = DefaultBookSettings();
 }
 
 void StartBookCollection(CCollection& coll, const BookOptions& options, UINT captionId)

@@ -108,18 +108,18 @@ struct BookCollectionState : CCollectorPart {
 };
 // The books' part of a collection.
 BookCollectionState& BookCollection(CCollection& coll);
-// What a book collection holds while it runs: the book fonts and the
-// entry settings read once; made first, it frees all its run's collection holds
-// and begins the collection with the run's host.
+// What a book collection holds while it runs: the book fonts (from the
+// options record the run took) and the entry settings read once; made
+// first, it frees all its run's collection holds and begins the collection
+// with the run's host.
 class BookCollectionRun {
 public:
-    BookCollectionRun(CCollection& collection, ICollectHost* host);
+    BookCollectionRun(CCollection& collection, const BookOptions& options);
     BookCollectionRun(const BookCollectionRun&) = delete;
     BookCollectionRun& operator=(const BookCollectionRun&) = delete;
 
 private:
     const BookFontsInUse m_fonts;
-    const EntrySettingsRun m_settings;
 };
 
 // Starts the book collection's state: the options, the measures derived

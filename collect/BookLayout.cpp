@@ -27,9 +27,9 @@ std::wstring BookReportFace()
     return GetPrintFontFace();
 }
 
-std::wstring BookNotesFontDescription()
+std::wstring BookNotesFontDescription(const COptions& options)
 {
-    return (const wchar_t*)GetOptions().m_fonts[kFontNotesRpt];
+    return (const wchar_t*)options.m_fonts[kFontNotesRpt];
 }
 
 CBookFontSets::CBookFontSets(const wchar_t* textFace, const wchar_t* notesFont)
@@ -56,8 +56,8 @@ CBookFontSets::~CBookFontSets()
             DeleteObject(f);
 }
 
-BookFontsInUse::BookFontsInUse(CCollection& collection)
-    : m_collection(collection), m_sets(BookReportFace().c_str(), BookNotesFontDescription().c_str())
+BookFontsInUse::BookFontsInUse(CCollection& collection, const COptions& options)
+    : m_collection(collection), m_sets(BookReportFace().c_str(), BookNotesFontDescription(options).c_str())
 {
     BookCollection(m_collection).textFonts = m_sets.text;
     BookCollection(m_collection).notesFonts = m_sets.notes;

@@ -28,15 +28,17 @@
 #include "reports/framework/StyleTags.h"
 
 class CCollection;
+class COptions;
 class ICollectProgress;
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-// The options record's report face and NotesRpt description.
+// The report face, and the NotesRpt description of the options record a
+// run took.
 std::wstring BookReportFace();
-std::wstring BookNotesFontDescription();
+std::wstring BookNotesFontDescription(const COptions& options);
 
 // The two font sets of a book, made together and deleted together.
 class CBookFontSets {
@@ -51,11 +53,12 @@ public:
     ReportStyleFonts notes;
 };
 
-// The two sets of the report face and the NotesRpt font made the sets of
-// the collection's book state for the lifetime of the object.
+// The two sets of the report face and the NotesRpt font of the run's
+// options record made the sets of the collection's book state for the
+// lifetime of the object.
 class BookFontsInUse {
 public:
-    explicit BookFontsInUse(CCollection& collection);
+    BookFontsInUse(CCollection& collection, const COptions& options);
     ~BookFontsInUse();
     BookFontsInUse(const BookFontsInUse&) = delete;
     BookFontsInUse& operator=(const BookFontsInUse&) = delete;

@@ -158,6 +158,6 @@ CString FactMarks(const std::vector<int32_t>& citations, const EntryTextOptions&
     if (citations.empty() || !options.footnotes)
         return CString();
     std::wstring marks;
-    FormatCitationMarks(citations, marks, *options.footnotes, options.mode);
+    FormatCitationMarks(citations, marks, options);
     return CString(marks.c_str());
 }

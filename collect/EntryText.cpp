@@ -23,65 +23,12 @@
 #include "edit/EventTypeRules.h"
 #include "lang/KyvRes.h"
 #include "text/TextHelpers.h"
-#include "ui/Profile.h"
 
 #include <algorithm>
 
 namespace {
 
 using texthelp::Str;
-
-// The section Web settings kept while a collection run lasts
-// (EntrySettingsRun; they nest): read at their first use, read again after
-// any settings write (the profile's write count moved), so a long run
-// reads the profile once, not per person.
-struct WebSettingsCache {
-    int depth = 0;
-    unsigned long writes = 0;                      // the profile's write count when read
-    bool haveDoName = false, havePrefix = false;   // read since the run began
-    int doName = 0;
-    std::wstring prefix;
-};
-
-WebSettingsCache& WebCache()
-{
-    static WebSettingsCache cache;
-    return cache;
-}
-
-// The cache while a run lasts, null outside one; inside one, what was
-// read before a write is forgotten.
-WebSettingsCache* KeptWebSettings()
-{
-    WebSettingsCache& web = WebCache();
-    if (!web.depth)
-        return nullptr;
-    if (web.writes != ProfileWriteCount()) {
-        web.writes = ProfileWriteCount();
-        web.haveDoName = web.havePrefix = false;
-    }
-    return &web;
-}
-
-int DoName()
-{
-    WebSettingsCache* web = KeptWebSettings();
-    if (!web)
-        return GetWebDoName();
-    if (!web->haveDoName)
-        web->doName = GetWebDoName(), web->haveDoName = true;
-    return web->doName;
-}
-
-std::wstring FilePrefix()
-{
-    WebSettingsCache* web = KeptWebSettings();
-    if (!web)
-        return GetWebFilePrefix();
-    if (!web->havePrefix)
-        web->prefix = GetWebFilePrefix(), web->havePrefix = true;
-    return web->prefix;
-}
 
 enum VitalEvent { kVitalBirth, kVitalChristening, kVitalDeath, kVitalBurial };
 
@@ -147,7 +94,7 @@ bool IsPrivate(const CIndividual& p, const EntryTextOptions& o)
 // Private on a web page and DoName off: the name is replaced by text 7240.
 bool IsNameHidden(const CIndividual& p, const EntryTextOptions& o)
 {
-    return IsPrivate(p, o) && IsHtml(o) && !DoName();
+    return IsPrivate(p, o) && IsHtml(o) && !o.doName;
 }
 
 bool LoadIndividual(int32_t rin, CIndividual& p)
@@ -219,7 +166,7 @@ CString LineageList(const std::vector<LineageItem>& lineage, const EntryTextOpti
     for (int i = 0; i < n; ++i) {
         const CIndividual& p = people[(size_t)i];
         const bool hidden = IsPrivate(p, o);
-        if (!loaded[(size_t)i] || (hidden && (o.mode == kEntryReport || !DoName())))
+        if (!loaded[(size_t)i] || (hidden && (o.mode == kEntryReport || !o.doName)))
             continue;
         // The web pages break their source lines between items, never
         // before the closing parenthesis, which a browser would show as a
@@ -455,14 +402,13 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
                          const std::vector<LineageItem>* lineage, int linkPage, int32_t linkRin,
                          const EntryTextOptions& o)
 {
-    const EntrySettingsRun web;
     (void)entryNumber;
     out.clear();
     CIndividual p;
     if (!LoadIndividual(rin, p))
         return;   // keeps (5)
     ResetHtmlFootnotes(o);
-    const std::wstring prefix = IsHtml(o) ? FilePrefix() : std::wstring();
+    const std::wstring prefix = IsHtml(o) ? o.filePrefix : std::wstring();
     const bool hidden = IsPrivate(p, o);
     CString name = NamePart(p, lineage, linkPage, linkRin, o, prefix);
     if (!hidden) {
@@ -541,7 +487,6 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
 int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int marriageNumber,
                             const EntryTextOptions& o)
 {
-    const EntrySettingsRun web;
     if (mrin == 0)
         return -1;
     out.clear();
@@ -774,9 +719,8 @@ void BuildChildrenHeading(int32_t mrin, int named, std::wstring& out, int capita
 }
 
 void BuildBookChildDetails(int32_t rin, std::wstring& out, int numberOption, int capitalise, int mode,
-                           int hideLiving)
+                           int hideLiving, int doName)
 {
-    const EntrySettingsRun web;
     out.clear();
     CIndividual c;
     if (!LoadIndividual(rin, c))
@@ -787,7 +731,7 @@ void BuildBookChildDetails(int32_t rin, std::wstring& out, int numberOption, int
     o.capitalise = capitalise;
     o.hideLiving = hideLiving;
     const bool living = hideLiving && !IsPresumedDeceased(c);
-    CString name = living && !DoName()
+    CString name = living && !doName
                        ? EscapedString(IDS_ENTRY_PRIVATE, mode)
                        : Escaped(c.GetNameAndNumber(numberOption, capitalise), mode);
     name = mode != kEntryReport ? name + L"</b></a>" : L"<B>" + name + L"</B>";
@@ -829,25 +773,25 @@ void BuildBookChildDetails(int32_t rin, std::wstring& out, int numberOption, int
     }
 }
 
-void FormatCitationMarks(const std::vector<int32_t>& citations, std::wstring& out, EntryFootnotes& footnotes,
-                         int mode)
+void FormatCitationMarks(const std::vector<int32_t>& citations, std::wstring& out, const EntryTextOptions& options)
 {
+    EntryFootnotes& footnotes = *options.footnotes;
     out.clear();
     std::vector<int> local;
     for (int32_t c : citations)
         AppendCitationNumber(NumberCitation(*footnotes.collection, c, footnotes.citations, footnotes.repeatFlags,
                                             footnotes.scopeStarts, footnotes.chapter),
                              local);
-    FormatCitationMark(local, out, mode, -1, 0);
+    FormatCitationMark(local, out, options.mode, -1, 0, options.filePrefix);
 }
 
-void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int mode, int citationPage, long rin)
+void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int mode, int citationPage, long rin,
+                        const std::wstring& filePrefix)
 {
     if (numbers.empty())
         return;
     const bool html = mode != kEntryReport;
     out = html ? L"<SUP>" : L"<S>";
-    const std::wstring prefix = html ? FilePrefix() : std::wstring();
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (i)
             out += L',';
@@ -857,7 +801,7 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
             out += buf;
             continue;
         }
-        out += L"<b><a href=\"" + prefix;
+        out += L"<b><a href=\"" + filePrefix;
         if (citationPage >= 0 && rin > 0) {
             swprintf(buf, 96, L"c%2.2d.htm#%ldC%ld\"> %ld</a>", citationPage, rin, (long)numbers[i],
                      (long)numbers[i]);
@@ -874,31 +818,6 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
         out += L"</b>";
     }
     out += html ? L"</SUP>" : L"</S>";
-}
-
-EntrySettingsRun::EntrySettingsRun()
-{
-    WebSettingsCache& web = WebCache();
-    if (web.depth++ == 0)
-        web.haveDoName = web.havePrefix = false;
-}
-
-EntrySettingsRun::~EntrySettingsRun() { --WebCache().depth; }
-
-int GetWebDoName()
-{
-    return Profile().GetInt(L"Web", L"DoName", 0);
-}
-
-std::wstring GetWebFilePrefix()
-{
-    std::wstring prefix = Profile().GetString(L"Web", L"FilePrefix", L"kyv");
-    const bool valid = !prefix.empty() && prefix.size() <= 64 &&
-                       std::all_of(prefix.begin(), prefix.end(), [](wchar_t c) {
-                           return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-                                  c == L'-' || c == L'_';
-                       });
-    return valid ? prefix : L"kyv";
 }
 
 std::vector<unsigned> GetEntryTemplateIds()

@@ -23,14 +23,14 @@
 //  (4) every walk along a record chain stops at a record met before or
 //      out of the file's range, so a chain that loops ends;
 //  (5) a record that cannot be loaded gives no sentences; the builders show
-//      no messages and keep no state between calls (the footnote state is
-//      the caller's).
+//      no messages, keep no state between calls (the footnote state is the
+//      caller's) and read no setting: the web choices they follow (DoName,
+//      the file prefix) come in their options, taken by the run.
 //  (6) a user-defined event that is told is never dropped for want of a
 //      sentence: an event type without a usable template gives the plain
 //      sentence of its name, date and place.
 // Calls: the K5_ functions and record classes, the footnote numbering, the
-// sentence rules of event types, the language library, the settings store
-// (section Web).
+// sentence rules of event types, the language library.
 #ifndef KYV_COLLECT_ENTRYTEXT_H
 #define KYV_COLLECT_ENTRYTEXT_H
 
@@ -84,6 +84,9 @@ struct EntryTextOptions {
     int sourceNotes = 0;          // footnote marks for citations
     int confidential = 0;         // confidential user events too
     EntryFootnotes* footnotes = nullptr;   // required when sourceNotes is set
+    // The web run's choices (its WebSettingsSnapshot); the HTML modes read them.
+    int doName = 0;               // DoName: 0, a hidden person's name is replaced by the private text
+    std::wstring filePrefix = L"kyv";   // the checked prefix of the site's page names
 };
 
 // The whole text of one person entry: name part, vital events, ordinances,
@@ -107,36 +110,21 @@ void BuildOtherEventsText(CPersonObject& person, RecordKind kind, std::wstring& 
 // The line above the children of a marriage (named: naming the parents).
 void BuildChildrenHeading(int32_t mrin, int named, std::wstring& out, int capitalise, int lineBreaks, int mode);
 
-// One child line: the name and the vital dates (out is overwritten).
+// One child line: the name and the vital dates (out is overwritten). A
+// hidden child (hideLiving, presumed living) is the private text unless
+// doName, the web run's DoName, is set.
 void BuildBookChildDetails(int32_t rin, std::wstring& out, int numberOption, int capitalise, int mode,
-                           int hideLiving);
+                           int hideLiving, int doName = 0);
 
-// The footnote marks of a list of citation records, numbered in the state.
-void FormatCitationMarks(const std::vector<int32_t>& citations, std::wstring& out, EntryFootnotes& footnotes,
-                         int mode);
-// The marks of footnote numbers: "<S>1,3</S>" or HTML links. With a
-// negative citation page or a RIN below 1 the links carry the markers of
-// HtmlEscape.h for the page writer. An empty list leaves out unchanged.
+// The footnote marks of a list of citation records, numbered in the
+// options' footnote state (required), in the options' mode.
+void FormatCitationMarks(const std::vector<int32_t>& citations, std::wstring& out, const EntryTextOptions& options);
+// The marks of footnote numbers: "<S>1,3</S>" or HTML links to the pages
+// named with filePrefix. With a negative citation page or a RIN below 1 the
+// links carry the markers of HtmlEscape.h for the page writer. An empty
+// list leaves out unchanged.
 void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int mode, int citationPage,
-                        long rin);
-
-// Section Web: DoName (0: names of persons presumed living are replaced)
-// and FilePrefix ("kyv"; only letters, digits, "-" and "_" are taken, any
-// other stored text reads as "kyv").
-int GetWebDoName();
-std::wstring GetWebFilePrefix();
-
-// While one lives (they nest), the builders read the section Web settings
-// once and keep them, reading again only after a settings write; a
-// collection run holds one over all its persons. Outside, every builder
-// call reads them once.
-class EntrySettingsRun {
-public:
-    EntrySettingsRun();
-    ~EntrySettingsRun();
-    EntrySettingsRun(const EntrySettingsRun&) = delete;
-    EntrySettingsRun& operator=(const EntrySettingsRun&) = delete;
-};
+                        long rin, const std::wstring& filePrefix);
 
 // Every template id the builders and the ordinance sentences use, for the
 // check of a language library.

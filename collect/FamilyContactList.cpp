@@ -359,9 +359,8 @@ int CollectFamilyContactList(int32_t start, std::vector<int32_t>& list)
     return 1;
 }
 
-FamilyContactOptions ReadFamilyContactOptions()
+FamilyContactOptions ReadFamilyContactOptions(const COptions& options)
 {
-    const COptions& options = GetOptions();
     FamilyContactOptions o;
     o.type = options.m_nFamReunType;
     o.yearCheck = options.m_nFamReunAll;

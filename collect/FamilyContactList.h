@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+class COptions;
+
 // Collects the list from the start individual into `list`: the RINs in the
 // list's order. 1 when the list was built (possibly empty), 0 when the
 // start is not a live individual or the walk was cancelled (the list is
@@ -40,13 +42,13 @@ std::wstring MakeFamilyContactKey(const wchar_t* surname, const wchar_t* firstGi
 std::wstring FitContactText(const std::wstring& text, size_t units, bool pad);
 
 // Options of the export (the options record's FamReunType, FamReunAll,
-// FamReunYr).
+// FamReunYr), read from the record the caller hands.
 struct FamilyContactOptions {
     int type = 1;          // 0 phone, 1 mailing address, 2 e-mail
     int yearCheck = 0;     // people born before the limit year are written without contact data
     int limitYear = 0;
 };
-FamilyContactOptions ReadFamilyContactOptions();
+FamilyContactOptions ReadFamilyContactOptions(const COptions& options);
 
 // Collects from start and writes the list to path. 1 when the file was
 // written (the caller shows it); 0 when nothing was written (the user was

@@ -28,6 +28,6 @@ FgrSettings ReadFgrSettings(const ReportSettingsSnapshot& run)
     s.markedOnly = run.FgrRptMarkedOnly;
     s.notePar = run.FgrRptNotePar;
     s.start1st = run.FgrRptStart1st;
-    s.showOrv = GetOptions().m_nShowOrvRpt ? 1 : 0;
+    s.showOrv = run.Options.m_nShowOrvRpt ? 1 : 0;
     return s;
 }

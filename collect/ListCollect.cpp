@@ -78,6 +78,35 @@ int32_t ReadListRinRecord(CCollection& c, int32_t i)
     return r ? (int32_t)GetU32LE(r) : 0;
 }
 
+std::vector<int32_t> ReadListRinRecords(CCollection& c)
+{
+    std::vector<int32_t> numbers;
+    ListCollectionState& list = ListCollection(c);
+    const int32_t size = list.recordSize;
+    if (list.records <= 0 || !c.tempFile.IsOpen() || !FlushListRecords(c))   // keeps (1)
+        return numbers;
+    numbers.reserve((size_t)list.records);
+    const int32_t perBlock = (int32_t)(kPendingBytes / (size_t)size);
+    std::vector<uint8_t> block((size_t)perBlock * (size_t)size);
+    for (int32_t first = 0; first < list.records; first += perBlock) {
+        const int32_t count = std::min(perBlock, list.records - first);
+        if (!c.tempFile.ReadAt((int64_t)first * size, block.data(), (DWORD)(count * size))) {
+            // A block that cannot be read whole gives what one record at a
+            // time gives.
+            for (int32_t i = first, number; i < list.records && (number = ReadListRinRecord(c, i)) > 0; ++i)
+                numbers.push_back(number);
+            return numbers;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t number = (int32_t)GetU32LE(block.data() + (size_t)i * (size_t)size);
+            if (number <= 0)
+                return numbers;
+            numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
 const CollectPageEntry* GetReportPageIndexEntry(const CCollection& c, int32_t i)
 {
     if (i < 0 || (size_t)i >= c.pageIndex.size())
@@ -171,21 +200,41 @@ void SetListSortRecordKey(ListSortRecord& record, const std::wstring& key)
         PutU16LE(p + 2 * i, (uint16_t)((size_t)i < key.size() ? key[(size_t)i] : L' '));
 }
 
+namespace {
+
+// The key of a sort record into a buffer of kListSortKeyUnits units and a
+// terminating zero: a sort compares each record many times, so the keys
+// are read onto the stack rather than into strings.
+void ReadSortKey(const void* record, wchar_t (&key)[kListSortKeyUnits + 1])
+{
+    const uint8_t* p = static_cast<const uint8_t*>(record) + kListSortKeyOffset;
+    for (int i = 0; i < kListSortKeyUnits; ++i)
+        key[i] = (wchar_t)GetU16LE(p + 2 * i);
+    key[kListSortKeyUnits] = 0;
+}
+
+} // namespace
+
 int CompareListSortKeys(const void* a, const void* b)
 {
-    const std::wstring ka = ListSortRecordKey(a), kb = ListSortRecordKey(b);
+    wchar_t ka[kListSortKeyUnits + 1], kb[kListSortKeyUnits + 1];
+    ReadSortKey(a, ka);
+    ReadSortKey(b, kb);
     // keeps (3): the collation first; keys it cannot tell apart by code unit.
-    if (const int c = CompareCollatedN(ka.c_str(), kListSortKeyUnits, kb.c_str(), kListSortKeyUnits, 0))
+    if (const int c = CompareCollatedN(ka, kListSortKeyUnits, kb, kListSortKeyUnits, 0))
         return c;
-    return ka.compare(kb);
+    for (int i = 0; i < kListSortKeyUnits; ++i)
+        if (ka[i] != kb[i])
+            return ka[i] < kb[i] ? -1 : 1;
+    return 0;
 }
 
 void BuildPersonSortKey(const CIndividual& individual, ListSortRecord& record, bool unlinkedVariant)
 {
     std::memset(record.bytes, 0, sizeof record.bytes);
     SetListSortRecordNumber(record, individual.GetRecordNumber());
-    CString surname = individual.GetSurname(), first = individual.GetFirstGivenName(),
-            second = individual.GetSecondGivenName();
+    CString surname, first, second;
+    individual.GetSortNameParts(surname, first, second);
     // Upper-cased whole first, so a sharp s becomes two letters.
     UniCStringUpper(surname);
     UniCStringUpper(first);

@@ -116,6 +116,10 @@ void BeginListCollection(CCollection& c, int32_t linesPerPage, int32_t recordSiz
 const uint8_t* ReadListRecord(CCollection& c, int32_t i);
 // The 32-bit value of record i; 0 outside (1).
 int32_t ReadListRinRecord(CCollection& c, int32_t i);
+// The 32-bit values of every record from the first on, read a block at a
+// time, up to the first that is 0 or cannot be read (as ReadListRinRecord
+// walked from 0 would stop); empty without a file.
+std::vector<int32_t> ReadListRinRecords(CCollection& c);
 // The page entry at position i of the page index (0-based); null when i is
 // outside the index or the entry is not a list's.
 const CollectPageEntry* GetReportPageIndexEntry(const CCollection& c, int32_t i);

@@ -139,6 +139,9 @@ int32_t Live(RecordKind kind)
     return std::max(K5_GetActiveRecordCount(kind), 0);
 }
 
+// The load level that reads an individual's names and parents' family.
+const int kNamesAndParents = 4;
+
 bool LoadPerson(int32_t rin, CIndividual& out)
 {
     return rin > 0 && K5_GetRecord(rin, kKindIndividual, &out, 0, kNavExact) == 1;
@@ -222,15 +225,10 @@ public:
                 cancelled = CollectCancelled(progress);
             }
             return !cancelled;
-        }, [&](int32_t first, const std::vector<int32_t>& candidates) {
+        }, [&](int32_t rin) {
             // A group is written only when someone in it is not listed yet:
-            // with everyone listed no verdict can matter.
-            if (!listed.GetBit(first))
-                return true;
-            for (int32_t c : candidates)
-                if (!listed.GetBit(c))
-                    return true;
-            return false;
+            // with everyone listed no verdict can matter. Listed stays listed.
+            return listed.GetBit(rin) != 0;
         });
         return !cancelled;
     }
@@ -422,8 +420,10 @@ public:
 private:
     void Examine(ICollectProgress* progress, int32_t rin)
     {
+        // Only the names and the parents' family count here: the person is
+        // read without events, places and contact.
         CIndividual person;
-        if (!LoadPerson(rin, person))
+        if (rin <= 0 || K5_GetRIN(rin, kRinIndividual, kNavExact) != rin || K5_LoadIndividual(rin, &person, kNamesAndParents) != 1)
             return;
         if (m_type == 1) {
             // Keeps (3): each parent queued once, by its bit.
@@ -615,11 +615,11 @@ private:
 
 } // namespace
 
-DuplicateMatchSettings DuplicateMatchSettingsFromOptions()
+DuplicateMatchSettings DuplicateMatchSettingsFromOptions(const COptions& options)
 {
     DuplicateMatchSettings s;
-    s.matchType = GetOptions().m_nMatchType;
-    s.criteria = CriteriaFromOptions();
+    s.matchType = options.m_nMatchType;
+    s.criteria = CriteriaFromOptions(options);
     return s;
 }
 

@@ -34,13 +34,16 @@
 #include "collect/ListCollect.h"
 #include "maint/DuplicateScan.h"
 
+class COptions;
+
 // The match type and the merge criteria of the duplicates list.
 struct DuplicateMatchSettings {
     int32_t matchType = 0;      // 0 Soundex, 1 full names, 2 CVN and sex, 3 unique id and sex
     MatchCriteria criteria;
 };
-// The options' match type and merge criteria.
-DuplicateMatchSettings DuplicateMatchSettingsFromOptions();
+// The match type and merge criteria of the given options record (the
+// run's copy).
+DuplicateMatchSettings DuplicateMatchSettingsFromOptions(const COptions& options);
 
 // Each list is collected into the run's collection c.
 int CollectDuplicatesList(CCollection& c, const DuplicateMatchSettings& settings, int32_t linesPerPage, ICollectHost* host = nullptr);

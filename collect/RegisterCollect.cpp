@@ -946,7 +946,7 @@ private:
 
 int CollectModifiedRegisterBook(CCollection& coll, const BookOptions& options)
 {
-    const BookCollectionRun run(coll, options.host);
+    const BookCollectionRun run(coll, options);
     Reg(coll) = RegisterState();
     Reg(coll).options = options;
     BookOptions& o = Reg(coll).options;

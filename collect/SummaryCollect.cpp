@@ -11,7 +11,6 @@
 #include "media/MediaItems.h"
 #include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
-#include "search/SearchServices.h"
 #include "text/TextHelpers.h"
 
 #include <algorithm>
@@ -347,7 +346,7 @@ std::vector<SummaryFamilyRow> SummaryMarriageRows(int32_t rin)
 SummarySettings ReadSummarySettings(const ReportSettingsSnapshot& run)
 {
     SummarySettings s;
-    s.showOrv = GetShowOrdinances();
+    s.showOrv = run.Options.m_nShowORV != 0 ? 1 : 0;
     s.confident = run.IndRptConfident;
     s.notes = run.IndRptNotes;
     s.source = run.IndRptSource;

@@ -67,8 +67,9 @@ void CGedcomImportProgress::End(const std::wstring& reportPath)
 
 namespace {
 
-// The engine's state around a run of the reader: the change log off and
-// the index deferred while it runs, both put back however the run ends (a
+// The engine's state around a run of the reader: the change log off, the
+// index deferred and the page cache small while it runs, all put back
+// however the run ends (a
 // failed or throwing reader included). Batch mode is the run's own
 // (GedcomImporter.h, (9)): it ends before the commit, so that the header
 // is written with the records and not after them, where a refused write
@@ -81,17 +82,24 @@ public:
         // Names enter the alphabetical index all at once at the end:
         // inserted one by one, each would walk the run of names equal to it.
         K5_BeginDeferredIndex();
+        // Each record is written and read back while near, and the pages
+        // of the run's transaction beyond the bound go to the file through
+        // its journal: a small cache keeps the run as fast and leaves the
+        // memory to the import's own tables.
+        K5_SetRunCacheLimit(kRunCacheMegabytes);
     }
     ~ImportRunState()
     {
         K5_EndDeferredIndex();
         K5_SetChangeLogEnabled(m_changeLog);
         K5_Flush();
+        K5_SetRunCacheLimit(0);
     }
     ImportRunState(const ImportRunState&) = delete;
     ImportRunState& operator=(const ImportRunState&) = delete;
 
 private:
+    static const int kRunCacheMegabytes = 64;
     int m_changeLog;
 };
 

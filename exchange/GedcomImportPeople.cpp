@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_set>
 
 // What a record collects while it is read: its custom events and the
 // citations of it and of its events, made once the record is written
@@ -478,11 +479,11 @@ void CGedcomImporter::ReadSealingToParents(const Node& n, Entry& child, LONG fam
         sealing.family = m;
         // The sealing's family is a parents' family of the child.
         bool known = false;
-        for (const Famc& f : child.famc) known = known || f.marriage == m;
+        for (uint32_t at = child.famc; at && !known; at = m_famc[at - 1].before) known = m_famc[at - 1].famc.marriage == m;
         if (!known) {
             Famc f;
             f.marriage = m;
-            child.famc.push_back(f);
+            AddFamc(child, f);
         }
     }
     auto ordinance = std::make_shared<CSealingToParents>();
@@ -490,7 +491,7 @@ void CGedcomImporter::ReadSealingToParents(const Node& n, Entry& child, LONG fam
     ReadOrdinance(n, *ordinance, L"SEALING_PARENTS", notes, pending, 'p', 0);
     sealing.ordinance = ordinance;
     for (const Pending::Citation& c : pending.citations) sealing.citations.push_back(*c.node);
-    child.More().sealings.push_back(std::move(sealing));
+    More(child).sealings.push_back(std::move(sealing));
 }
 
 void CGedcomImporter::Finish(Pending& pending, char ownerLetter, LONG owner)
@@ -844,14 +845,15 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             if (f.primary && f.marriage > 0) {
                 // The family file keeps the primary parents first: a later
                 // FAMC marked primary changes the order, which is said.
-                for (const Famc& earlier : e->famc) {
+                for (uint32_t link = e->famc; link; link = m_famc[link - 1].before) {
+                    const Famc& earlier = m_famc[link - 1].famc;
                     if (!earlier.own || earlier.marriage == f.marriage) continue;
                     const ImportLocus at = At(k);
                     m_log.Unread(&at, IDS_GEDIMP_PRIMARY_NOT_FIRST, {v}, LinesOf(k));
                     break;
                 }
             }
-            if (f.marriage > 0) e->famc.push_back(f);
+            if (f.marriage > 0) AddFamc(*e, f);
             OneRelationship(k, rec.line.xref, f.father, f.mother);
             continue;
         }
@@ -863,7 +865,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                 continue;
             }
             const LONG m = k.line.pointer ? Lookup(kKindMarriage, v, At(k), false) : -1;
-            if (m > 0) e->fams.push_back(m);
+            if (m > 0) AddFams(*e, m);
             break;
         }
         case kTagAdop:
@@ -882,7 +884,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                     else if (a.line.code != kTagAdop) Unread(a, IDS_GEDIMP_CTX_EVENT, &notes);
                 }
                 if (link.marriage > 0) {
-                    e->famc.push_back(link);
+                    AddFamc(*e, link);
                     OneRelationship(f, rec.line.xref, link.father, link.mother);
                 } else {
                     Unread(f, IDS_GEDIMP_CTX_EVENT, &notes);
@@ -1091,7 +1093,18 @@ void CGedcomImporter::ReadFamily(const Node& rec)
     Wrote(K5_UpdateRecord(mrin, kKindMarriage, &mar, 0) == 1);
     if (spouses[0] > 0) Wrote(K5_SetRelation(spouses[0], 0, kRelHusband, mrin) > 0);
     if (spouses[1] > 0) Wrote(K5_SetRelation(spouses[1], 0, kRelWife, mrin) > 0);
-    m_spouses[mrin] = {spouses[0], spouses[1]};
+    if ((size_t)mrin >= m_spouses.size()) m_spouses.resize((size_t)mrin + 1, {0, 0});
+    m_spouses[(size_t)mrin] = {spouses[0], spouses[1]};
+    // This family's record number is its own (a second definition gets a
+    // new one), so only its own CHIL lines can have linked a child to it.
+    const size_t ownLinks = m_children.size();
+    std::unordered_set<LONG> many;   // the children linked, for a family of many
+    auto linkedHere = [&](LONG child) {
+        if (!many.empty()) return many.count(child) != 0;
+        for (size_t i = ownLinks; i < m_children.size(); ++i)
+            if (m_children[i].first == child) return true;
+        return false;
+    };
     for (const auto& c : children) {
         const ImportLocus at = At(*c.second);
         // Keeps (4).
@@ -1099,11 +1112,16 @@ void CGedcomImporter::ReadFamily(const Node& rec)
             m_log.Error(&at, IDS_GEDIMP_OWN_PARENT, {c.second->line.value});
             continue;
         }
-        if (m_children.count({c.first, mrin})) {
+        if (linkedHere(c.first)) {
             m_log.Error(&at, IDS_GEDIMP_CHILD_TWICE, {c.second->line.value});
             continue;
         }
-        if (Wrote(K5_SetRelation(c.first, 0, kRelFather, mrin) > 0)) m_children.insert({c.first, mrin});
+        if (Wrote(K5_SetRelation(c.first, 0, kRelFather, mrin) > 0)) {
+            m_children.push_back({c.first, mrin});
+            if (m_children.size() - ownLinks == 16)
+                for (size_t i = ownLinks; i < m_children.size(); ++i) many.insert(m_children[i].first);
+            else if (!many.empty()) many.insert(c.first);
+        }
         // The child's relationship and sealing given under CHIL; the link
         // pass writes them into the family link.
         Entry* child = Find(kKindIndividual, c.second->line.value);
@@ -1131,7 +1149,7 @@ void CGedcomImporter::ReadFamily(const Node& rec)
             }
         }
         if (child && letters) {
-            child->famc.push_back(f);
+            AddFamc(*child, f);
             OneRelationship(*c.second, c.second->line.value, f.father, f.mother);
         }
     }

@@ -158,7 +158,7 @@ void CGedcomImporter::ReadNoteRecord(const Node& rec)
     }
     e->defined = true;
     // Several records of one identifier make one note.
-    AppendParagraph(e->More().note, rec.line.pointer ? L"@" + rec.line.value + L"@" : rec.line.value);
+    AppendParagraph(More(*e).note, rec.line.pointer ? L"@" + rec.line.value + L"@" : rec.line.value);
     for (const Node& k : rec.kids) Unread(k, IDS_GEDIMP_CTX_NOTE);
 }
 

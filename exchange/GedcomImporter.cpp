@@ -19,6 +19,7 @@
 #include "text/Utf8.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 #include <unordered_map>
 #include <unordered_set>
@@ -379,6 +380,47 @@ void CGedcomImporter::Dispatch(const Node& rec)
 
 // ---- identifiers ----------------------------------------------------------------------
 
+CGedcomImporter::Rare& CGedcomImporter::More(Entry& e)
+{
+    if (!e.rare) {
+        m_rare.emplace_back();
+        e.rare = (uint32_t)m_rare.size();
+    }
+    return m_rare[e.rare - 1];
+}
+
+const CGedcomImporter::Rare& CGedcomImporter::Less(const Entry& e) const
+{
+    static const Rare none;
+    return e.rare ? m_rare[e.rare - 1] : none;
+}
+
+void CGedcomImporter::AddFamc(Entry& e, const Famc& f)
+{
+    m_famc.push_back({f, e.famc});
+    e.famc = (uint32_t)m_famc.size();
+}
+
+void CGedcomImporter::AddFams(Entry& e, LONG marriage)
+{
+    m_fams.push_back({marriage, e.fams});
+    e.fams = (uint32_t)m_fams.size();
+}
+
+void CGedcomImporter::FamcOf(const Entry& e, std::vector<Famc>& out) const
+{
+    out.clear();
+    for (uint32_t at = e.famc; at; at = m_famc[at - 1].before) out.push_back(m_famc[at - 1].famc);
+    std::reverse(out.begin(), out.end());
+}
+
+void CGedcomImporter::FamsOf(const Entry& e, std::vector<LONG>& out) const
+{
+    out.clear();
+    for (uint32_t at = e.fams; at; at = m_fams[at - 1].before) out.push_back(m_fams[at - 1].marriage);
+    std::reverse(out.begin(), out.end());
+}
+
 const CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstring& xref) const
 {
     const int slot = SlotOf(kind);
@@ -439,7 +481,8 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
     if (slot < 0) return kind == kKindNote ? 0 : newRecord();
     // One look-up of the identifier serves every question below (an
     // identifier met for the first time gets its empty slots here).
-    CGedcomXrefTable::Slots& slots = m_xrefs.Get(xref);
+    uint32_t id = 0;
+    CGedcomXrefTable::Slots& slots = m_xrefs.Get(xref, &id);
     Entry* e = slots[(size_t)slot] ? &m_entries[(size_t)slots[(size_t)slot] - 1] : nullptr;
     if (!e) {
         // Keeps (1): a reference to what the file defined as another kind
@@ -453,13 +496,11 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
         slots[(size_t)slot] = (int32_t)m_entries.size() + 1;
         m_entries.emplace_back();
         Entry& ne = m_entries.back();
-        ne.kind = kind;
-        ne.xrefAt = (uint32_t)m_xrefChars.size();
-        ne.xrefLength = (uint32_t)xref.size();
-        m_xrefChars.insert(m_xrefChars.end(), xref.begin(), xref.end());
+        ne.kindCode = (uint8_t)kind;
+        ne.xref = id;
         ne.record = n;
         ne.defined = define;
-        ne.locus = at;
+        ne.SetLocus(at);
         if (entry) *entry = &ne;
         return n;
     }
@@ -472,7 +513,7 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
             return newRecord();
         }
         e->defined = true;
-        e->locus = at;
+        e->SetLocus(at);
     }
     return e->record;
 }
@@ -481,8 +522,8 @@ void CGedcomImporter::DropUnreadReserved()
 {
     for (Entry& e : m_entries) {
         if (!e.reserved || e.defined || e.named || e.record <= 0) continue;
-        if (Wrote(K5_DeleteRecord(e.record, e.kind) == 1)) {
-            const int c = CountedIndex(e.kind);
+        if (Wrote(K5_DeleteRecord(e.record, e.Kind()) == 1)) {
+            const int c = CountedIndex(e.Kind());
             if (c >= 0 && m_created[c] > 0) --m_created[c];
         }
         e.record = 0;
@@ -494,26 +535,28 @@ void CGedcomImporter::CheckUndefined()
     for (Entry& e : m_entries) {
         if (e.defined || e.record <= 0) continue;
         const std::wstring xref = XrefOf(e);
-        const bool other = DefinedAsOther(e.kind, xref);
-        if (e.kind == kKindIndividual) {
+        const RecordKind kind = e.Kind();
+        const bool other = DefinedAsOther(kind, xref);
+        const ImportLocus at = e.Locus();
+        if (kind == kKindIndividual) {
             // Named but never defined: no stand-in is kept, which an export
             // would write as a person of the file. Deleting the record
             // takes it out of the families that named it.
-            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED, {xref});
+            m_log.Error(&at, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED, {xref});
             Wrote(K5_DeleteRecord(e.record, kKindIndividual) == 1);
             if (m_created[kIndividuals] > 0) --m_created[kIndividuals];
             e.record = 0;
-        } else if (e.kind == kKindMarriage) {
-            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_FAMILY_UNDEFINED, {xref});
+        } else if (kind == kKindMarriage) {
+            m_log.Error(&at, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_FAMILY_UNDEFINED, {xref});
             m_undefinedFamilies.insert(e.record);
             Wrote(K5_DeleteRecord(e.record, kKindMarriage) == 1);
             if (m_created[kMarriages] > 0) --m_created[kMarriages];
-        } else if (e.kind == kKindSource || e.kind == kKindRepository) {
+        } else if (kind == kKindSource || kind == kKindRepository) {
             const UINT id = other ? IDS_GEDIMP_KIND_MISMATCH
-                                  : e.kind == kKindSource ? IDS_GEDIMP_SOURCE_UNDEFINED : IDS_GEDIMP_REPO_UNDEFINED;
-            m_log.Error(&e.locus, id, {xref});
+                                  : kind == kKindSource ? IDS_GEDIMP_SOURCE_UNDEFINED : IDS_GEDIMP_REPO_UNDEFINED;
+            m_log.Error(&at, id, {xref});
             const CString placeholder = LoadStringText(IDS_GEDIMP_PLACEHOLDER).c_str();
-            if (e.kind == kKindSource) {
+            if (kind == kKindSource) {
                 SourceRecord src;
                 if (K5_GetRecord(e.record, kKindSource, RecordRef(&src))) {
                     src.m_title = placeholder;
@@ -814,41 +857,56 @@ bool CGedcomImporter::EngineFailed()
 
 void CGedcomImporter::LinkPass()
 {
+    SortChildLinks();
+    std::vector<Famc> famc;
+    std::vector<LONG> fams;
     size_t done = 0;
     for (Entry& e : m_entries) {
         if (++done % 256 == 0) Progress(IDS_GEDIMP_PHASE_LINKING, (int)(done * 100 / m_entries.size()));
-        if (e.kind != kKindIndividual || e.record <= 0) continue;
+        if (e.Kind() != kKindIndividual || e.record <= 0) continue;
         const std::wstring xref = XrefOf(e);
         const LONG rin = e.record;
+        FamcOf(e, famc);
+        // The person's families as a child: those the family records linked
+        // (sorted) and those linked here.
+        const std::pair<size_t, size_t> read = ChildLinksOf(rin);
+        std::set<LONG> added;
+        auto linked = [&](LONG m) {
+            return std::binary_search(m_children.begin() + (ptrdiff_t)read.first, m_children.begin() + (ptrdiff_t)read.second,
+                                      std::make_pair(rin, m)) ||
+                   added.count(m) != 0;
+        };
         // Parents named by FAMC only (CHIL made the others); keeps (4).
-        for (const Famc& f : e.famc) {
-            if (f.marriage <= 0 || m_undefinedFamilies.count(f.marriage) || m_children.count({rin, f.marriage})) continue;
+        for (const Famc& f : famc) {
+            if (f.marriage <= 0 || m_undefinedFamilies.count(f.marriage) || linked(f.marriage)) continue;
             CMarriage mar;
             if (!K5_GetRecord(f.marriage, kKindMarriage, &mar, 0, kNavExact)) continue;
             if (mar.m_nHusband == rin || mar.m_nWife == rin) {
-                m_log.Error(&e.locus, IDS_GEDIMP_OWN_PARENT, {xref});
+                const ImportLocus at = e.Locus();
+                m_log.Error(&at, IDS_GEDIMP_OWN_PARENT, {xref});
                 continue;
             }
-            if (K5_SetRelation(rin, 0, kRelFather, f.marriage) > 0) m_children.insert({rin, f.marriage});
+            if (K5_SetRelation(rin, 0, kRelFather, f.marriage) > 0) {
+                added.insert(f.marriage);
+                m_children.push_back({rin, f.marriage});
+            }
         }
-        OrderParentFamilies(e);
+        const size_t links = read.second - read.first + added.size();
+        OrderParentFamilies(famc, rin, links);
         // Relationship letters and the sealing of the family links.
         // Every link gets the letters the file gave (birth when it gave
         // none): the engine's own rule for a further family is not the file's.
-        bool letters = !e.Less().sealings.empty();
-        for (const Famc& f : e.famc) letters = letters || f.father != 'b' || f.mother != 'b' || f.status != 'V';
-        if (!letters) {
-            auto it = m_children.lower_bound({rin, 0});
-            letters = it != m_children.end() && it->first == rin && ++it != m_children.end() && it->first == rin;
-        }
+        const Rare& rare = Less(e);
+        bool letters = !rare.sealings.empty() || links >= 2;
+        for (const Famc& f : famc) letters = letters || f.father != 'b' || f.mother != 'b' || f.status != 'V';
         if (letters) {
             std::vector<int32_t> parents;   // MRIN, father, mother, family link
             K5_GetRelationList(parents, kRelParents, 3, rin, 0);
-            std::vector<bool> placed(e.Less().sealings.size(), false);
+            std::vector<bool> placed(rare.sealings.size(), false);
             // The letters given for each family (FAMC's PEDI or the family's
             // CHIL line; the last such line wins), birth when none were.
             std::unordered_map<LONG, Famc> given;
-            for (const Famc& f : e.famc)
+            for (const Famc& f : famc)
                 if (f.father != 'b' || f.mother != 'b' || f.status != 'V') given[f.marriage] = f;
             for (size_t i = 0; i + 3 < parents.size(); i += 4) {
                 const LONG mrin = parents[i], link = parents[i + 3];
@@ -868,8 +926,8 @@ void CGedcomImporter::LinkPass()
                     changed = true;
                 }
                 std::vector<const Node*> citations;
-                for (size_t k = 0; k < e.Less().sealings.size(); ++k) {
-                    const Sealing& sl = e.Less().sealings[k];
+                for (size_t k = 0; k < rare.sealings.size(); ++k) {
+                    const Sealing& sl = rare.sealings[k];
                     if (placed[k] || !(sl.family == mrin || (sl.family == 0 && i == 0))) continue;
                     placed[k] = true;
                     CSealingToParents& to = fl.GetSealing();
@@ -899,12 +957,13 @@ void CGedcomImporter::LinkPass()
             }
         }
         // The order of the person's marriages as the FAMS lines gave it.
-        if (e.fams.size() > 1) {
+        FamsOf(e, fams);
+        if (fams.size() > 1) {
             std::vector<int32_t> have;   // the marriages as the family records linked them
             K5_GetRelationList(have, kRelSpouses, 0, rin, 0);
             std::unordered_set<int32_t> linked(have.begin(), have.end()), placed;
             std::vector<int32_t> order;
-            for (LONG m : e.fams)
+            for (LONG m : fams)
                 if (linked.count((int32_t)m) && placed.insert((int32_t)m).second) order.push_back((int32_t)m);
             for (int32_t m : have)
                 if (placed.insert(m).second) order.push_back(m);
@@ -912,31 +971,45 @@ void CGedcomImporter::LinkPass()
                 Wrote(K5_SetOrder(rin, order.data(), kRelMarriages, (int)order.size()) == 1);
         }
     }
+    SortChildLinks();
 }
 
-void CGedcomImporter::OrderParentFamilies(const Entry& e)
+void CGedcomImporter::SortChildLinks()
+{
+    std::sort(m_children.begin() + (ptrdiff_t)m_sortedChildren, m_children.end());
+    std::inplace_merge(m_children.begin(), m_children.begin() + (ptrdiff_t)m_sortedChildren, m_children.end());
+    m_sortedChildren = m_children.size();
+}
+
+std::pair<size_t, size_t> CGedcomImporter::ChildLinksOf(LONG child) const
+{
+    const auto begin = m_children.begin(), end = begin + (ptrdiff_t)m_sortedChildren;
+    const auto first = std::lower_bound(begin, end, std::make_pair(child, (LONG)LONG_MIN));
+    const auto last = std::lower_bound(first, end, std::make_pair(child + 1, (LONG)LONG_MIN));
+    return {(size_t)(first - begin), (size_t)(last - begin)};
+}
+
+void CGedcomImporter::OrderParentFamilies(const std::vector<Famc>& famc, LONG rin, size_t links)
 {
     // The links were made in the order of the family records; a person with
     // two parent families or more gets them in the order of the person's
     // own FAMC lines, the one marked primary first (the family file's
     // primary parents are its first).
-    const LONG rin = e.record;
     bool own = false;
-    for (const Famc& f : e.famc) own = own || f.own;
-    auto it = m_children.lower_bound({rin, 0});
-    if (!own || it == m_children.end() || it->first != rin || ++it == m_children.end() || it->first != rin) return;
+    for (const Famc& f : famc) own = own || f.own;
+    if (!own || links < 2) return;
     std::vector<int32_t> have, order;
     K5_GetRelationList(have, kRelParents, 0, rin, 0);
     auto add = [&](LONG m) {
         if (std::find(have.begin(), have.end(), m) != have.end() && std::find(order.begin(), order.end(), m) == order.end())
             order.push_back((int32_t)m);
     };
-    for (auto f = e.famc.rbegin(); f != e.famc.rend(); ++f)
+    for (auto f = famc.rbegin(); f != famc.rend(); ++f)
         if (f->own && f->primary) {
             add(f->marriage);
             break;
         }
-    for (const Famc& f : e.famc)
+    for (const Famc& f : famc)
         if (f.own) add(f.marriage);
     for (int32_t m : have) add(m);
     if (order.size() == have.size() && order != have)
@@ -945,16 +1018,30 @@ void CGedcomImporter::OrderParentFamilies(const Entry& e)
 
 void CGedcomImporter::CheckAncestryLoops()
 {
-    // Parents of each child from the links made: child -> parents.
-    std::unordered_map<LONG, std::vector<LONG>> parents;
+    // The parents of a child from the links made (sorted by child, then
+    // family): the husband and the wife of each of its families.
+    auto parentsOf = [this](LONG child, std::vector<LONG>& out) {
+        out.clear();
+        const std::pair<size_t, size_t> links = ChildLinksOf(child);
+        for (size_t i = links.first; i < links.second; ++i) {
+            const LONG m = m_children[i].second;
+            if (m <= 0 || (size_t)m >= m_spouses.size()) continue;
+            for (LONG p : {m_spouses[(size_t)m].first, m_spouses[(size_t)m].second})
+                if (p > 0) out.push_back(p);
+        }
+    };
+    // The children that have a parent: the walks start from each in the
+    // order of this hash set.
+    std::unordered_set<LONG> children;
     for (const auto& link : m_children) {
-        auto it = m_spouses.find(link.second);
-        if (it == m_spouses.end()) continue;
-        for (LONG p : {it->second.first, it->second.second})
-            if (p > 0) parents[link.first].push_back(p);
+        const LONG m = link.second;
+        if (m <= 0 || (size_t)m >= m_spouses.size()) continue;
+        for (LONG p : {m_spouses[(size_t)m].first, m_spouses[(size_t)m].second})
+            if (p > 0) children.insert(link.first);
     }
-    // The identifiers of the people, gathered when the first loop is found.
-    std::unordered_map<LONG, std::wstring> names;
+    // The identifiers of the people (place + 1 by record number), gathered
+    // when the first loop is found.
+    std::vector<uint32_t> names;
     bool named = false;
     // Depth-first over the parents, without recursion: 1 on the path, 2 done.
     // One byte a record number, as the people are numbered from 1 up.
@@ -964,29 +1051,33 @@ void CGedcomImporter::CheckAncestryLoops()
         if (at >= states.size()) states.resize(at + 1, 0);
         return states[at];
     };
-    for (const auto& start : parents) {
-        if (state(start.first)) continue;
-        std::vector<std::pair<LONG, size_t>> path{{start.first, 0}};
-        state(start.first) = 1;
+    std::vector<LONG> ps;
+    for (const LONG start : children) {
+        if (state(start)) continue;
+        std::vector<std::pair<LONG, size_t>> path{{start, 0}};
+        state(start) = 1;
         while (!path.empty()) {
             const LONG rin = path.back().first;
-            const std::vector<LONG>* ps = nullptr;
-            auto it = parents.find(rin);
-            if (it != parents.end()) ps = &it->second;
-            if (!ps || path.back().second >= ps->size()) {
+            parentsOf(rin, ps);
+            if (path.back().second >= ps.size()) {
                 state(rin) = 2;
                 path.pop_back();
                 continue;
             }
-            const LONG p = (*ps)[path.back().second++];
+            const LONG p = ps[path.back().second++];
             char& s = state(p);
             if (s == 1) {
                 if (!named) {
-                    for (const Entry& e : m_entries)
-                        if (e.kind == kKindIndividual && e.record > 0) names.emplace(e.record, XrefOf(e));
+                    for (const Entry& e : m_entries) {
+                        if (e.Kind() != kKindIndividual || e.record <= 0) continue;
+                        if ((size_t)e.record >= names.size()) names.resize((size_t)e.record + 1, 0);
+                        if (!names[(size_t)e.record]) names[(size_t)e.record] = e.xref + 1;
+                    }
                     named = true;
                 }
-                m_log.Warning(nullptr, IDS_GEDIMP_OWN_ANCESTOR, {names.count(p) ? names[p] : std::to_wstring(p)});
+                const bool known = p > 0 && (size_t)p < names.size() && names[(size_t)p];
+                m_log.Warning(nullptr, IDS_GEDIMP_OWN_ANCESTOR,
+                              {known ? m_xrefs.Key(names[(size_t)p] - 1) : std::to_wstring(p)});
             } else if (s == 0) {
                 s = 1;
                 path.push_back({p, 0});
@@ -1022,8 +1113,9 @@ void CGedcomImporter::ResolveNotes()
     std::set<std::wstring> named;
     for (const DeferredNote& d : m_deferred) named.insert(d.note);
     for (const Entry& e : m_entries) {
-        if (e.kind == kKindNote && e.defined && !named.count(XrefOf(e)))
-            m_log.Error(&e.locus, IDS_GEDIMP_NOTE_UNCITED, {XrefOf(e)});
+        if (e.Kind() != kKindNote || !e.defined || named.count(XrefOf(e))) continue;
+        const ImportLocus at = e.Locus();
+        m_log.Error(&at, IDS_GEDIMP_NOTE_UNCITED, {XrefOf(e)});
     }
     // The note texts each record gets, in the order of its pointers: each
     // record is read and written once, however many pointers it has.
@@ -1035,14 +1127,15 @@ void CGedcomImporter::ResolveNotes()
                         {d.note});
             continue;
         }
-        if (e->Less().note.empty() || d.record <= 0) continue;
+        const std::wstring& note = Less(*e).note;
+        if (note.empty() || d.record <= 0) continue;
         if (d.letter == '2') {
             // A repository keeps no notes: the note is listed whole.
             m_log.Unread(&d.locus, IDS_GEDIMP_REPO_NOTE, {},
-                         {L"NOTE @" + d.note + L"@", L"0 @" + d.note + L"@ NOTE " + e->Less().note});
+                         {L"NOTE @" + d.note + L"@", L"0 @" + d.note + L"@ NOTE " + note});
             continue;
         }
-        texts[{d.letter, d.record}].push_back(&e->Less().note);
+        texts[{d.letter, d.record}].push_back(&note);
     }
     for (const auto& t : texts) {
         const LONG record = t.first.second;

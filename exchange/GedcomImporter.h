@@ -189,38 +189,71 @@ private:
         std::shared_ptr<COrdinance> ordinance;
         std::vector<Node> citations;
     };
+    // One identifier's record of one kind. A million people make a million
+    // entries, so an entry holds fixed fields only (40 bytes): its
+    // identifier's text stays in m_xrefs, its family lists are chains
+    // through m_famc and m_fams, and what few entries have is in m_rare.
     struct Entry {
-        RecordKind kind = kKindNone;  // individual, marriage, note, source, repository
-        uint32_t xrefAt = 0;      // its identifier as written (without '@'):
-        uint32_t xrefLength = 0;  //   m_xrefChars[xrefAt, xrefAt + xrefLength)
         LONG record = 0;
+        uint32_t xref = 0;        // its identifier's place in m_xrefs (XrefOf)
+        uint32_t famc = 0;        // individual: its last parent family in m_famc + 1, 0 none
+        uint32_t fams = 0;        // individual: its last FAMS family in m_fams + 1, 0 none
+        uint32_t rare = 0;        // its Rare in m_rare + 1, 0 none
+        int32_t locusVolume = -1; // definition or first reference (Locus)
+        int32_t locusLine = 0;
+        int32_t locusRecord = -1;
+        char locusKind = 0;
+        uint8_t kindCode = 0;     // RecordKind: individual, marriage, note, source, repository
         bool defined = false;
         bool reserved = false;    // its definition was seen ahead (ReserveRecords)
         bool named = false;       // a reference reached it
         char role = 0;            // individual: 'M' HUSB, 'F' WIFE
         char sex = 0;             // individual: the SEX letter read, 0 none
-        ImportLocus locus;        // definition or first reference
-        std::vector<Famc> famc;   // individual
-        std::vector<LONG> fams;   // individual, in file order
-        // What few entries have: a note record's text; an individual's
-        // sealings to parents, stored in their family links by the link
-        // pass. Made at its first use.
-        struct Rare {
-            std::wstring note;
-            std::vector<Sealing> sealings;
-        };
-        std::unique_ptr<Rare> rare;
-        Rare& More()
+        RecordKind Kind() const { return (RecordKind)kindCode; }
+        ImportLocus Locus() const
         {
-            if (!rare) rare = std::make_unique<Rare>();
-            return *rare;
+            ImportLocus at;
+            at.volume = locusVolume;
+            at.line = locusLine;
+            at.kind = locusKind;
+            at.record = locusRecord;
+            return at;
         }
-        const Rare& Less() const
+        void SetLocus(const ImportLocus& at)
         {
-            static const Rare none;
-            return rare ? *rare : none;
+            locusVolume = at.volume;
+            locusLine = (int32_t)at.line;
+            locusKind = at.kind;
+            locusRecord = (int32_t)at.record;
         }
     };
+    static_assert(sizeof(Entry) == 40, "an entry stays small: a million of them are held");
+    // What few entries have: a note record's text; an individual's
+    // sealings to parents, stored in their family links by the link pass.
+    struct Rare {
+        std::wstring note;
+        std::vector<Sealing> sealings;
+    };
+    // An entry's Rare, made at its first use; stays where it is.
+    Rare& More(Entry& e);
+    // An entry's Rare, an empty one when it has none.
+    const Rare& Less(const Entry& e) const;
+    // A link of a chain of family lists: the family, and the link before
+    // it of the same entry + 1 (0: the first).
+    struct FamcLink {
+        Famc famc;
+        uint32_t before;
+    };
+    struct FamsLink {
+        LONG marriage;
+        uint32_t before;
+    };
+    // Appends a parent family or a FAMS family to an entry's list.
+    void AddFamc(Entry& e, const Famc& f);
+    void AddFams(Entry& e, LONG marriage);
+    // An entry's parent families and FAMS families in the order added.
+    void FamcOf(const Entry& e, std::vector<Famc>& out) const;
+    void FamsOf(const Entry& e, std::vector<LONG>& out) const;
     struct DeferredNote {
         char letter;              // 'I', 'M', '3' source, '2' repository, '1' citation
         LONG record;
@@ -261,8 +294,9 @@ private:
     // relationships to father and mother.
     void OneRelationship(const Node& n, const std::wstring& child, char father, char mother);
     // The person's parent families in the order of the person's own FAMC
-    // lines, the primary ones first (link pass).
-    void OrderParentFamilies(const Entry& e);
+    // lines, the primary ones first (link pass); famc: the person's list,
+    // links: how many families the person is a child of.
+    void OrderParentFamilies(const std::vector<Famc>& famc, LONG rin, size_t links);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
 
     // ---- identifiers ----
@@ -402,18 +436,23 @@ private:
     // repository, note): the entry's place + 1, 0 none. One look-up of the
     // identifier answers for every kind.
     std::deque<Entry> m_entries;
-    // The entries' identifiers one after another (one copy for all).
-    std::vector<wchar_t> m_xrefChars;
-    std::wstring XrefOf(const Entry& e) const
-    {
-        return std::wstring(m_xrefChars.data() + e.xrefAt, e.xrefLength);
-    }
+    std::deque<Rare> m_rare;
+    std::vector<FamcLink> m_famc;
+    std::vector<FamsLink> m_fams;
+    std::wstring XrefOf(const Entry& e) const { return m_xrefs.Key(e.xref); }
     CGedcomXrefTable m_xrefs;
     std::set<LONG> m_undefinedFamilies;                      // families named but never defined
     std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before
     std::unordered_map<LONG, std::wstring> m_noteTags;            // event type -> EventNoteTag
-    std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
-    std::unordered_map<LONG, std::pair<LONG, LONG>> m_spouses;   // marriage -> husband, wife linked
+    // (child, marriage) linked: appended while the records are read, sorted
+    // once they are (SortChildLinks), then found by binary search.
+    std::vector<std::pair<LONG, LONG>> m_children;
+    void SortChildLinks();
+    size_t m_sortedChildren = 0;   // the sorted start of m_children
+    // The links of a child in the sorted m_children: [first, last).
+    std::pair<size_t, size_t> ChildLinksOf(LONG child) const;
+    // Husband and wife linked, by marriage record number (0 none).
+    std::vector<std::pair<LONG, LONG>> m_spouses;
     std::vector<DeferredNote> m_deferred;
     bool m_bSubmitterRead = false;                           // a SUBM record was read
     std::map<std::wstring, int> m_citationRins;              // a citation's _RIN -> citations read with it

@@ -2,6 +2,7 @@
 // The identifier table of an import (GedcomXrefTable.h).
 #include "exchange/GedcomXrefTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint64_t CGedcomXrefTable::Hash(const wchar_t* key, size_t length)
@@ -22,7 +23,7 @@ size_t CGedcomXrefTable::Probe(const wchar_t* key, size_t length, uint64_t hash)
         if (c.id == kFree) return i;   // ends every probe: keeps (2)
         if (c.hash != (uint32_t)hash) continue;
         const Id& id = m_ids[c.id];
-        if (id.keyLength == length && std::memcmp(m_keys.data() + id.keyAt, key, length * sizeof(wchar_t)) == 0)
+        if (id.keyLength == length && std::memcmp(KeyOf(id), key, length * sizeof(wchar_t)) == 0)
             return i;
     }
 }
@@ -34,19 +35,24 @@ const CGedcomXrefTable::Slots* CGedcomXrefTable::Find(const std::wstring& key) c
     return c.id == kFree ? nullptr : &m_ids[c.id].slots;
 }
 
-CGedcomXrefTable::Slots& CGedcomXrefTable::Get(const std::wstring& key)
+CGedcomXrefTable::Slots& CGedcomXrefTable::Get(const std::wstring& key, uint32_t* id)
 {
     if ((m_ids.size() + 1) * 2 > m_cells.size()) Grow();
     const uint64_t hash = Hash(key.data(), key.size());
     Cell& c = m_cells[Probe(key.data(), key.size(), hash)];
+    if (id) *id = c.id != kFree ? c.id : (uint32_t)m_ids.size();
     if (c.id != kFree) return m_ids[c.id].slots;
     c.hash = (uint32_t)hash;
     c.id = (uint32_t)m_ids.size();
-    Id id;
-    id.keyAt = (uint32_t)m_keys.size();
-    id.keyLength = (uint32_t)key.size();
-    m_keys.insert(m_keys.end(), key.begin(), key.end());
-    m_ids.push_back(id);
+    Id fresh;
+    fresh.keyLength = (uint32_t)key.size();
+    if (key.size() <= kInline) {
+        std::copy(key.begin(), key.end(), fresh.chars);
+    } else {
+        fresh.keyAt = (uint32_t)m_keys.size();
+        m_keys.insert(m_keys.end(), key.begin(), key.end());
+    }
+    m_ids.push_back(fresh);
     return m_ids.back().slots;
 }
 
@@ -63,7 +69,7 @@ void CGedcomXrefTable::Grow()
         if (c.id == kFree) continue;
         // The hash is made again for its high bits (the cell keeps the low).
         const Id& id = m_ids[c.id];
-        const uint64_t hash = Hash(m_keys.data() + id.keyAt, id.keyLength);
+        const uint64_t hash = Hash(KeyOf(id), id.keyLength);
         size_t i = (size_t)(hash >> m_shift);
         while (m_cells[i].id != kFree) i = (i + 1) & mask;
         m_cells[i] = c;

@@ -598,12 +598,43 @@ namespace {
 // pair by pair, and the judge still makes every test. False when the file
 // cannot be read.
 // What a walk over the whole file does with each first person as soon as
-// it is judged: Wanted (given the record numbers of the later members that
-// would be judged) false leaves the person without candidates, judged or
-// not; Done hands out the person's accepted members, false stops the walk.
+// it is judged: a person is judged only when Settled (when given) is false
+// for it or for one of the later members that would be judged, else it
+// goes without candidates; Done hands out the person's accepted members,
+// false stops the walk.
 struct MemberSink {
-    std::function<bool(size_t i, const std::vector<size_t>& candidates)> wanted;
+    std::function<bool(size_t i)> settled;
     std::function<bool(size_t i)> done;
+};
+
+// Positions of one ordered list of run members that may still hold a
+// member worth judging: a position is passed over for good once its member
+// lies at or before the member being judged (they go in position order) or
+// is settled (settled stays settled). Passed-over stretches are jumped in
+// one step, so asking every member of a long run costs about as much as
+// the run is long, not its square.
+class OpenPositions {
+public:
+    explicit OpenPositions(size_t n) : m_next(n + 1)
+    {
+        for (size_t p = 0; p <= n; ++p) m_next[p] = p;
+    }
+    // The first open position at or after p; the list's size when none.
+    size_t From(size_t p)
+    {
+        size_t root = p;
+        while (m_next[root] != root) root = m_next[root];
+        while (m_next[p] != root) {   // shorten the path for the next asker
+            const size_t next = m_next[p];
+            m_next[p] = root;
+            p = next;
+        }
+        return root;
+    }
+    void Close(size_t p) { m_next[p] = p + 1; }
+
+private:
+    std::vector<size_t> m_next;   // p itself when open, else a later position to look at
 };
 
 bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& judge, RunProposals& out,
@@ -632,20 +663,36 @@ bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& ju
         char letter;
         std::vector<size_t> all, undated;
         std::vector<std::pair<int, size_t>> dated;  // (year, member) in order
+        std::vector<OpenPositions> open;            // of all, undated and dated, for a settled test
     };
     std::vector<Sex> sexes;
     for (size_t i = 0; i < facts.size(); ++i) {
         if (!facts[i].loaded) continue;
         auto it = std::find_if(sexes.begin(), sexes.end(), [&](const Sex& x) { return x.letter == facts[i].sex; });
-        if (it == sexes.end()) it = sexes.insert(sexes.end(), Sex{facts[i].sex, {}, {}, {}});
+        if (it == sexes.end()) it = sexes.insert(sexes.end(), Sex{facts[i].sex, {}, {}, {}, {}});
         it->all.push_back(i);
         if (facts[i].hasDate)
             it->dated.push_back({facts[i].year, i});
         else
             it->undated.push_back(i);
     }
-    for (Sex& x : sexes) std::sort(x.dated.begin(), x.dated.end());
+    const bool settling = sink && sink->settled;
+    for (Sex& x : sexes) {
+        std::sort(x.dated.begin(), x.dated.end());
+        if (settling) x.open = {OpenPositions(x.all.size()), OpenPositions(x.undated.size()), OpenPositions(x.dated.size())};
+    }
     const int64_t years = judge.YearWindow();
+    // Whether a member at positions [b, e) of a list (its member at p given
+    // by at(p)) lies after member i and is not settled; closes the positions
+    // it finds otherwise.
+    auto anyOpen = [&](OpenPositions& open, size_t b, size_t e, size_t i, const std::function<size_t(size_t)>& at) {
+        for (size_t p = open.From(b); p < e; p = open.From(p)) {
+            const size_t j = at(p);
+            if (j > i && !sink->settled(j)) return true;
+            open.Close(p);
+        }
+        return false;
+    };
     std::vector<size_t> candidates;
     auto judgeMember = [&](size_t i) {
         candidates.clear();
@@ -654,20 +701,43 @@ bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& ju
         auto sex = std::find_if(sexes.begin(), sexes.end(),
                                 [&](const Sex& x) { return first.loaded && x.letter == first.sex; });
         if (sex == sexes.end() || judge.Stops(first)) return;
-        auto later = [&](const std::vector<size_t>& members) {
-            for (auto j = std::upper_bound(members.begin(), members.end(), i); j != members.end(); ++j)
-                candidates.push_back(*j);
+        const bool byAll = years < 0 || (!first.hasDate && judge.UndatedAllowed());
+        size_t datedFrom = 0, datedTo = 0;   // the dated members within the years
+        if (!byAll && first.hasDate) {
+            datedFrom = (size_t)(std::lower_bound(sex->dated.begin(), sex->dated.end(),
+                                                  std::make_pair((int)std::max<int64_t>(first.year - years, INT_MIN), (size_t)0)) -
+                                 sex->dated.begin());
+            datedTo = (size_t)(std::upper_bound(sex->dated.begin(), sex->dated.end(),
+                                                std::make_pair((int)std::min<int64_t>(first.year + years, INT_MAX), SIZE_MAX)) -
+                               sex->dated.begin());
+        }
+        auto laterFrom = [&](const std::vector<size_t>& members) {
+            return (size_t)(std::upper_bound(members.begin(), members.end(), i) - members.begin());
         };
-        if (years < 0 || (!first.hasDate && judge.UndatedAllowed())) {
+        if (settling && sink->settled(i)) {
+            // Judged only when a later member that would be is not settled.
+            const auto member = [](const std::vector<size_t>& v) { return [&v](size_t p) { return v[p]; }; };
+            bool open = false;
+            if (byAll) {
+                open = anyOpen(sex->open[0], laterFrom(sex->all), sex->all.size(), i, member(sex->all));
+            } else if (first.hasDate) {
+                open = anyOpen(sex->open[2], datedFrom, datedTo, i, [&](size_t p) { return sex->dated[p].second; }) ||
+                       (judge.UndatedAllowed() &&
+                        anyOpen(sex->open[1], laterFrom(sex->undated), sex->undated.size(), i, member(sex->undated)));
+            }
+            if (!open) return;
+        }
+        auto later = [&](const std::vector<size_t>& members) {
+            for (size_t p = laterFrom(members); p < members.size(); ++p) candidates.push_back(members[p]);
+        };
+        if (byAll) {
             later(sex->all);
         } else if (first.hasDate) {
-            const auto from = std::lower_bound(sex->dated.begin(), sex->dated.end(),
-                                               std::make_pair((int)std::max<int64_t>(first.year - years, INT_MIN), (size_t)0));
-            for (auto j = from; j != sex->dated.end() && j->first <= first.year + years; ++j)
-                if (j->second > i) candidates.push_back(j->second);
+            for (size_t p = datedFrom; p < datedTo; ++p)
+                if (sex->dated[p].second > i) candidates.push_back(sex->dated[p].second);
             if (judge.UndatedAllowed()) later(sex->undated);
         }
-        if (candidates.empty() || (sink && !sink->wanted(i, candidates))) return;
+        if (candidates.empty()) return;
         std::sort(candidates.begin(), candidates.end());
         for (size_t j : candidates) {
             const int verdict = judge.Verdict(first, facts[j]);
@@ -691,18 +761,13 @@ bool JudgeRun(CDuplicateScan& scan, int32_t p, int matchType, CandidateJudge& ju
 } // namespace
 
 bool CDuplicateScan::WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group,
-                                const WantedTest& wanted)
+                                const SettledTest& settled)
 {
     if (m_path.empty() || !MatchRecordSize(matchType)) return true;
     RunProposals run;
     std::vector<int32_t> accepted;
     MemberSink sink;
-    sink.wanted = [&](size_t i, const std::vector<size_t>& candidates) {
-        if (!wanted) return true;
-        accepted.clear();
-        for (size_t j : candidates) accepted.push_back(run.rins[j]);
-        return wanted(run.rins[i], accepted);
-    };
+    if (settled) sink.settled = [&](size_t i) { return settled(run.rins[i]); };
     sink.done = [&](size_t i) {
         accepted.clear();
         for (size_t j : run.accepted[i]) accepted.push_back(run.rins[j]);

@@ -137,17 +137,19 @@ public:
     // and those of the candidates ComparePair accepts after it in its run,
     // in position order; false stops the walk.
     using GroupSink = std::function<bool(int32_t first, const std::vector<int32_t>& accepted)>;
-    // Asked before a first person's candidates are judged, with the record
-    // numbers of the later members that would be: false when no verdict
-    // could matter to the walker; the person then goes out with none.
-    using WantedTest = std::function<bool(int32_t first, const std::vector<int32_t>& candidates)>;
+    // Whether the walker is done with a record number: a first person is
+    // judged only when it or one of the later members that would be judged
+    // is not; otherwise no verdict could matter and the person goes out
+    // with none. A record number once settled must stay settled for the
+    // rest of the walk (the walk stops asking about it).
+    using SettledTest = std::function<bool(int32_t rin)>;
     // Walks the work file forwards once, run by run, each member read once:
     // for every live member but a run's last, in position order, hands out
     // what ComparePair (forwards, from the member's position) would accept
     // one call after the other. False when `group` stopped the walk.
-    // Without `wanted` every first person is judged.
+    // Without `settled` every first person is judged.
     bool WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group,
-                    const WantedTest& wanted = WantedTest());
+                    const SettledTest& settled = SettledTest());
     // Forwards from the pair shown at positions left and right (-1: none;
     // right, when given, lies after left): the next pair that FindNextPair
     // and ComparePair, called pair by pair, would propose, in their order.

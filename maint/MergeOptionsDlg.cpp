@@ -27,9 +27,10 @@ void MoveUp(HWND dlg, UINT id, int by)
 
 } // namespace
 
-MatchCriteria CriteriaFromOptions()
+MatchCriteria CriteriaFromOptions() { return CriteriaFromOptions(GetOptions()); }
+
+MatchCriteria CriteriaFromOptions(const COptions& o)
 {
-    const COptions& o = GetOptions();
     MatchCriteria c;
     c.dob = o.m_nMrgDOB;
     c.ids = o.m_nMrgIds;

@@ -15,6 +15,7 @@
 
 #include "ui/KyvDialog.h"
 
+class COptions;
 struct MatchCriteria;
 struct MergeOptions;
 
@@ -51,6 +52,8 @@ protected:
 
 // The criteria and merge settings as the options record holds them now.
 MatchCriteria CriteriaFromOptions();
+// The criteria as the given options record holds them (a report run's copy).
+MatchCriteria CriteriaFromOptions(const COptions& options);
 MergeOptions MergeOptionsFromOptions();
 
 #endif

@@ -99,12 +99,12 @@ void CBookReport::ReadSettings()
     m_bSuppressRin = CReport::Settings().BkRptSuppressRIN;
     s.suppressRin = m_bSuppressRin;
     s.numberOption = NumberOption();
-    s.capSurname = GetOptions().m_nCapSurname;
+    s.capSurname = CReport::Settings().Options.m_nCapSurname;
 }
 
 int CBookReport::NumberOption() const
 {
-    return m_bSuppressRin ? 0 : GetOptions().m_nAppendVal;
+    return m_bSuppressRin ? 0 : CReport::Settings().Options.m_nAppendVal;
 }
 
 int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
@@ -152,7 +152,8 @@ void CBookReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_fontHeading.Reset(MakeFont(190, FW_BOLD, false, FF_SWISS, face.c_str()));
     m_fontBody.Reset(MakeFont(150, FW_NORMAL, false, FF_ROMAN, face.c_str()));
     m_fontFooter.Reset(MakeFont(100, FW_NORMAL, false, FF_ROMAN, face.c_str()));
-    m_sets = std::make_unique<CBookFontSets>(face.c_str(), BookNotesFontDescription().c_str());
+    m_sets = std::make_unique<CBookFontSets>(face.c_str(),
+                                             BookNotesFontDescription(CReport::Settings().Options).c_str());
     m_pen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     LoadTextStyles();
     m_xLeft = m_xText = m_yTop = 0;

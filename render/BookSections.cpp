@@ -619,12 +619,28 @@ void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first
             if (row.rin != previousRin) {
                 CIndividual person;
                 if (K5_GetRecord(row.rin, kKindIndividual, &person, 0, kNavExact) == 1) {
-                    // The whole name and its years; a line wider than the
-                    // column is drawn smaller, never with the name cut.
+                    // The name and its years as every report fits a name:
+                    // whole, a little smaller, and only then cut with a
+                    // mark, the years kept. Where the name and its years
+                    // are too wide and the person's next row below has no
+                    // name of its own, the years go down to that row and
+                    // the name keeps the whole line.
                     const CString tag = FormatLifeYearTag(row.rin);
-                    const CString name = fitrule::WholeName(person, 0, true) + (tag.IsEmpty() ? L"" : L" ") + tag;
+                    const CString after = tag.IsEmpty() ? CString() : L" " + tag;
                     const int room = m_cxIndexName - GetStringExtent(pDC, row.number).cx - 100;
-                    nameEnd = x0 + fitrule::OutputWhole(*this, pDC, x0, y, name, room);
+                    IndexRow next;
+                    const bool tagBelow =
+                        !tag.IsEmpty() &&
+                        GetStringExtent(pDC, fitrule::WholeName(person, 0, true) + after).cx > room &&
+                        r + 1 < rows && GetIndexRow(e.record + c * rows + r + 1, next) && next.rin == row.rin;
+                    if (tagBelow) {
+                        nameEnd = x0 + fitrule::OutputName(*this, pDC, x0, y, person, 0, CString(), room, true);
+                        const CString number = row.number == next.number ? CString() : next.number;
+                        fitrule::OutputWhole(*this, pDC, x0 + 200, y + 2 * m_nLineStep, tag,
+                                             m_cxIndexName - GetStringExtent(pDC, number).cx - 300);
+                    } else {
+                        nameEnd = x0 + fitrule::OutputName(*this, pDC, x0, y, person, 0, after, room, true);
+                    }
                 }
             }
             if (row.number != previousNumber) {

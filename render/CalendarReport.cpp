@@ -427,7 +427,7 @@ void CCalendarReport::DrawIndividualEntry(CDC* pDC, const CalendarRecord& record
         age = (std::to_wstring(record.years) + L" ").c_str();
     const int ageWidth = age.IsEmpty() ? 0 : GetStringExtent(pDC, age).cx;
     const int nameWidth = std::max(0, width - ageWidth);
-    const int option = GetOptions().m_nAppendVal;
+    const int option = Settings().Options.m_nAppendVal;
     CString first = ind.GetFirstGivenName(), second = ind.GetSecondGivenName(), other = ind.GetOtherGivenNames();
     CString surname = ind.GetSurname(), suffix = ind.GetSuffix();
     bool rebuild = false;

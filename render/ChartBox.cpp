@@ -305,7 +305,7 @@ ChartBoxSettings ReadChartBoxSettings(const ReportSettingsSnapshot& run, bool de
         if (c.wcDescr && type.GetFlag(1))
             ++c.customDescriptions;
     }
-    c.showOrv = GetOptions().m_nShowOrvRpt;
+    c.showOrv = run.Options.m_nShowOrvRpt;
     return c;
 }
 
@@ -394,7 +394,7 @@ ChartBoxLayout LayoutChartBoxes(const ReportSettingsSnapshot& run, CDC* pDC, boo
     ChartBoxSettings s = ReadChartBoxSettings(run, descendancy);
     if (gensPg > 0)
         s.gensPg = gensPg;
-    const COptions& o = GetOptions();
+    const COptions& o = run.Options;
     const int fonts[4] = {descendancy ? kFontDescMain : kFontAncMain, descendancy ? kFontDescGen : kFontAncGen,
                           descendancy ? kFontDescPrim : kFontAncPrim, descendancy ? kFontDescOther : kFontAncOther};
     int points[4];

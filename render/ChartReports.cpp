@@ -29,7 +29,6 @@
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
 #include "ui/Profile.h"
-#include "ui/ProfileSettings.h"
 
 #include <algorithm>
 #include <set>
@@ -123,7 +122,7 @@ std::wstring CChartReport::TextSetting(const wchar_t* key) const
 
 int CChartReport::NumberOption() const
 {
-    return Setting(L"SuppressRIN") ? 0 : GetOptions().m_nAppendVal;
+    return Setting(L"SuppressRIN") ? 0 : Settings().Options.m_nAppendVal;
 }
 
 void CChartReport::ReadForm()
@@ -139,7 +138,7 @@ int CChartReport::FontPoints(int font) const
         return m_lowRes ? 10 * 72 / 100 : 105 * 72 / 1000;   // the fixed heading font
     CString face;
     int points = 10;
-    ParseFontDescription(GetOptions().m_fonts[key], face, &points);
+    ParseFontDescription(Settings().Options.m_fonts[key], face, &points);
     return std::max(1, points);   // keeps (4)
 }
 
@@ -174,7 +173,7 @@ int CChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, int)
     m_lowRes = GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 1) ? 1 : 0;
     const int U = m_lowRes ? 100 : 1000;
     const int P = area.height - (m_wall ? K(10) : 0);
-    const int shading = GetOptions().m_nShading;
+    const int shading = Settings().Options.m_nShading;
     const int title = FontPoints(0), gen = FontPoints(1), other = FontPoints(3);
     int first = 0, later = 0;
     m_box = ChartBoxLayout();
@@ -430,7 +429,7 @@ void CChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
         m_page.right -= K(10);
         m_page.bottom += K(10);
     }
-    const COptions& o = GetOptions();
+    const COptions& o = Settings().Options;
     auto fontOf = [this](int slot) { return ChartFont(slot); };
     const wchar_t* face = o.m_strPrimaryFace.IsEmpty() ? o.m_strAltFaceSans.GetString() : o.m_strPrimaryFace.GetString();
     m_fTitle.Reset(fontOf(0));
@@ -455,7 +454,7 @@ HFONT CChartReport::ChartFont(int slot) const
     CString face;
     int points = 10, weight = 400;
     BYTE italic = 0;
-    ParseFontDescription(GetOptions().m_fonts[key], face, &points, &weight, &italic);
+    ParseFontDescription(Settings().Options.m_fonts[key], face, &points, &weight, &italic);
     const int percent = slot == 2 && m_wall ? m_namePercent : 100;
     return MakeFont(std::max(1, points) * (m_lowRes ? 100 : 1000) / 72 * percent / 100, weight, italic != 0, face);
 }
@@ -604,7 +603,7 @@ void CChartReport::Line(CDC* pDC, int x1, int y1, int x2, int y2)
 
 void CChartReport::Bar(CDC* pDC, int left, int right, int top, int bottom)
 {
-    if (!m_shading || (m_bPreview && GetHideShade()))
+    if (!m_shading || (m_bPreview && Settings().HideShade))
         return;
     FillRect(pDC, RECT{left, top, right, bottom}, m_shadeBrush.Get());
 }
@@ -885,7 +884,7 @@ int CChartReport::StandardIndent(CDC* pDC, int deepest, int deepestRepeat, const
     ::SelectObject(pDC->m_hDC, m_fOther.Get());
     const int dateType = Setting(L"DateType", 1);
     CString sample = extraSample + Str(IDS_RPT_SAMPLE_NAME) + L" (Mr.)";
-    const int appendVal = GetOptions().m_nAppendVal;
+    const int appendVal = Settings().Options.m_nAppendVal;
     if (appendVal && !Setting(L"SuppressRIN"))
         sample += appendVal == 1 ? L"-520" : L"-AE512I";
     if (dateType != 0) {

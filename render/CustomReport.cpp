@@ -17,7 +17,6 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
-#include "ui/ProfileSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -352,9 +351,6 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         AddRtfPageHeader(pDC, pInfo, true);
         y -= Hh;
         DrawHeadingRules(pDC, L, R, y - 30);
-        if (!pInfo->m_bPreview)
-            DrawTextWithFont(pDC, L, F - 70);   // the small note at the page's foot
-
         // The footer before the rows (an RTF file wants it there).
         DrawFooter(pDC, pInfo, L, R, F, page);
 

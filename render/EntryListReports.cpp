@@ -17,7 +17,6 @@
 #include "text/StringTokenizer.h"
 #include "text/TextHelpers.h"
 #include "text/Unicode.h"
-#include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 
 #include <algorithm>
@@ -36,22 +35,30 @@ namespace {
 using reportfonts::Str;
 
 const int kNameChars = 100;   // names are cut to this many characters first
+// A width no name reaches: the lists' names are whole, and wrap in their
+// column (a name is never shortened while its line can wrap).
+const int kWholeWidth = 1 << 30;
+// Room a planned column keeps beyond its text, so that a context that
+// rounds its widths a little otherwise wraps no text the plan held: 0.02
+// inch, and a 32nd of the text for a word processor, which sets the RTF
+// file's lines in its own measures, a little wider than the printer's.
+int PlanWidth(int text) { return text > 0 ? text + text / 32 + 20 : 0; }
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-// The individual's name as the lists show it, fitted to a width on the context.
-CString ListDisplayName(const CIndividual& person, int width, CDC* pDC)
+// The individual's whole name as the lists show it, with the run's number
+// option (0..3).
+CString ListDisplayName(const CIndividual& person, int numberOption)
 {
-    const CDcTextWidth measure(pDC ? pDC->m_hDC : nullptr);
-    return person.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, width, measure.Get());
+    return person.FormatDisplayName(numberOption, kNameChars, kWholeWidth, nullptr);
 }
 
-// "SURNAME, Given" fitted by the measure, with "-RIN" when the program
-// shows record numbers.
-CString SurnameFirstName(const CIndividual& person, int width, const ITextWidth* measure)
+// "SURNAME, Given" whole, with "-RIN" when the run's number option shows
+// record numbers.
+CString SurnameFirstName(const CIndividual& person, int numberOption)
 {
-    CString name = person.FormatNameSurnameFirst(kNameChars, width, measure);
-    if (GetOptions().m_nAppendVal) {
+    CString name = person.FormatNameSurnameFirst(kNameChars, kWholeWidth, nullptr);
+    if (numberOption) {
         CString number;
         number.Format(L"-%d", (int)person.GetRecordNumber());
         name += number;
@@ -247,13 +254,21 @@ int CPlaceNameObject::Compare(const CPersistentObject* other) const
         return c;
     if (const int c = CompareCollated(m_name, o->m_name, 0))
         return c;
-    CDate a, b;
-    a.Value().SetContext((int)m_nDateContext);
-    b.Value().SetContext((int)o->m_nDateContext);
-    a.SetText(m_date);
-    b.SetText(o->m_date);
-    const int c = a.CompareOrder(b);
+    const int c = OrderDate().CompareOrder(o->OrderDate());
     return c < 0 ? -1 : c > 0 ? 1 : 0;   // keeps (5)
+}
+
+const CDate& CPlaceNameObject::OrderDate() const
+{
+    if (!m_order || m_orderContext != m_nDateContext || m_orderText != m_date) {
+        auto date = std::make_shared<CDate>();
+        date->Value().SetContext((int)m_nDateContext);
+        date->SetText(m_date);
+        m_order = std::move(date);
+        m_orderText = m_date;
+        m_orderContext = m_nDateContext;
+    }
+    return *m_order;
 }
 
 void CPlaceNameObject::WriteToFile(CFlatFile& file)
@@ -394,10 +409,15 @@ void CSourceObject::Rows(std::vector<EntryRow>& rows, bool) const
 // ---- The entry list base ---------------------------------------------------------------------
 
 CEntryListReport::CEntryListReport(UINT titleId, bool sorted, std::vector<std::vector<EntryColumn>> layouts)
-    : CListReport(titleId), m_captionId(titleId), m_bSorted(sorted), m_layoutColumns(std::move(layouts)),
+    : CListReport(titleId, true), m_captionId(titleId), m_bSorted(sorted), m_layoutColumns(std::move(layouts)),
       m_paged(std::make_unique<CPagedObjectList>(1000))
 {
+    for (size_t l = 0; l < m_layoutColumns.size() && m_planLayout < 0; ++l)
+        if (m_layoutColumns[l].size() > 1)
+            m_planLayout = (int)l;
 }
+
+std::wstring CEntryListReport::RowFontDescription() const { return Settings().FontListBody; }
 
 CEntryListReport::~CEntryListReport() = default;
 
@@ -416,12 +436,82 @@ void CEntryListReport::FreeCollection()
     m_store.Clear();
     m_paged = std::make_unique<CPagedObjectList>(1000);
     m_pages.clear();
+    m_bPlanned = false;
 }
 
 void CEntryListReport::AddEntry(CKyvListReportObject* entry)
 {
+    HoldEntry(*entry);
     m_store.Add(entry);
     delete entry;
+}
+
+void CEntryListReport::AddSortedEntry(CKyvListReportObject* entry)
+{
+    HoldEntry(*entry);
+    m_paged->Add(entry);
+}
+
+void CEntryListReport::StartPlan()
+{
+    m_plan = CListColumnPlan();
+    m_bPlanned = false;
+    if (m_planLayout < 0)
+        return;
+    const std::vector<EntryColumn>& columns = m_layoutColumns[(size_t)m_planLayout];
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int right = columns[c].right > 0 ? columns[c].right : m_width + columns[c].right;
+        const int column = m_plan.Add(columns[c].left, right, columns[c].align, true);
+        if (columns[c].give == EntryColumn::kFirst)
+            m_plan.GiveWayFirst(column);
+    }
+}
+
+void CEntryListReport::HoldEntry(const CKyvListReportObject& entry)
+{
+    if (m_planLayout < 0 || !m_pMeasureDC)
+        return;
+    std::vector<EntryRow> rows;
+    entry.Rows(rows, false);
+    const HDC dc = m_pMeasureDC->m_hDC;
+    const HGDIOBJ before = ::GetCurrentObject(dc, OBJ_FONT);
+    for (const EntryRow& row : rows) {
+        if (row.layout != m_planLayout)
+            continue;
+        ::SelectObject(dc, FontOf(row.font));
+        const std::vector<EntryColumn>& columns = m_layoutColumns[(size_t)row.layout];
+        for (size_t c = 0; c < columns.size() && c < row.texts.size(); ++c) {
+            const std::wstring text = StripRtfEscape(row.texts[c]).GetString();
+            if (text.empty())
+                continue;
+            // Each line of the text whole, and the widest of its words.
+            int whole = 0, word = 0;
+            size_t start = 0;
+            while (start <= text.size()) {
+                size_t end = text.find_first_of(L"\r\n", start);
+                if (end == std::wstring::npos)
+                    end = text.size();
+                const std::wstring line = text.substr(start, end - start);
+                whole = std::max(whole, (int)MeasureText(m_pMeasureDC, row.font, line).cx);
+                if (columns[c].give != EntryColumn::kRest) {
+                    size_t w = 0;
+                    while (w < line.size()) {
+                        size_t b = w;
+                        while (b < line.size() && !UniIsBlank(line[b]))
+                            ++b;
+                        if (b > w)
+                            word = std::max(word, (int)MeasureText(m_pMeasureDC, row.font, line.substr(w, b - w)).cx);
+                        w = b + 1;
+                    }
+                }
+                start = end + 1;
+            }
+            m_plan.Hold((int)c, PlanWidth(whole));
+            if (word > 0)
+                m_plan.HoldAtLeast((int)c, PlanWidth(word));
+        }
+    }
+    ::SelectObject(dc, before);
 }
 
 bool CEntryListReport::KeepGoing(ICollectProgress* progress)
@@ -436,12 +526,18 @@ bool CEntryListReport::KeepGoing(ICollectProgress* progress)
 
 int CEntryListReport::ColumnLeft(int layout, int column, int L, int R) const
 {
+    if (m_bPlanned && layout == m_planLayout)
+        return L + m_plan.Left(column);
     return L + m_layoutColumns[(size_t)layout][(size_t)column].left;
 }
 
 int CEntryListReport::ColumnRight(int layout, int column, int L, int R) const
 {
     const int right = m_layoutColumns[(size_t)layout][(size_t)column].right;
+    // A column that ends at R (the last) keeps that edge; the others end
+    // where the plan puts them.
+    if (m_bPlanned && layout == m_planLayout && right > 0)
+        return L + m_plan.Right(column);
     return right > 0 ? L + right : R + right;
 }
 
@@ -461,6 +557,53 @@ CObject* CEntryListReport::NextEntry() { return m_bSorted ? m_paged->GetNext() :
 
 LONGLONG CEntryListReport::EntryPosition() { return m_bSorted ? m_paged->GetPosition() : m_store.GetPosition(); }
 
+bool CEntryListReport::MeasureCache::Find(const std::wstring& text, SIZE& size)
+{
+    const auto it = m_newer.find(text);
+    if (it != m_newer.end()) {
+        size = it->second;
+        return true;
+    }
+    const auto old = m_older.find(text);
+    if (old == m_older.end())
+        return false;
+    size = old->second;
+    m_older.erase(old);
+    Add(text, size);
+    return true;
+}
+
+void CEntryListReport::MeasureCache::Clear()
+{
+    // Fresh tables: clearing keeps a table's buckets, and a page's few
+    // texts would pay for sweeping a whole collection's.
+    m_newer = std::unordered_map<std::wstring, SIZE>();
+    m_older = std::unordered_map<std::wstring, SIZE>();
+}
+
+void CEntryListReport::MeasureCache::Add(const std::wstring& text, SIZE size)
+{
+    if (m_newer.size() >= kHalf) {
+        m_older = std::move(m_newer);
+        m_newer = std::unordered_map<std::wstring, SIZE>();
+    }
+    m_newer.emplace(text, size);
+}
+
+SIZE CEntryListReport::MeasureText(CDC* pDC, int font, const std::wstring& text)
+{
+    // Texts measured once while the context and fonts stay (a collection,
+    // a page): places, labels and dates repeat.
+    MeasureCache& known = m_measured[font == 1 ? 1 : 0];
+    SIZE size;
+    if (known.Find(text, size))
+        return size;
+    const CSize s = GetStringExtent(pDC, CString(text.c_str()));
+    size = SIZE{std::abs((int)s.cx), std::abs((int)s.cy)};
+    known.Add(text, size);
+    return size;
+}
+
 std::vector<CEntryListReport::EntryLine> CEntryListReport::LayOut(CDC* pDC, const CKyvListReportObject& entry,
                                                                   bool groupStarts, int L, int R, bool withTexts)
 {
@@ -469,20 +612,7 @@ std::vector<CEntryListReport::EntryLine> CEntryListReport::LayOut(CDC* pDC, cons
     std::vector<EntryLine> lines;
     const HDC dc = pDC->m_hDC;
     int font = 0;
-    // Texts measured once while the context and fonts stay (a collection,
-    // a page): places, labels and dates repeat.
-    const TextMeasure measure = [this, pDC, &font](const std::wstring& t) {
-        std::unordered_map<std::wstring, SIZE>& known = m_measured[font == 1 ? 1 : 0];
-        const auto it = known.find(t);
-        if (it != known.end())
-            return it->second;
-        if (known.size() > 100000)
-            known.clear();
-        const CSize s = GetStringExtent(pDC, CString(t.c_str()));
-        const SIZE size{std::abs((int)s.cx), std::abs((int)s.cy)};
-        known.emplace(t, size);
-        return size;
-    };
+    const TextMeasure measure = [this, pDC, &font](const std::wstring& t) { return MeasureText(pDC, font, t); };
     for (const EntryRow& row : rows) {
         if (row.layout < 0 || row.layout >= (int)m_layoutColumns.size())
             continue;
@@ -537,7 +667,10 @@ int CEntryListReport::Collect()
     ForgetMeasures();
     ForgetPageWidths();
     m_measureFonts[0].Reset(ListFont(Settings().FontListBody));
-    m_measureFonts[1].Reset(ListFont(Settings().FontListHead));
+    m_measureFonts[1].Reset(ListFont(HeadingFontSpec()));
+    // The rows fill what the frame in the run's fonts leaves.
+    m_rowsRoom = m_height - Frame(pDC).Total();
+    StartPlan();
     // The walk and the page starts run as one collection: its progress
     // shows the pages found, and Cancel stops either.
     class Walk : public ICollectWorker {
@@ -576,9 +709,14 @@ int CEntryListReport::Paginate(CDC* pDC, ICollectProgress* progress)
     if (m_bSorted && !m_paged->Sort(nullptr, 0, 0))
         return 0;
     // The rows' room between the rules under the title and the footer.
-    const int room = m_height - HeadingDepth() - 250;
+    const int room = m_rowsRoom;
     if (room <= 0)
         return 0;
+    // keeps (7): the planned columns serve every page.
+    if (m_planLayout >= 0) {
+        m_plan.Fit();
+        m_bPlanned = true;
+    }
     int used = 0;            // of the current page, 0.001 inch
     CString group;           // the group of the entry before
     LONGLONG position = -1;  // the entry's position in its file
@@ -693,12 +831,15 @@ void CEntryListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 
 // ---- The place list (kind 8) ------------------------------------------------------------------
 
-// Columns: the date right-aligned in the first 1.7 inches, the event from
-// 2.1 to 3.6 inches, the name from 3.7 inches to the right edge; the place
-// heading across the page.
+// Columns as designed: the date right-aligned in the first 1.7 inches, the
+// event from 2.1 to 3.6 inches, the name from 3.7 inches to the right edge;
+// planned over the list from their texts, keeps (7): where a line cannot
+// hold them, the date wraps first (its words kept), then the name. The
+// place heading across the page.
 CTabbedEntryListReport::CTabbedEntryListReport()
     : CEntryListReport(IDS_LIST_PLACES, true,
-                       {{{0, 1700, L'r'}, {2100, 3600, L'l'}, {3700, 0, L'l'}}, {{0, 0, L'l'}}})
+                       {{{0, 1700, L'r', EntryColumn::kFirst}, {2100, 3600, L'l'}, {3700, 0, L'l', EntryColumn::kRest}},
+                        {{0, 0, L'l'}}})
 {
 }
 
@@ -765,12 +906,8 @@ void CTabbedEntryListReport::AddUserEventEntries(const CString& name, LONG owner
 
 void CTabbedEntryListReport::AddIndividualEntries(CDC* pDC, CIndividual& person)
 {
-    const int width = ColumnRight(0, 2, 0, AreaWidth()) - ColumnLeft(0, 2, 0, AreaWidth());
-    // Names share their surnames and given names: each part measured once
-    // in the collection's font.
-    const HDC dc = pDC->m_hDC;
-    const ITextWidth* measure = PageWidths(dc, (HFONT)::GetCurrentObject(dc, OBJ_FONT));
-    const CString name = SurnameFirstName(person, width, measure);
+    const int numberOption = Settings().Options.m_nAppendVal;
+    const CString name = SurnameFirstName(person, numberOption);
     AddEventEntry(name, IDS_EVENT_BIRTH, person.GetBirth(), 0);
     AddEventEntry(name, IDS_EVENT_CHRISTENING, person.GetChristening(), 0);
     AddEventEntry(name, IDS_EVENT_DEATH, person.GetDeath(), 5);
@@ -795,9 +932,9 @@ void CTabbedEntryListReport::AddIndividualEntries(CDC* pDC, CIndividual& person)
             CIndividual s;
             CString one;
             if (spouse > 0 && spouse == person.GetRecordNumber())
-                one = SurnameFirstName(person, (int)(0.45 * width), measure);   // already read
+                one = SurnameFirstName(person, numberOption);   // already read
             else if (spouse > 0 && K5_GetRecord(spouse, kKindIndividual, &s, 0, kNavExact))
-                one = SurnameFirstName(s, (int)(0.45 * width), measure);
+                one = SurnameFirstName(s, numberOption);
             couple += one;
             if (spouse == marriage.m_nHusband)
                 couple += L"/";
@@ -819,7 +956,7 @@ bool CIndivNotesReport::CollectEntries(CDC* pDC, ICollectProgress* progress)
         CIndividual person;
         if (K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) &&
             (person.GetNoteLink() > 0 || K5_GetNoteChainHead(rin, kKindIndividual) > 0))
-            AddEntry(new CIndivNotesObject(ListDisplayName(person, AreaWidth(), pDC)));
+            AddEntry(new CIndivNotesObject(ListDisplayName(person, Settings().Options.m_nAppendVal)));
         if (!KeepGoing(progress))
             return false;
     }
@@ -875,9 +1012,8 @@ void CCitationListReport::AddIndividualCitations(CDC* pDC, LONG rin)
     CIndividual person;
     if (!K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact))
         return;
-    const int width = AreaWidth();
-    const CString name = ListDisplayName(person, width / 2, pDC);
-    const bool orv = GetOptions().m_nShowORV != 0;
+    const CString name = ListDisplayName(person, Settings().Options.m_nAppendVal);
+    const bool orv = Settings().Options.m_nShowORV != 0;
     const struct {
         UINT label;
         char code;
@@ -911,7 +1047,7 @@ void CCitationListReport::AddIndividualCitations(CDC* pDC, LONG rin)
             CIndividual s;
             CString one = Str(IDS_NO_SPOUSE);
             if (spouse > 0 && K5_GetRecord(spouse, kKindIndividual, &s, 0, kNavExact))
-                one = ListDisplayName(s, width / 4, pDC);
+                one = ListDisplayName(s, Settings().Options.m_nAppendVal);
             couple += one;
             if (spouse == marriage.m_nHusband)
                 couple += L"/";

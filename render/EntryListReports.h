@@ -6,9 +6,11 @@
 // then each citation numbered from 1).
 //
 // Each list is a CListReport: title, rules, footer and RTF rows as every
-// list of the tab has them. Its rows are line objects (CKyvListReportObject)
-// kept in a temp file in collection order, or, for the sorted lists, in a
-// paged list sorted in blocks merged through files; never all in memory.
+// list of the tab has them, the frame as deep as its fonts; the headings
+// of its rows (a place, a caption) follow the rows' font, the body font.
+// Its rows are line objects (CKyvListReportObject) kept in a temp file in
+// collection order, or, for the sorted lists, in a paged list sorted in
+// blocks merged through files; never all in memory.
 // An entry gives its rows (CKyvListReportObject::Rows): each row a font and
 // one text per column of one of the list's column layouts. A row's texts
 // wrap in their columns, so one row may print as several lines.
@@ -37,7 +39,13 @@
 //      place of blanks and commas is no place;
 //  (5) a marriage is listed once, however many of its spouses are walked;
 //      equal place-list entries compare equal (0) both ways;
-//  (6) citations carry consecutive numbers from 1 in collection order.
+//  (6) citations carry consecutive numbers from 1 in collection order;
+//  (7) a layout of several columns (the place list's date, event and name)
+//      is planned once over the whole list from the texts it holds, so its
+//      columns stand in the same places on every page: a column is given
+//      its widest text where the page holds it, and is never narrower than
+//      its widest word (the name's column: what the others leave); every
+//      text wraps at blanks, never shortened.
 // Units: 0.001 inch, y upward.
 // Calls: the list base (ListReports.h), the temp-file object store and the
 // paged object list of the record model, the collection protocol's host,
@@ -57,6 +65,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CDate;
 class CEntryListReport;
 class CIndividual;
 class CKyvEvent;
@@ -78,6 +87,13 @@ struct EntryRow {
 struct EntryColumn {
     int left = 0, right = 0;
     wchar_t align = L'l';      // 'l' or 'r'
+    // How a planned column gives way where the page cannot hold every
+    // column's text on one line, keeps (7).
+    enum Give {
+        kKeepWords,            // wraps at blanks, never narrower than its widest word
+        kFirst,                // the same, and gives its room up before the others
+        kRest,                 // wraps, and takes what the others leave
+    } give = kKeepWords;
 };
 
 // One piece of a wrapped text.
@@ -147,6 +163,15 @@ public:
     CString m_name, m_label, m_date;
     LONG m_nDateContext = 0;
     CString m_place;
+
+private:
+    // The date read from its text in its context, for ordering; read again
+    // only when the text or the context changed since (a sort compares one
+    // entry many times).
+    const CDate& OrderDate() const;
+    mutable std::shared_ptr<const CDate> m_order;
+    mutable CString m_orderText;
+    mutable LONG m_orderContext = 0;
 };
 
 class CRSourceObject : public CKyvListReportObject {
@@ -203,23 +228,26 @@ protected:
     // Draws a cell's text on the page (tests log it).
     virtual void DrawEntryCell(CDC* pDC, int key, wchar_t align, int left, int right, int y, const CString& text);
 
-    // The entries are stored as they come, or sorted.
+    // The entries are stored as they come, or sorted; each is held by the
+    // column plan, keeps (7).
     void AddEntry(CKyvListReportObject* entry);
-    void AddSortedEntry(CKyvListReportObject* entry) { m_paged->Add(entry); }
+    void AddSortedEntry(CKyvListReportObject* entry);
     // Services the progress now and then; false once the run is cancelled.
     bool KeepGoing(ICollectProgress* progress);
-    // A column's edges on an area from L to R.
+    // A column's edges on an area from L to R: as planned over the list,
+    // keeps (7), else as designed.
     int ColumnLeft(int layout, int column, int L, int R) const;
     int ColumnRight(int layout, int column, int L, int R) const;
-    // The printable width of the collection (0.001 inch).
-    int AreaWidth() const { return m_width; }
 
     int Collect() override;
     bool HasPage(int page) override { return page >= 1 && page <= PageCount(); }
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
     void FreeCollection() override;
+    // Room for the title and the rules: no column headings.
     int HeadingDepth() const override { return 400; }
+    int HeadingLines() const override { return 0; }
+    std::wstring RowFontDescription() const override;
 
 private:
     // One printed line of an entry: its row's font and layout, and the
@@ -241,11 +269,35 @@ private:
     // when there is none or the run was cancelled.
     int Paginate(CDC* pDC, ICollectProgress* progress);
     HFONT FontOf(int font) const;
+    // A text's size on the context in a font (0 body, 1 heading), the font
+    // selected; measured once while the context and fonts stay.
+    SIZE MeasureText(CDC* pDC, int font, const std::wstring& text);
+    // The planned layout's column designed edges from 0 to the area's width.
+    void StartPlan();
+    // The plan holds the entry's texts of the planned layout: each whole,
+    // and, in a column that wraps, its widest word as the least.
+    void HoldEntry(const CKyvListReportObject& entry);
     void ForgetMeasures()
     {
-        m_measured[0].clear();
-        m_measured[1].clear();
+        m_measured[0].Clear();
+        m_measured[1].Clear();
     }
+    // Sizes of texts measured on the context in use, in one font. Bounded
+    // without forgetting what keeps coming: when the newer half is full it
+    // becomes the older half and the older is dropped, and a text found in
+    // the older half moves back to the newer, so places, labels and dates
+    // stay measured while names seen once pass through.
+    class MeasureCache {
+    public:
+        // True and its size when the text was measured.
+        bool Find(const std::wstring& text, SIZE& size);
+        void Add(const std::wstring& text, SIZE size);
+        void Clear();
+
+    private:
+        static const size_t kHalf = 65536;   // texts in the newer half before it turns older
+        std::unordered_map<std::wstring, SIZE> m_newer, m_older;
+    };
 
     UINT m_captionId;                    // the title: the progress's caption
     bool m_bSorted;
@@ -254,11 +306,15 @@ private:
     std::unique_ptr<CPagedObjectList> m_paged;
     std::vector<PageStart> m_pages;
     int m_width = 0, m_height = 0;       // the printable area of the collection
+    int m_rowsRoom = 0;                  // the rows' depth a page, in the run's fonts
+    int m_planLayout = -1;               // the layout planned over the list, keeps (7); -1 none
+    CListColumnPlan m_plan;              // its columns from 0 to m_width
+    bool m_bPlanned = false;             // m_plan is fitted to the collected entries
     CDC* m_pMeasureDC = nullptr;         // the printer's context, while collecting
     scoped::Font m_measureFonts[2];      // body and heading, while collecting
     DWORD m_lastService = 0;             // tick of the last look at the progress
     // Sizes of texts in the body and the heading font on the context in use.
-    std::unordered_map<std::wstring, SIZE> m_measured[2];
+    MeasureCache m_measured[2];
 };
 
 // List kind 8: the place list.

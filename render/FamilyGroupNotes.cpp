@@ -150,7 +150,7 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
                 CIndividual ind;
                 if (K5_GetRecord(o.number, kKindIndividual, &ind, 0, kNavExact) == 1) {
                     CDcTextWidth measure(attrib);
-                    const CString name = ind.FormatDisplayName(m_suppressRin ? 0 : GetOptions().m_nAppendVal, 100,
+                    const CString name = ind.FormatDisplayName(m_suppressRin ? 0 : Settings().Options.m_nAppendVal, 100,
                                                                m_rightX - 20 - m_leftX - 950, measure.Get());
                     OutputText(pDC, m_leftX + 950, top(line), name);
                     endX = m_leftX + 950 + GetStringExtent(pDC, name).cx + 200;

@@ -17,7 +17,6 @@
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
-#include "ui/ProfileSettings.h"
 
 #include <algorithm>
 
@@ -112,11 +111,11 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
     const HDC dc = pPrinterDC->m_hDC;
-    const COptions& opt = GetOptions();
+    const COptions& opt = Settings().Options;
     const ReportFontSpec notes = ParseReportFont(opt.m_fonts[kFontNotesRpt]);
     const ReportFontSpec data = ParseReportFont(opt.m_fonts[kFontFgrData]);
     const ReportFontSpec title = ParseReportFont(opt.m_fonts[kFontFgrTitle]);
-    const scoped::Font bold(MakeReportFont(122, 800, false, FF_SWISS, ReportFace()));
+    const scoped::Font bold(MakeReportFont(122, 800, false, FF_SWISS, ReportFace(Settings().Options)));
     const scoped::Font notesFont(MakeReportFont(PointsToHeight(notes.points), notes.weight, notes.italic != 0, 0, notes.face));
     const scoped::Font dataFont(MakeReportFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));
     const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
@@ -160,9 +159,9 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
 
 void CFamilyGroupReport::CreateFonts(CDC* pDC)
 {
-    const COptions& opt = GetOptions();
+    const COptions& opt = Settings().Options;
     const bool blank = m_params.recordType == 2;
-    const CString face = ReportFace();
+    const CString face = ReportFace(Settings().Options);
     const ReportFontSpec title = ParseReportFont(opt.m_fonts[kFontFgrTitle]);
     const ReportFontSpec data = ParseReportFont(opt.m_fonts[kFontFgrData]);
     const ReportFontSpec child = ParseReportFont(opt.m_fonts[kFontFgrChild]);
@@ -189,7 +188,7 @@ void CFamilyGroupReport::CreateFonts(CDC* pDC)
     m_thickPen.Reset(::CreatePen(PS_SOLID, 20, RGB(0, 0, 0)));
     m_thinPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     COLORREF shade = Settings().ReportsShadeColor;
-    if (opt.m_nShading == 0 || (m_bPreview && GetHideShade()))
+    if (opt.m_nShading == 0 || (m_bPreview && Settings().HideShade))
         shade = RGB(255, 255, 255);
     m_shade.Reset(::CreateSolidBrush(shade));
     m_styleFonts = ReportStyleFonts{m_fNotes.Get(), m_fNotesItalic.Get(), m_fNotesBold.Get(), nullptr, 0};
@@ -209,7 +208,7 @@ void CFamilyGroupReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
         m_landscape = ::GetDeviceCaps(dc, PHYSICALWIDTH) > ::GetDeviceCaps(dc, PHYSICALHEIGHT);
     m_labelDrop = ::GetDeviceCaps(dc, PHYSICALHEIGHT) > 6000 ? 20 : 0;
     m_suppressRin = Settings().FgrRptSuppressRIN;
-    m_showOrv = GetOptions().m_nShowOrvRpt;
+    m_showOrv = Settings().Options.m_nShowOrvRpt;
     m_reserveStd = Settings().FgrRptReserveStd;
     m_otherEvents = Settings().FgrRptOtherEvents;
     m_confident = Settings().FgrRptConfident;
@@ -235,7 +234,7 @@ void CFamilyGroupReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_rightX = area.x + area.width - 4;
     m_topY = -area.y - 4;
     m_bottomY = -(area.y + area.height) + m_dataLineHeight;
-    const ReportFontSpec title = ParseReportFont(GetOptions().m_fonts[kFontFgrTitle]);
+    const ReportFontSpec title = ParseReportFont(Settings().Options.m_fonts[kFontFgrTitle]);
     m_tableTopY = m_params.recordType == 2 ? m_topY - 350 : m_topY - PointsToHeight(title.points) - 128;
     m_valueX = m_leftX + 240;
     m_placeX = m_leftX + 1700;

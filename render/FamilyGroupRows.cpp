@@ -128,11 +128,15 @@ int CFamilyGroupReport::DrawMarks(CDC* pDC, int x, int baseline, const Marks& ma
             captionTop = TopOfBaseline(pDC, baseline);
         }
         scoped::Select font(pDC->m_hDC, m_fLabelSuper.Get());
+        m_hRtfRaisedAs = m_fLabel90.Get();   // in RTF raised after the caption
         OutputText(pDC, x + 10, captionTop, text.c_str());
+        m_hRtfRaisedAs = nullptr;
         return 10 + GetStringExtent(pDC, text.c_str()).cx;
     }
     scoped::Select font(pDC->m_hDC, m_fSuper.Get());
+    m_hRtfRaisedAs = m_fData.Get();   // in RTF raised after the value or name
     OutputText(pDC, x, TopOfBaseline(pDC, baseline), text.c_str());
+    m_hRtfRaisedAs = nullptr;
     return GetStringExtent(pDC, text.c_str()).cx;
 }
 
@@ -148,7 +152,7 @@ void CFamilyGroupReport::GetNameTexts(CDC* pDC, int32_t rin, int width, CString&
     if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) != 1)
         return;
     CDcTextWidth measure(AttribDC(pDC));
-    const int option = m_suppressRin ? 0 : GetOptions().m_nAppendVal;
+    const int option = m_suppressRin ? 0 : Settings().Options.m_nAppendVal;
     name = ind.FormatDisplayName(option, 100, std::max(0, width), measure.Get());
     if (m_relInd || m_parInd) {
         CString marker;

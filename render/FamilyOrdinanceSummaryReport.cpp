@@ -132,7 +132,6 @@ std::wstring CleanFosField(const wchar_t* text)
 
 CFamilyOrdinanceSummaryReport::CFamilyOrdinanceSummaryReport(int32_t rin) : m_rin(rin)
 {
-    m_nameOption = GetOptions().m_nAppendVal;
     m_bRtfFlow = true;   // rows of facts: flow as paragraphs in the RTF file
     m_fTitle.Reset(ParseReportFont(Settings().FontFosTitle).Create(FF_SWISS));
     m_fHead.Reset(ParseReportFont(Settings().FontFosHead).Create(FF_SWISS));
@@ -185,6 +184,7 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
     FreeData();
+    m_nameOption = Settings().Options.m_nAppendVal;
     const HDC dc = pPrinterDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     const HGDIOBJ oldFont = ::SelectObject(dc, m_fBody.Get());

@@ -18,7 +18,6 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
-#include "ui/ProfileSettings.h"
 #include "ui/TextFit.h"
 
 #include <algorithm>
@@ -90,20 +89,69 @@ public:
             return known->second;
         SIZE size{};
         const int width = GetTextExtentScript(m_dc, text, len, &size) ? (int)size.cx : 0;
+        // A list of everyone measures a few texts of every person: the
+        // widths kept are bounded, so memory does not grow with the file;
+        // the words that come back often are measured again soon after.
+        if (m_known.size() >= kMostKept)
+            m_known.clear();
         m_known.emplace(std::move(key), width);
         return width;
     }
 
 private:
+    static const size_t kMostKept = 1 << 16;   // widths kept before they are dropped
     HDC m_dc;
     mutable std::unordered_map<std::wstring, int> m_known;
 };
 
-int ListLinesPerPage(int printableHeight, int lineHeight)
+int ListLinesPerPage(int printableHeight, int lineHeight, int frameDepth)
 {
     if (lineHeight <= 0)
         return 0;
-    return std::max(0, (printableHeight - 950) / lineHeight);
+    return std::max(0, (printableHeight - frameDepth) / lineHeight);
+}
+
+ListFrameDepths ListFrameFor(int titleHeight, int headingHeight, int footerHeight, int headingLines)
+{
+    ListFrameDepths f;
+    // The first heading line keeps 0.06 inch under the title (drawn 0.001
+    // inch under the top); a heading line is its font's height and 0.006
+    // inch more, so that the rule under the second line clears its
+    // descenders; the rules and their gap take 0.08 inch.
+    f.head1 = std::max(f.head1, titleHeight + 60);
+    f.headLine = std::max(f.headLine, headingHeight + 6);
+    f.rows = f.head1 + std::max(0, headingLines) * f.headLine + 80;
+    // The footer's text begins 0.05 inch under its rule and ends 0.02 inch
+    // or more above the printable area's end.
+    f.foot = std::max(f.foot, 50 + footerHeight + 20);
+    return f;
+}
+
+std::pair<CString, CString> FitListHeading(const ListHeading& heading, int room,
+                                           const std::function<int(const CString&)>& width,
+                                           const std::function<CString(const CString&, int)>& cut)
+{
+    // A text cut to its mark alone says nothing: it is left out.
+    auto fitted = [&](const CString& text) {
+        if (text.IsEmpty() || width(text) <= room)
+            return text;
+        const CString part = cut(text, std::max(0, room));
+        return part == kCutMark ? CString() : part;
+    };
+    if (!heading.first.IsEmpty() || heading.second.IsEmpty() || width(heading.second) <= room)
+        return {fitted(heading.first), fitted(heading.second)};
+    // A heading of one line wider than its column: as many of its words on
+    // the first line as it holds, the rest on the second.
+    const CString& text = heading.second;
+    for (int blank = text.ReverseFind(L' '); blank > 0; blank = text.Left(blank).ReverseFind(L' ')) {
+        const CString head = text.Left(blank);
+        if (width(head) <= room) {
+            CString rest = text.Mid(blank + 1);
+            rest.TrimLeft();
+            return {head, fitted(rest)};
+        }
+    }
+    return {CString(), fitted(text)};
 }
 
 ListPageRange ListPageRecords(CCollection& c, int page)
@@ -140,8 +188,10 @@ void CListPageReport::LoadMargins() { LoadListMargins(m_margins, Settings()); }
 
 HFONT CListPageReport::ListFont(const std::wstring& description) const
 {
-    return ParseReportFont(description).Create(m_fontFamily);
+    return ListFont(ParseReportFont(description));
 }
+
+HFONT CListPageReport::ListFont(const ReportFontSpec& font) const { return font.Create(m_fontFamily); }
 
 CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily) {}
 
@@ -190,9 +240,9 @@ void CListPageReport::PageArea(CDC* pDC, PrintableAreaRecord& area)
         out->m_nMarginRight = m_rtfMargins.right = right;
 }
 
-bool CListPageReport::Shaded(const CPrintInfo* pInfo)
+bool CListPageReport::Shaded(const CPrintInfo* pInfo) const
 {
-    return GetOptions().m_nShading != 0 && !(pInfo->m_bPreview && GetHideShade());
+    return Settings().Options.m_nShading != 0 && !(pInfo->m_bPreview && Settings().HideShade);
 }
 
 void CListPageReport::DrawTitle(CDC* pDC, int left, int right, int y, const CString& title)
@@ -218,9 +268,21 @@ void CListPageReport::DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int righ
     const int numberX = right - GetStringExtent(pDC, number).cx;
     // The date is centred unless it would run into the page number (a large
     // report font); it then starts at the left margin.
+    const int gap = GetStringExtent(pDC, CString(L"  ")).cx;
     int dateX = (left + right - dateWidth) / 2;
-    if (dateX + dateWidth + GetStringExtent(pDC, CString(L"  ")).cx > numberX)
+    if (dateX + dateWidth + gap > numberX)
         dateX = left;
+    // The small form note on paper, under the rule where it touches no
+    // footer text: at the left margin, or after a date that stands there,
+    // or not at all where the date and the page number leave no room.
+    if (pInfo && !pInfo->m_bPreview) {
+        const int noteWidth = FormNoteWidth(pDC);
+        int noteX = left;
+        if (dateX == left)
+            noteX = left + dateWidth + gap;
+        if (noteX + noteWidth + gap <= (dateX == left ? numberX : dateX))
+            DrawTextWithFont(pDC, noteX, y - 70);
+    }
     OutputFooterText(pDC, dateX, y - 50, today);
     if (IsRtfMode())
         OutputPageField(pDC);
@@ -255,7 +317,47 @@ void CListPageReport::EndPage(CPrintInfo* pInfo, int page)
 
 // ---- The list base ------------------------------------------------------------------------
 
-CListReport::CListReport(UINT titleId) : CListPageReport(FF_SWISS), m_titleId(titleId) {}
+CListReport::CListReport(UINT titleId, bool fontFrame)
+    : CListPageReport(FF_SWISS), m_titleId(titleId), m_fontFrame(fontFrame)
+{
+}
+
+namespace {
+
+// The headings' font: the heading description's face and weight at a size
+// that follows the rows' font, three quarters of it at the least and
+// never larger than it, keeps (7).
+ReportFontSpec ListHeadingFont(const ReportSettingsSnapshot& settings, const std::wstring& rows)
+{
+    ReportFontSpec head = ParseReportFont(settings.FontListHead);
+    const int row = ParseReportFont(rows).points;
+    head.points = std::min(row, std::max(head.points, (row * 3 + 2) / 4));
+    return head;
+}
+
+// The line height (ascent and descent) of a font on a context, in its units.
+int FontLineHeight(HDC dc, HFONT font)
+{
+    if (!font)
+        return 0;
+    const scoped::Select selected(dc, font);
+    TEXTMETRICW tm{};
+    return ::GetTextMetricsW(dc, &tm) ? (int)tm.tmHeight : 0;
+}
+
+// Room a heading keeps from its column's far edge, so that the headings of
+// two columns side by side never touch.
+const int kHeadingGap = 60;
+
+// The gap a heading keeps in its column: none where the far edge is the
+// page's (a right-aligned first column, a left-aligned last one).
+int HeadingGap(const CListColumnPlan& cols, const ListHeading& h)
+{
+    const bool pageEdge = h.align == L'r' ? h.column == 0 : h.column == cols.Count() - 1;
+    return pageEdge ? 0 : kHeadingGap;
+}
+
+} // namespace
 
 CListReport::~CListReport() = default;
 
@@ -267,7 +369,46 @@ void CListReport::FreeData() { FreeCollection(); }
 
 bool CListReport::HasPage(int page) { return FindListPageEntry(Collected(), page) != nullptr; }
 
-void CListReport::CreateFonts() { m_rowFont.Reset(ListFont(Settings().FontListIndex)); }
+std::wstring CListReport::RowFontDescription() const { return Settings().FontListIndex; }
+
+ReportFontSpec CListReport::HeadingFontSpec() const
+{
+    return m_fontFrame ? ListHeadingFont(Settings(), RowFontDescription()) : ParseReportFont(Settings().FontListHead);
+}
+
+void CListReport::CreateFonts()
+{
+    m_rowFont.Reset(ListFont(Settings().FontListIndex));
+    if (m_fontFrame)
+        m_headFont.Reset(ListFont(HeadingFontSpec()));
+}
+
+ListFrameDepths CListReport::Frame(CDC* pDC)
+{
+    if (!m_fontFrame || !pDC || !pDC->m_hDC) {
+        ListFrameDepths f;
+        f.rows = HeadingDepth();
+        return f;
+    }
+    // Measured in inches on the context, which is saved and restored whole:
+    // a preview keeps its scale in the context's extents, and a change of
+    // mapping mode and back would lose them, drawing the page shrunk.
+    const HDC dc = AttribDC(pDC);
+    const int saved = ::SaveDC(dc);
+    ::SetMapMode(dc, MM_HIENGLISH);
+    ListFrameDepths frame;
+    {
+        const scoped::Font title(ListFont(Settings().FontListTitle)), head(ListFont(HeadingFontSpec())),
+            body(ListFont(Settings().FontListBody));
+        frame = ListFrameFor(FontLineHeight(dc, title.Get()), FontLineHeight(dc, head.Get()),
+                             FontLineHeight(dc, body.Get()), HeadingLines());
+    }
+    // A list whose rows begin further down at the default fonts keeps that.
+    frame.rows = std::max(frame.rows, HeadingDepth());
+    if (saved)
+        ::RestoreDC(dc, saved);
+    return frame;
+}
 
 int CListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
 {
@@ -297,7 +438,9 @@ bool CListReport::PrepareCollection(CDC* pDC, int printableHeight)
         const scoped::MapMode hiEnglish(AttribDC(pDC), MM_HIENGLISH);
         m_lineHeight = GetLineHeight(pDC);
     }
-    m_linesPerPage = ListLinesPerPage(printableHeight, m_lineHeight);
+    // keeps (8): the rows fill what the frame in the run's fonts leaves (a
+    // list of the fixed frame: 0.95 inch).
+    m_linesPerPage = ListLinesPerPage(printableHeight, m_lineHeight, m_fontFrame ? Frame(pDC).Total() : 950);
     if (m_linesPerPage < 1) {
         // keeps (5): a page of no lines would never advance.
         HostMessage(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
@@ -315,10 +458,13 @@ ListPageGeometry CListReport::Geometry(CDC* pDC, CPrintInfo* pInfo)
     g.N = std::max(1, m_linesPerPage);
     g.L = area.x;
     g.R = area.x + area.width;
+    const ListFrameDepths frame = Frame(pDC);
     g.T = -area.y;
-    g.Y0 = g.T - HeadingDepth();
-    g.B = 250 - area.y - area.height;
-    g.cvn = GetOptions().m_nAppendVal == 2;
+    g.head1 = g.T - frame.head1;
+    g.head2 = g.head1 - frame.headLine;
+    g.Y0 = g.T - frame.rows;
+    g.B = frame.foot - area.y - area.height;   // keeps (8)
+    g.cvn = Settings().Options.m_nAppendVal == 2;
     g.X1 = g.L + (g.cvn ? 1000 : 500);
     g.shade = Shaded(pInfo);   // keeps (3)
     return g;
@@ -341,8 +487,6 @@ void CListReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         DrawHeadings(pDC, g);
         AddRtfPageHeader(pDC, pInfo, false);
         DrawHeadingRules(pDC, g.L, g.R, g.Y0 + 80);
-        if (!pInfo->m_bPreview)
-            DrawTextWithFont(pDC, g.L, g.B - 70);   // the small note at the page's foot
         // The footer before the rows: in an RTF file the footer belongs
         // before the first row; on the page the order is of no account.
         ::SelectObject(dc, m_bodyFont.Get());
@@ -360,12 +504,6 @@ void CListReport::HeadingText(CDC* pDC, int column, wchar_t align, int left, int
                               const CString& text)
 {
     OutputColumnHeader(column, align, left, right, pDC, x, y, text);
-}
-
-void CListReport::Heading(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y, UINT id,
-                          const wchar_t* prefix)
-{
-    HeadingText(pDC, column, align, left, right, x, y, CString(prefix) + (id ? Str(id) : CString()));
 }
 
 void CListReport::Cell(CDC* pDC, int column, int x, int y, const CString& text)
@@ -425,31 +563,79 @@ void CListReport::NumberCell(CDC* pDC, const ListPageGeometry& g, const ListPers
         OutputColumnText(0, pDC, g.cols.X(0, g.X1 - 120) - cells.numberWidth, y, cells.number);
 }
 
-void CListReport::LifeDateHeadings(CDC* pDC, const ListPageGeometry& g, int nameColumn, int bornColumn,
-                                   int diedColumn, int bornX, int diedX)
+// ---- Headings -----------------------------------------------------------------------------
+
+void CListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g) { DrawColumnHeadings(pDC, g, Headings(g)); }
+
+void CListReport::HoldHeadings(CDC* pDC, ListPageGeometry& g, const std::vector<ListHeading>& headings)
 {
-    const CListColumnPlan& cols = g.cols;
-    const int X1 = cols.Left(nameColumn), Rn = cols.Right(nameColumn), Rb = cols.Right(bornColumn);
-    const int Rd = cols.Right(diedColumn);
-    // Row 1: only the two date columns have a first line.
-    Heading(pDC, 2, L'r', Rn, Rb, cols.X(bornColumn, bornX), g.T - 300, IDS_LSTR_BORN);
-    Heading(pDC, 3, L'r', Rb, Rd, cols.X(diedColumn, diedX), g.T - 300, IDS_LSTR_DIED);
-    EndRtfColumnLayout(pDC, false);
-    NumberHeading(pDC, g, false);
-    Heading(pDC, 1, L'l', X1, Rn, X1, g.T - 460, IDS_LSTR_NAME);
-    Heading(pDC, 2, L'r', Rn, Rb, cols.X(bornColumn, bornX + 30), g.T - 460, IDS_LSTR_CHR, L"/");
-    Heading(pDC, 3, L'r', Rb, Rd, cols.X(diedColumn, diedX + 30), g.T - 460, IDS_LSTR_BUR, L"/");
+    const HFONT head = m_headFont.Get();
+    auto width = [&](const CString& text) { return TextWidthIn(pDC, head, text); };
+    for (const ListHeading& h : headings) {
+        int wanted = std::max(width(h.first), width(h.second));
+        // A lone second-line text of several words is wrapped onto the
+        // first line: it wants the width of its narrowest two lines.
+        if (h.first.IsEmpty())
+            for (int blank = h.second.Find(L' '); blank > 0; blank = h.second.Find(L' ', blank + 1))
+                wanted = std::min(wanted, std::max(width(h.second.Left(blank)), width(h.second.Mid(blank + 1))));
+        if (wanted > 0 && h.firm)
+            g.cols.Hold(h.column, wanted + HeadingGap(g.cols, h));
+        else if (wanted > 0)
+            g.cols.HoldHeading(h.column, wanted + HeadingGap(g.cols, h));
+    }
 }
 
-void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText)
+void CListReport::DrawColumnHeadings(CDC* pDC, const ListPageGeometry& g, const std::vector<ListHeading>& headings)
 {
-    const UINT id = g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN;
-    const int x = g.cols.X(0, g.cvn ? g.L + 220 : g.L + 100);
-    const CString text = Str(id);
-    if (edgesFromText)
-        HeadingText(pDC, 0, L'r', x, x + GetStringExtent(pDC, text).cx, x, g.T - 460, text);
-    else
-        HeadingText(pDC, 0, L'r', g.L, g.cols.X(0, g.X1 - 120), x, g.T - 460, text);
+    const CListColumnPlan& cols = g.cols;
+    struct Placed {
+        const ListHeading* heading;
+        CString lines[2];
+    };
+    std::vector<Placed> placed;
+    for (const ListHeading& h : headings) {
+        const auto lines = FitListHeading(
+            h, cols.Width(h.column) - HeadingGap(cols, h), [&](const CString& text) { return CellWidth(pDC, text); },
+            [&](const CString& text, int room) { return FitTextWithEllipsis(pDC, text, room, true); });
+        placed.push_back(Placed{&h, {lines.first, lines.second}});
+    }
+    // A left-aligned heading keeps the gap from a right-aligned column that
+    // ends where its column begins (the gap is otherwise at the far edge).
+    auto afterRightAligned = [&](const ListHeading& h) {
+        const ListHeading* before = nullptr;
+        for (const ListHeading& other : headings)
+            if (other.column < h.column && cols.Width(other.column) > 0 && (!before || other.column > before->column))
+                before = &other;
+        return before && before->align == L'r' && cols.Right(before->column) >= cols.Left(h.column);
+    };
+    // keeps (7): line by line, each text at its column's anchor edge; the
+    // columns' edges are the RTF tab set of both heading rows.
+    for (int line = 0; line < 2; ++line) {
+        const int y = line ? g.head2 : g.head1;
+        for (const Placed& p : placed) {
+            const ListHeading& h = *p.heading;
+            const CString& text = p.lines[line];
+            if (line == 0 && text.IsEmpty())
+                continue;
+            const int left = cols.Left(h.column), right = cols.Right(h.column);
+            const int x = h.align == L'r' ? right - CellWidth(pDC, text)
+                                          : left + (afterRightAligned(h) ? kHeadingGap : 0);
+            HeadingText(pDC, h.column, h.align, left, right, x, y, text);
+        }
+        EndRtfColumnLayout(pDC, false);
+    }
+}
+
+ListHeading CListReport::NumberColumnHeading(const ListPageGeometry& g) const
+{
+    return ListHeading{0, g.cvn ? L'l' : L'r', CString(), Str(g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN), true};
+}
+
+std::vector<ListHeading> CListReport::LifeDateHeadingList(int nameColumn)
+{
+    return {ListHeading{nameColumn, L'l', CString(), Str(IDS_LSTR_NAME)},
+            ListHeading{nameColumn + 1, L'r', Str(IDS_LSTR_BORN), L"/" + Str(IDS_LSTR_CHR)},
+            ListHeading{nameColumn + 2, L'r', Str(IDS_LSTR_DIED), L"/" + Str(IDS_LSTR_BUR)}};
 }
 
 // ---- Measuring ----------------------------------------------------------------------------
@@ -476,21 +662,22 @@ int CListReport::TextWidthIn(CDC* pDC, HFONT font, const CString& text)
     return width;
 }
 
-int CListReport::NameWidthIn(CDC* pDC, HFONT font, const CIndividual& person, int numberOption)
+int CListReport::NameWidthIn(CDC* pDC, HFONT font, const CIndividual& person, int numberOption, const CString* whole)
 {
     return WholeWidthIn(pDC, font, [&](const ITextWidth* measure, int width) {
         return numberOption < 0 ? person.FormatNameSurnameFirst(80, width, measure)
                                 : person.FormatDisplayName(numberOption, 80, width, measure);
-    });
+    }, whole);
 }
 
-int CListReport::WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(const ITextWidth*, int)>& fitted)
+int CListReport::WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(const ITextWidth*, int)>& fitted,
+                              const CString* wholeMade)
 {
     const HDC dc = pDC->m_hDC;
     const HGDIOBJ before = ::SelectObject(dc, font);
     const ITextWidth* measure = PageWidths(AttribDC(pDC), font);
     auto form = [&](int width) { return fitted(measure, width); };
-    const CString whole = fitted(nullptr, 1 << 30);   // unmeasured: nothing is cut
+    const CString whole = wholeMade ? *wholeMade : fitted(nullptr, 1 << 30);   // unmeasured: nothing is cut
     int least = 0;
     if (!whole.IsEmpty()) {
         // The forms measure a text by parts, each with its blank and each
@@ -528,24 +715,10 @@ void CListReport::ForEachPerson(const ListPageGeometry& g, ListPageRange range,
     }
 }
 
-void CListReport::HoldPersonHeadings(CDC* pDC, ListPageGeometry& g, int nameColumn, int bornAt, int diedAt)
-{
-    const HFONT head = m_headFont.Get();
-    g.cols.HoldAtLeast(nameColumn, TextWidthIn(pDC, head, Str(IDS_LSTR_NAME)));
-    g.cols.Hold(nameColumn + 1, bornAt + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_BORN)),
-                                                  TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_CHR))));
-    g.cols.Hold(nameColumn + 2, diedAt + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_DIED)),
-                                                  TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_BUR))));
-}
-
-int CListReport::PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText)
+int CListReport::PlanNumberColumn(ListPageGeometry& g)
 {
     // The record number is right-aligned at X1 - 120, a CVN starts at L.
-    const int column = g.cols.Add(g.L, g.X1 - 120, g.cvn ? L'l' : L'r');
-    const CString heading = Str(g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN);
-    const int at = (g.cvn ? 220 : 100) + TextWidthIn(pDC, m_headFont.Get(), heading);
-    g.cols.Hold(column, headingAtText || g.cvn ? at : 0);
-    return column;
+    return g.cols.Add(g.L, g.X1 - 120, g.cvn ? L'l' : L'r');
 }
 
 void CListReport::HoldNumber(CDC* pDC, ListPageGeometry& g, int column, int32_t rin, const CIndividual* person)
@@ -604,7 +777,7 @@ CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
     CIndividual person;
     if (!LoadListIndividual(rin, person))
         return CString();
-    return fitrule::FitName(pDC, person, GetOptions().m_nAppendVal, width);
+    return fitrule::FitName(pDC, person, Settings().Options.m_nAppendVal, width);
 }
 
 void CListReport::DateCell(CDC* pDC, int column, int right, int room, int y, const CString& date)
@@ -650,7 +823,7 @@ ListPersonCells CListReport::MeasurePerson(CDC* pDC, int32_t rin, int nameForm, 
     const int numberOption = nameForm == 1 ? 0 : -1;
     c.name = numberOption < 0 ? person.FormatNameSurnameFirst(80, 1 << 30, nullptr)
                               : person.FormatDisplayName(numberOption, 80, 1 << 30, nullptr);
-    c.nameWhole = NameWidthIn(pDC, row, person, numberOption);
+    c.nameWhole = NameWidthIn(pDC, row, person, numberOption, &c.name);
     c.death = DeathText(person);
     c.deathWidth = TextWidthIn(pDC, row, c.death);
     const Related rel = FindRelated(person);
@@ -659,8 +832,9 @@ ListPersonCells CListReport::MeasurePerson(CDC* pDC, int32_t rin, int nameForm, 
     c.relPerson = rel.person;
     CIndividual related;
     if (rel.label && LoadListIndividual(rel.person, related)) {
-        c.related = related.FormatDisplayName(GetOptions().m_nAppendVal, 80, 1 << 30, nullptr);
-        c.relatedWhole = NameWidthIn(pDC, row, related, GetOptions().m_nAppendVal);
+        c.related = related.FormatDisplayName(Settings().Options.m_nAppendVal, 80, 1 << 30, nullptr);
+        const int option = Settings().Options.m_nAppendVal;
+        c.relatedWhole = NameWidthIn(pDC, row, related, option, option >= 0 ? &c.related : nullptr);
     }
     return c;
 }
@@ -688,24 +862,22 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     const int R = g.R, Rc = R - 2650, Rn = R - 5050;
     CListColumnPlan& cols = g.cols;
     cols = CListColumnPlan();
-    PlanNumberColumn(pDC, g, false);
+    PlanNumberColumn(g);
     cols.Add(g.X1, Rn, L'l', true);
     cols.Add(Rn, R - 3850, L'r');
     cols.Add(R - 3850, Rc, L'r');
     cols.Add(Rc, R - 2100, L'r');
     cols.Add(R - 2030, R - 1875, L'l');
     cols.Add(R - 1875, R, L'l', true);
-    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
-    // The date headings begin 0.5 and 0.7 inch left of their column's right edge.
-    HoldPersonHeadings(pDC, g, kPerName, 500, 700);
-    cols.Hold(kPerFamily, TextWidthIn(pDC, head, Str(IDS_RECNUM_MRIN)) + kPersonGap);
-    cols.HoldAtLeast(kPerRelated, TextWidthIn(pDC, head, Str(relatedId ? relatedId : IDS_LSTR_RELATED)));
+    const HFONT row = m_rowFont.Get();
+    HoldHeadings(pDC, g, PersonHeadings(g, relatedId));
     // Every row of the list, so that the columns stand where they stand on
-    // every page.
-    for (int32_t k = 0;; ++k) {
-        const int32_t rin = ReadListRinRecord(Collected(), k);
-        if (rin <= 0)
-            break;
+    // every page. Each column keeps its widest text whatever the order, so
+    // the rows are measured in record-number order, which reads the family
+    // file front to back instead of jumping about it.
+    std::vector<int32_t> rins = ReadListRinRecords(Collected());
+    std::sort(rins.begin(), rins.end());
+    for (const int32_t rin : rins) {
         const ListPersonCells c = MeasurePerson(pDC, rin, nameForm, g.cvn);
         if (!c.loaded)
             continue;
@@ -745,18 +917,16 @@ void CListReport::KeepListColumns(CDC* pDC, const ListPageGeometry& g)
     m_listColumnsDC = AttribDC(pDC);
 }
 
-void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId)
+std::vector<ListHeading> CListReport::PersonHeadings(const ListPageGeometry& g, UINT relatedId) const
 {
-    const CListColumnPlan& cols = g.cols;
-    const int Rc = cols.Right(kPerDied), Rf = cols.Right(kPerFamily);
-    const int Xl = cols.Left(kPerLabel), Xr = cols.Left(kPerRelated);
-    LifeDateHeadings(pDC, g, kPerName, kPerBorn, kPerDied, g.R - 4350, g.R - 3150);
-    const CString mrin = Str(IDS_RECNUM_MRIN);
-    HeadingText(pDC, 4, L'r', Rc, Rf, Rf - GetStringExtent(pDC, mrin).cx, g.T - 460, mrin);
-    HeadingText(pDC, 5, L'l', Xl, Xr, Xl, g.T - 460, CString());
+    std::vector<ListHeading> headings = {NumberColumnHeading(g)};
+    for (const ListHeading& h : LifeDateHeadingList(kPerName))
+        headings.push_back(h);
+    headings.push_back(ListHeading{kPerFamily, L'r', CString(), Str(IDS_RECNUM_MRIN)});
+    headings.push_back(ListHeading{kPerLabel, L'l'});
     // keeps (4): the last column ends at the page's right edge.
-    Heading(pDC, 6, L'l', Xr, g.R, Xr, g.T - 460, relatedId ? relatedId : IDS_LSTR_RELATED);
-    EndRtfColumnLayout(pDC, false);
+    headings.push_back(ListHeading{kPerRelated, L'l', CString(), Str(relatedId ? relatedId : IDS_LSTR_RELATED)});
+    return headings;
 }
 
 void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const ListPersonCells& cells, int y, int nameForm)

@@ -35,7 +35,14 @@
 //      fit the designed columns is laid out as designed, otherwise the
 //      columns with room to spare give it to those without, and a text is
 //      cut (a name shortened by its form, a date with "…") only where
-//      the page cannot hold every column's text.
+//      the page cannot hold every column's text;
+//  (7) the headings of the lists of the Lists tab are drawn in a font that
+//      follows the rows' font, each inside its planned column (wrapped
+//      onto the first heading line or cut with "…" where the column is
+//      narrower), and never widen a column a value needs (ColumnPlan.h);
+//  (8) the heading block and the footer are as deep as their fonts: the
+//      rows begin under the headings, the footer's text stays inside the
+//      printable area, and the page's last row ends above the footer rule.
 // Calls: the report base, the list collectors, the record model, the
 // report settings, the text fitting of ui/.
 #ifndef KYV_RENDER_LISTREPORTS_H
@@ -88,6 +95,7 @@ struct ListPageGeometry {
     int L = 0, R = 0;          // left and right edge of the printable area
     int T = 0;                 // top edge
     int Y0 = 0;                // top of the first row
+    int head1 = 0, head2 = 0;  // tops of the two heading lines
     int B = 0;                 // footer rule
     int X1 = 0;                // left edge of the name column
     int N = 1;                 // lines per page
@@ -106,9 +114,44 @@ struct ListPageGeometry {
 // the lists and the custom report share.
 void LoadListMargins(int margins[4], const ReportSettingsSnapshot& settings);
 
-// Lines per page for a printable height and a line height; 0 when not one
-// line fits (keeps (5)).
-int ListLinesPerPage(int printableHeight, int lineHeight);
+// Lines per page for a printable height and a line height, when the title
+// and headings and the footer take frameDepth of it; 0 when not one line
+// fits (keeps (5)).
+int ListLinesPerPage(int printableHeight, int lineHeight, int frameDepth = 950);
+
+// The depths of a list page's frame (0.001 inch), keeps (8). At the
+// default fonts: headings at 0.3 and 0.46 inch below the page's top, rows
+// from 0.7 inch, the footer rule 0.25 inch above the printable area's end.
+struct ListFrameDepths {
+    int head1 = 300;           // top of heading line 1 below the page's top
+    int headLine = 160;        // heading line 2 this far below line 1
+    int rows = 700;            // top of the first row below the page's top
+    int foot = 250;            // footer rule above the printable area's end
+    int Total() const { return rows + foot; }
+};
+// The frame for the line heights of the title's, the headings' and the
+// footer's fonts: each of the heading lines (two, or none for a list
+// without column headings) as deep as its font, the footer's text (0.05
+// inch under its rule) inside the printable area.
+ListFrameDepths ListFrameFor(int titleHeight, int headingHeight, int footerHeight, int headingLines = 2);
+
+// One column heading of a list: its text on the first and on the second
+// heading line (either may be empty), in the planned column, keeps (7).
+struct ListHeading {
+    int column = 0;            // the plan's column, and the RTF column
+    wchar_t align = L'l';      // 'l' from the column's left edge, 'r' to its right edge
+    CString first, second;     // the texts of heading lines 1 and 2
+    // The column holds its heading as it holds a value (a record number
+    // column, whose heading names what its short values are).
+    bool firm = false;
+};
+// The heading's lines in a column `room` wide, widths measured by width():
+// each whole where it fits; a lone second-line text wider than the room
+// wrapped at a blank onto the first line; what is still too wide cut with
+// "…" by cut(text, room), and left out where the cut keeps no letter.
+std::pair<CString, CString> FitListHeading(const ListHeading& heading, int room,
+                                           const std::function<int(const CString&)>& width,
+                                           const std::function<CString(const CString&, int)>& cut);
 
 // The records a page of a list with a page index draws: from its first
 // record up to the next page's first (or the end), keeps (1).
@@ -145,21 +188,23 @@ protected:
     void CreateResources(CDC* pDC, CPrintInfo* pInfo) override;
     // A font of a description of section Font, in the report's family.
     HFONT ListFont(const std::wstring& description) const;
+    HFONT ListFont(const ReportFontSpec& font) const;
     virtual void CreateFonts() {}
     // The printable area inside the list margins; the RTF page is set from
     // the printer.
     void PageArea(CDC* pDC, PrintableAreaRecord& area);
-    // Whether a page is shaded: the option, unless the preview hides
+    // Whether a page is shaded: the run's option, unless the preview hides
     // shading. Decided per page, so a print started from such a preview is
     // shaded.
-    static bool Shaded(const CPrintInfo* pInfo);
+    bool Shaded(const CPrintInfo* pInfo) const;
     // The title centred between left and right, its top at y (title font
     // selected).
     void DrawTitle(CDC* pDC, int left, int right, int y, const CString& title);
     // The two rules under the headings: at y and 30 below it.
     void DrawHeadingRules(CDC* pDC, int left, int right, int y);
     // The footer in the selected font: its rule at y, the date centred and
-    // the page number at the right 50 below, then the RTF header and footer.
+    // the page number at the right 50 below, on paper the form note clear
+    // of both, then the RTF header and footer.
     void DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int right, int y, int page);
     // In an RTF file, the footer's page text with its number a page-number
     // field, in the words of the printed footer.
@@ -183,7 +228,10 @@ private:
 class CListReport : public CListPageReport {
 public:
     // The title is string titleId unless the list gives its own.
-    explicit CListReport(UINT titleId = 0);
+    // fontFrame: the headings follow the rows' font and the frame is as
+    // deep as its fonts, keeps (7) and (8); else the headings are drawn in
+    // the heading font under HeadingDepth() and the footer is 0.25 inch deep.
+    explicit CListReport(UINT titleId = 0, bool fontFrame = false);
     ~CListReport() override;
 
     CString GetTitle() override;
@@ -209,18 +257,51 @@ protected:
     // and rows (each measured in the font it is drawn in); nothing by
     // default. Called before the headings are drawn.
     virtual void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) {}
-    virtual void DrawHeadings(CDC* pDC, const ListPageGeometry& g) = 0;
+    // Draws the headings (the heading font selected): by default the
+    // list's Headings in their planned columns.
+    virtual void DrawHeadings(CDC* pDC, const ListPageGeometry& g);
+    // The list's column headings; none by default.
+    virtual std::vector<ListHeading> Headings(const ListPageGeometry& g) const { return {}; }
     virtual void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) = 0;
     // How far below the page's top edge the rows begin (0.001 inch): room
-    // for the title and two heading rows.
+    // for the title and two heading rows. With fontFrame the rows begin at
+    // least this far down.
     virtual int HeadingDepth() const { return 700; }
+    // The heading lines the frame keeps room for: two, or none for a list
+    // without column headings.
+    virtual int HeadingLines() const { return 2; }
+    // The description (section Font) of the font the rows are drawn in,
+    // which the headings follow: the index font unless the list's rows are
+    // drawn in another.
+    virtual std::wstring RowFontDescription() const;
+    // The headings' font: with fontFrame the heading description's face and
+    // weight at a size that follows the rows' font, keeps (7).
+    ReportFontSpec HeadingFontSpec() const;
     // Frees the collection the list holds.
     virtual void FreeCollection();
     void CreateFonts() override;
+    // The depths of the page's frame in the run's fonts (see ListFrameFor),
+    // measured on the context's attribute context; without fontFrame the
+    // fixed frame with the rows HeadingDepth() below the top.
+    ListFrameDepths Frame(CDC* pDC);
+
+    // ---- Headings ----
+    // The plan's columns want room for their headings (never at a value's
+    // cost, ColumnPlan.h).
+    void HoldHeadings(CDC* pDC, ListPageGeometry& g, const std::vector<ListHeading>& headings);
+    // Draws the headings in their planned columns (the heading font
+    // selected): the first line's texts, then the second's, each line one
+    // RTF heading row whose tab set is the columns' edges, keeps (7).
+    void DrawColumnHeadings(CDC* pDC, const ListPageGeometry& g, const std::vector<ListHeading>& headings);
+    // The heading of column 0 of a person list: the CVN's or the record
+    // number's, aligned as the column and held by it.
+    ListHeading NumberColumnHeading(const ListPageGeometry& g) const;
+    // The headings of a person list's name and life-date columns 1-3:
+    // "Name", "Born" over "/Chr.", "Died" over "/Bur.", right-aligned over
+    // the dates.
+    static std::vector<ListHeading> LifeDateHeadingList(int nameColumn);
 
     // ---- Cells ----
-    void Heading(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y, UINT id,
-                 const wchar_t* prefix = L"");
     void HeadingText(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y, const CString& text);
     void Cell(CDC* pDC, int column, int x, int y, const CString& text);
     void RightCell(CDC* pDC, int column, int right, int y, const CString& text);
@@ -241,15 +322,6 @@ protected:
     // Row r of the page shaded in bands of three after three plain lines.
     void ShadeRow(CDC* pDC, const ListPageGeometry& g, int r, int y);
     void Fill(CDC* pDC, int left, int top, int right, int bottom);
-    // The column-0 headings of a person list.
-    void NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText);
-    // The headings of a person list's name and life-date columns 1-3:
-    // "Born" and "Died" on the first line, then the number column, "Name",
-    // "/Chr." and "/Bur." on the second. The date headings stand at bornX
-    // and diedX where the plan has them as designed (the second line 30
-    // further right).
-    void LifeDateHeadings(CDC* pDC, const ListPageGeometry& g, int nameColumn, int bornColumn, int diedColumn,
-                          int bornX, int diedX);
 
     // ---- Measuring ----
     // The widths of texts in a font on a context, each text measured once a
@@ -262,10 +334,13 @@ protected:
     // The least width at which a name form shows the individual's whole
     // name in a font (measured as the rows fit it); numberOption as the
     // display name takes it, -1 the surname-first form. 0 without a name.
-    int NameWidthIn(CDC* pDC, HFONT font, const CIndividual& person, int numberOption);
+    // whole: the form's unmeasured text when the caller has made it already.
+    int NameWidthIn(CDC* pDC, HFONT font, const CIndividual& person, int numberOption, const CString* whole = nullptr);
     // The least width at which a fitting form (a measure and a width in,
-    // the text fitted to it out) shows its whole text in a font.
-    int WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(const ITextWidth*, int)>& fitted);
+    // the text fitted to it out) shows its whole text in a font; whole as
+    // for NameWidthIn.
+    int WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(const ITextWidth*, int)>& fitted,
+                     const CString* whole = nullptr);
     // Calls person(individual) for each individual of the range that loads
     // (at most N), without drawing.
     void ForEachPerson(const ListPageGeometry& g, ListPageRange range,
@@ -275,14 +350,9 @@ protected:
     // same columns. KeepListColumns keeps g.cols for the pages after.
     bool ReuseListColumns(CDC* pDC, ListPageGeometry& g) const;
     void KeepListColumns(CDC* pDC, const ListPageGeometry& g);
-    // The plan's number column (column 0) from L to X1 - 120, holding the
-    // number heading and the given record numbers or CVNs; its index.
-    int PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText);
+    // The plan's number column (column 0) from L to X1 - 120; its index.
+    int PlanNumberColumn(ListPageGeometry& g);
     void HoldNumber(CDC* pDC, ListPageGeometry& g, int column, int32_t rin, const CIndividual* person);
-    // The name, birth and death columns (nameColumn and the two after it)
-    // hold their headings; a date heading begins bornAt or diedAt left of
-    // its column's right edge.
-    void HoldPersonHeadings(CDC* pDC, ListPageGeometry& g, int nameColumn, int bornAt, int diedAt);
 
     // ---- Person texts ----
     // The first of the two events whose date has a value; null when neither.
@@ -319,7 +389,7 @@ protected:
     // in the same places; keeps the rows of the range in g.people.
     void PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId, ListPageGeometry& g);
     // The seven column headings of the duplicates and sorted lists.
-    void PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId);
+    std::vector<ListHeading> PersonHeadings(const ListPageGeometry& g, UINT relatedId) const;
 
     // ---- Rows ----
     // One line per record of the range (at most N): its band, then
@@ -362,6 +432,7 @@ private:
     ListPageGeometry Geometry(CDC* pDC, CPrintInfo* pInfo);
 
     UINT m_titleId;
+    bool m_fontFrame;
 };
 
 // Lists tab kind 1.
@@ -372,7 +443,7 @@ public:
 protected:
     int Collect() override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
-    void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override { PersonHeadings(pDC, g, 0); }
+    std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
 
@@ -384,7 +455,7 @@ public:
 protected:
     int Collect() override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
-    void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
+    std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
 
@@ -392,7 +463,7 @@ protected:
 // end of line. Pages of a fixed number of records, without a page index.
 class CSortedListReport : public CListReport {
 public:
-    explicit CSortedListReport(int mode) : m_mode(mode) {}
+    explicit CSortedListReport(int mode) : CListReport(0, true), m_mode(mode) {}
     CString GetTitle() override;
     int Mode() const { return m_mode; }
 
@@ -401,7 +472,7 @@ protected:
     bool HasPage(int) override { return true; }
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
-    void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
+    std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
     void FreeCollection() override;
     // Keeps the count of records collected; the pages they fill.
@@ -422,7 +493,8 @@ public:
 protected:
     int Collect() override;
     bool HasPage(int page) override;
-    void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
+    void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
+    std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 
     ProblemSettings m_settings;
@@ -438,7 +510,7 @@ protected:
     int Collect() override;
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
-    void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
+    std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 
     int m_sort = 1;
@@ -452,7 +524,7 @@ public:
 protected:
     int Collect() override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
-    void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
+    std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 
 private:
@@ -470,7 +542,7 @@ public:
 protected:
     int Collect() override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
-    void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
+    std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
 

@@ -61,8 +61,6 @@ OrdinanceFilter SheetOrdinanceFilter(const ReportRunParams& run, const ReportSet
     return f;
 }
 
-// A heading centred on x.
-int CentredAt(CDC* pDC, int x, const CString& text) { return x - CReport::GetStringExtent(pDC, text).cx / 2; }
 
 } // namespace
 
@@ -105,8 +103,10 @@ enum { kMarNumber, kMarStar, kMarHusband, kMarWife, kMarDate, kMarStatus, kMarPl
 
 } // namespace
 
-void CMarriageListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
+void CMarriageListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
 {
+    if (ReuseListColumns(pDC, g))
+        return;
     const MarriageGeometry m = MarriageColumns(g);
     CListColumnPlan& cols = g.cols;
     cols.Add(g.L, m.X0 - 150, L'r');
@@ -116,22 +116,19 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
     cols.Add(m.Rd - 1320, m.Rd - 320, L'r');
     cols.Add(m.Rd - 300, m.Rd, L'l');
     cols.Add(m.Rd, g.R, L'l', true);
-    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
-    cols.Hold(kMarNumber, TextWidthIn(pDC, head, Str(IDS_LSTR_MRIN)));
-    cols.HoldAtLeast(kMarHusband, TextWidthIn(pDC, head, Str(IDS_WORD_HUSBAND)));
-    cols.HoldAtLeast(kMarWife, TextWidthIn(pDC, head, Str(IDS_WORD_WIFE)));
-    // The date headings begin 0.5 and 0.8 inch left of the dates' right edge.
-    cols.Hold(kMarDate, 500 + TextWidthIn(pDC, head, Str(IDS_EVENT_MARRIAGE)));
-    cols.Hold(kMarDate, 800 + TextWidthIn(pDC, head, Str(IDS_LSTR_DATE)));
-    cols.HoldAtLeast(kMarPlace, TextWidthIn(pDC, head, Str(IDS_FIELD_PLACE)));
+    // A place shortens before a name is cut.
+    cols.GiveWayFirst(kMarPlace);
+    const HFONT row = m_rowFont.Get();
+    HoldHeadings(pDC, g, Headings(g));
     auto nameWidth = [&](int32_t rin) {
         CIndividual person;
         if (!LoadListIndividual(rin, person))
             return 0;
-        return NameWidthIn(pDC, row, person, GetOptions().m_nAppendVal);
+        return NameWidthIn(pDC, row, person, Settings().Options.m_nAppendVal);
     };
-    const ListPageRange range = PageRecords(page, g);
-    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+    // Every row of the list, so that the columns stand where they stand on
+    // every page.
+    for (int32_t k = 0; k < m_records; ++k) {
         const int32_t mrin = ReadListRinRecord(Collected(), k);
         if (mrin <= 0)
             break;
@@ -167,7 +164,7 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
                 K5_GetRelation(mrin, kRelChildren, 1, &child);
             CIndividual person;
             if (child > 0 && LoadListIndividual(child, person))
-                cols.Hold(kMarHusband, NameWidthIn(pDC, row, person, m_sort != 0 ? -1 : GetOptions().m_nAppendVal));
+                cols.Hold(kMarHusband, NameWidthIn(pDC, row, person, m_sort != 0 ? -1 : Settings().Options.m_nAppendVal));
             else
                 cols.Hold(kMarHusband, TextWidthIn(pDC, row, Str(IDS_LSTR_NO_SPOUSES)));
         }
@@ -177,28 +174,21 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
                       }));
     }
     cols.Fit();
+    KeepListColumns(pDC, g);
 }
 
-void CMarriageListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+std::vector<ListHeading> CMarriageListReport::Headings(const ListPageGeometry&) const
 {
-    const MarriageGeometry m = MarriageColumns(g);
-    const CListColumnPlan& cols = g.cols;
-    const int X0 = cols.Left(kMarHusband), X2 = cols.Left(kMarWife), Rw = cols.Right(kMarWife);
-    const int Rdt = cols.Right(kMarDate), Xs = cols.Left(kMarStatus), Rd = cols.Left(kMarPlace);
-    Heading(pDC, 2, L'l', X0, X2, X0, g.T - 300, IDS_WORD_HUSBAND);
-    Heading(pDC, 4, L'r', Rw, Rdt, cols.X(kMarDate, m.Rd - 520), g.T - 300, IDS_EVENT_MARRIAGE);
-    EndRtfColumnLayout(pDC, false);
-    const CString mrin = Str(IDS_LSTR_MRIN);
-    const int Rn = cols.Right(kMarNumber);
-    HeadingText(pDC, 0, L'r', Rn - GetStringExtent(pDC, mrin).cx, Rn, g.L, g.T - 460, mrin);
-    HeadingText(pDC, 1, L'l', cols.Left(kMarStar), X0, g.L, g.T - 460, CString());
-    Heading(pDC, 2, L'l', X0, X2, X0 - 150, g.T - 460, IDS_LSTR_FIRST_CHILD, L" ");
-    Heading(pDC, 3, L'l', X2, Rw, X2, g.T - 460, IDS_WORD_WIFE);
-    Heading(pDC, 4, L'r', Rw, Rdt, cols.X(kMarDate, m.Rd - 820), g.T - 460, IDS_LSTR_DATE);
-    HeadingText(pDC, 5, L'l', Xs, Rd, cols.X(kMarDate, m.Rd - 820), g.T - 460, CString());
+    CString firstChild = Str(IDS_LSTR_FIRST_CHILD);
+    firstChild.Trim();
     // keeps (4): the place column ends at the page's right edge.
-    Heading(pDC, 6, L'l', Rd, g.R, Rd, g.T - 460, IDS_FIELD_PLACE);
-    EndRtfColumnLayout(pDC, false);
+    return {ListHeading{kMarNumber, L'r', CString(), Str(IDS_LSTR_MRIN), true},
+            ListHeading{kMarStar, L'l'},
+            ListHeading{kMarHusband, L'l', Str(IDS_WORD_HUSBAND), firstChild},
+            ListHeading{kMarWife, L'l', CString(), Str(IDS_WORD_WIFE)},
+            ListHeading{kMarDate, L'r', Str(IDS_EVENT_MARRIAGE), Str(IDS_LSTR_DATE)},
+            ListHeading{kMarStatus, L'l'},
+            ListHeading{kMarPlace, L'l', CString(), Str(IDS_FIELD_PLACE)}};
 }
 
 void CListReport::MarriageRows(CDC* pDC, const ListPageGeometry& g, ListPageRange range, int numberRight,
@@ -234,7 +224,7 @@ void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g
             Cell(pDC, 3, X2, y, DisplayName(pDC, marriage.m_nWife, width));
         }
         if (!date.IsEmpty())
-            RightCell(pDC, 4, Rdt, y, FitCell(pDC, date, cols.Width(kMarDate) - 50));
+            DateCell(pDC, 4, Rdt, cols.Width(kMarDate) - 50, y, date);
         const CString status = StatusText(marriage);
         if (!status.IsEmpty())
             Cell(pDC, 5, cols.X(kMarStatus, m.Rd - 295), y, status);
@@ -254,7 +244,7 @@ void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g
 
 // ---- Incomplete ordinances ----------------------------------------------------------------
 
-CIncompleteORVOrdinancesListReport::CIncompleteORVOrdinancesListReport() : CListReport(IDS_LSTR_ORDINANCES) {}
+CIncompleteORVOrdinancesListReport::CIncompleteORVOrdinancesListReport() : CListReport(IDS_LSTR_ORDINANCES, true) {}
 
 int CIncompleteORVOrdinancesListReport::Collect()
 {
@@ -294,7 +284,7 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int, ListPageGeom
         return;
     const int R = g.R, Rb = BornRight(pDC, g);
     CListColumnPlan& cols = g.cols;
-    PlanNumberColumn(pDC, g, true);
+    PlanNumberColumn(g);
     // The birth year is right-aligned at Rb with 0.12 inch before it; the
     // name takes the rest from X1.
     cols.Add(g.X1, Rb - 600, L'l', true);
@@ -303,17 +293,8 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int, ListPageGeom
     cols.Add(R - 3300, R - 2200, L'r');
     cols.Add(R - 2200, R - 1100, L'r');
     cols.Add(R - 1100, R, L'r');
-    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
-    cols.HoldAtLeast(kOrdName, TextWidthIn(pDC, head, Str(IDS_LSTR_NAME)));
-    for (const CString& text : {Str(IDS_LSTR_BORN), L"/" + Str(IDS_LSTR_CHR)})
-        cols.Hold(kOrdBorn, TextWidthIn(pDC, head, text) + kCellGap);
-    for (const CString& text : {Str(IDS_LSTR_DIED), L"/" + Str(IDS_LSTR_BUR)})
-        cols.Hold(kOrdDied, TextWidthIn(pDC, head, text) + kCellGap);
-    cols.Hold(kOrdBaptism, TextWidthIn(pDC, head, Str(IDS_PED_ORD_BAPTISM_TEXT)) + kCellGap);
-    cols.Hold(kOrdEndowment, TextWidthIn(pDC, head, Str(IDS_PED_ORD_ENDOWMENT_TEXT)) + kCellGap);
-    // The sealing headings are centred 0.4 inch left of the right edge.
-    for (const CString& text : {Str(IDS_LSTR_SEALED_TO), Str(IDS_LSTR_PARENTS)})
-        cols.Hold(kOrdSealing, 400 + TextWidthIn(pDC, head, text) / 2 + kCellGap);
+    const HFONT row = m_rowFont.Get();
+    HoldHeadings(pDC, g, Headings(g));
     // Every row of the list, so that the columns stand where they stand on
     // every page.
     ListPageGeometry everyRow;
@@ -338,28 +319,15 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int, ListPageGeom
     KeepListColumns(pDC, g);
 }
 
-void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+std::vector<ListHeading> CIncompleteORVOrdinancesListReport::Headings(const ListPageGeometry& g) const
 {
-    const CListColumnPlan& cols = g.cols;
-    const int X1 = cols.Left(kOrdName), Rb = cols.Right(kOrdBorn), Rd = cols.Right(kOrdDied);
-    const int Rp = cols.Right(kOrdBaptism), Re = cols.Right(kOrdEndowment), R = cols.Right(kOrdSealing);
-    const int centre = cols.X(kOrdSealing, g.R - 400);
-    const CString born = Str(IDS_LSTR_BORN), died = Str(IDS_LSTR_DIED), sealed = Str(IDS_LSTR_SEALED_TO);
-    HeadingText(pDC, 2, L'r', X1, Rb, Rb - GetStringExtent(pDC, born).cx, g.T - 300, born);
-    HeadingText(pDC, 3, L'r', Rb, Rd, Rd - GetStringExtent(pDC, died).cx, g.T - 300, died);
-    HeadingText(pDC, 6, L'r', Re, R, CentredAt(pDC, centre, sealed), g.T - 300, sealed);
-    EndRtfColumnLayout(pDC, false);
-    NumberHeading(pDC, g, true);
-    const CString chr = L"/" + Str(IDS_LSTR_CHR), bur = L"/" + Str(IDS_LSTR_BUR);
-    Heading(pDC, 1, L'l', X1, Rb - GetStringExtent(pDC, Str(IDS_LSTR_CHR)).cx, X1, g.T - 460, IDS_LSTR_NAME);
-    HeadingText(pDC, 2, L'r', X1, Rb, Rb - GetStringExtent(pDC, chr).cx, g.T - 460, chr);
-    HeadingText(pDC, 3, L'r', Rb, Rd, Rd - GetStringExtent(pDC, bur).cx, g.T - 460, bur);
-    const CString baptism = Str(IDS_PED_ORD_BAPTISM_TEXT), endowment = Str(IDS_PED_ORD_ENDOWMENT_TEXT),
-                  parents = Str(IDS_LSTR_PARENTS);
-    HeadingText(pDC, 4, L'r', Rd, Rp, Rp - GetStringExtent(pDC, baptism).cx, g.T - 460, baptism);
-    HeadingText(pDC, 5, L'r', Rp, Re, Re - GetStringExtent(pDC, endowment).cx, g.T - 460, endowment);
-    HeadingText(pDC, 6, L'r', Re, R, CentredAt(pDC, centre, parents), g.T - 460, parents);
-    EndRtfColumnLayout(pDC, false);
+    std::vector<ListHeading> headings = {NumberColumnHeading(g)};
+    for (const ListHeading& h : LifeDateHeadingList(kOrdName))
+        headings.push_back(h);
+    headings.push_back(ListHeading{kOrdBaptism, L'r', CString(), Str(IDS_PED_ORD_BAPTISM_TEXT)});
+    headings.push_back(ListHeading{kOrdEndowment, L'r', CString(), Str(IDS_PED_ORD_ENDOWMENT_TEXT)});
+    headings.push_back(ListHeading{kOrdSealing, L'r', Str(IDS_LSTR_SEALED_TO), Str(IDS_LSTR_PARENTS)});
+    return headings;
 }
 
 void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
@@ -390,7 +358,7 @@ void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const List
 
 // ---- Incomplete sealings ------------------------------------------------------------------
 
-CIncompleteORVSealingsListReport::CIncompleteORVSealingsListReport() : CListReport(IDS_LSTR_SEALINGS) {}
+CIncompleteORVSealingsListReport::CIncompleteORVSealingsListReport() : CListReport(IDS_LSTR_SEALINGS, true) {}
 
 int CIncompleteORVSealingsListReport::Collect()
 {
@@ -407,8 +375,10 @@ enum { kSeaNumber, kSeaHusband, kSeaWife, kSeaYear, kSeaStatus, kSeaSealing };
 
 } // namespace
 
-void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
+void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
 {
+    if (ReuseListColumns(pDC, g))
+        return;
     const int R = g.R, Rs = R - 1800, Xw = (g.X1 + Rs) / 2;
     CListColumnPlan& cols = g.cols;
     cols.Add(g.L, g.X1 - 100, L'r');
@@ -417,23 +387,18 @@ void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int page, ListPageG
     cols.Add(Rs, R - 1450, L'r');
     cols.Add(R - 1400, R - 800, L'l');
     cols.Add(R - 800, R, L'r');
-    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
-    cols.Hold(kSeaNumber, TextWidthIn(pDC, head, Str(IDS_LSTR_MRIN)));
-    cols.HoldAtLeast(kSeaHusband, 200 + TextWidthIn(pDC, head, Str(IDS_WORD_HUSBAND)));
-    cols.HoldAtLeast(kSeaWife, 200 + TextWidthIn(pDC, head, Str(IDS_WORD_WIFE)));
-    // Headings centred 0.15 and 0.3 inch left of their column's right edge.
-    for (const CString& text : {Str(IDS_LSTR_MARRIED), Str(IDS_LSTR_YEAR)})
-        cols.Hold(kSeaYear, 150 + TextWidthIn(pDC, head, text) / 2 + 100);
-    for (const CString& text : {Str(IDS_LSTR_SEALED), Str(IDS_LSTR_SPOUSE)})
-        cols.Hold(kSeaSealing, 500 + TextWidthIn(pDC, head, text) / 2 + 100);
+    const HFONT row = m_rowFont.Get();
+    HoldHeadings(pDC, g, Headings(g));
     auto nameWidth = [&](int32_t rin) {
         CIndividual person;
         if (!LoadListIndividual(rin, person))
             return 0;
-        return NameWidthIn(pDC, row, person, GetOptions().m_nAppendVal);
+        return NameWidthIn(pDC, row, person, Settings().Options.m_nAppendVal);
     };
-    const ListPageRange range = ListPageRecords(Collected(), page);
-    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+    // Every row of the list, so that the columns stand where they stand on
+    // every page.
+    const int32_t records = ListCollection(Collected()).records;
+    for (int32_t k = 0; k < records; ++k) {
         const int32_t mrin = ReadListRinRecord(Collected(), k);
         if (mrin <= 0)
             break;
@@ -452,27 +417,17 @@ void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int page, ListPageG
         cols.Hold(kSeaSealing, TextWidthIn(pDC, row, DateText(&marriage.GetSealingToSpouse())) + 100);
     }
     cols.Fit();
+    KeepListColumns(pDC, g);
 }
 
-void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+std::vector<ListHeading> CIncompleteORVSealingsListReport::Headings(const ListPageGeometry&) const
 {
-    const CListColumnPlan& cols = g.cols;
-    const int R = g.R, X1 = cols.Left(kSeaHusband), Xw = cols.Left(kSeaWife), Rs = cols.Right(kSeaWife);
-    const int Ry = cols.Right(kSeaYear), Xs = cols.Left(kSeaStatus), Xe = cols.Left(kSeaSealing);
-    const int yearAt = cols.X(kSeaYear, R - 1600), sealingAt = cols.X(kSeaSealing, R - 500);
-    const CString married = Str(IDS_LSTR_MARRIED), sealed = Str(IDS_LSTR_SEALED);
-    HeadingText(pDC, 3, L'r', Rs, Ry, CentredAt(pDC, yearAt, married), g.T - 300, married);
-    HeadingText(pDC, 5, L'r', Xe, R, CentredAt(pDC, sealingAt, sealed), g.T - 300, sealed);
-    EndRtfColumnLayout(pDC, false);
-    const CString mrin = Str(IDS_LSTR_MRIN), year = Str(IDS_LSTR_YEAR), spouse = Str(IDS_LSTR_SPOUSE);
-    const int w = GetStringExtent(pDC, mrin).cx, Rn = cols.Right(kSeaNumber);
-    HeadingText(pDC, 0, L'r', Rn - w, Rn, Rn - w, g.T - 460, mrin);
-    Heading(pDC, 1, L'l', X1, Xw, X1 + 200, g.T - 460, IDS_WORD_HUSBAND);
-    Heading(pDC, 2, L'l', Xw, Rs, Xw + 200, g.T - 460, IDS_WORD_WIFE);
-    HeadingText(pDC, 3, L'r', Rs, Ry, CentredAt(pDC, yearAt, year), g.T - 460, year);
-    HeadingText(pDC, 4, L'l', Xs, Xe, Xs, g.T - 460, CString());
-    HeadingText(pDC, 5, L'r', Xe, R, CentredAt(pDC, sealingAt, spouse), g.T - 460, spouse);
-    EndRtfColumnLayout(pDC, false);
+    return {ListHeading{kSeaNumber, L'r', CString(), Str(IDS_LSTR_MRIN), true},
+            ListHeading{kSeaHusband, L'l', CString(), Str(IDS_WORD_HUSBAND)},
+            ListHeading{kSeaWife, L'l', CString(), Str(IDS_WORD_WIFE)},
+            ListHeading{kSeaYear, L'r', Str(IDS_LSTR_MARRIED), Str(IDS_LSTR_YEAR)},
+            ListHeading{kSeaStatus, L'l'},
+            ListHeading{kSeaSealing, L'r', Str(IDS_LSTR_SEALED), Str(IDS_LSTR_SPOUSE)}};
 }
 
 void CIncompleteORVSealingsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
@@ -493,6 +448,6 @@ void CIncompleteORVSealingsListReport::DrawRows(CDC* pDC, int page, const ListPa
             Cell(pDC, 4, cols.Left(kSeaStatus), y, status);
         const CString sealing = DateText(&marriage.GetSealingToSpouse());
         if (!sealing.IsEmpty())
-            RightCell(pDC, 5, g.R, y, FitCell(pDC, sealing, cols.Width(kSeaSealing) - 100));
+            DateCell(pDC, 5, g.R, cols.Width(kSeaSealing) - 100, y, sealing);
     });
 }

@@ -25,7 +25,6 @@
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
-#include "ui/ProfileSettings.h"
 #include "text/Unicode.h"
 
 #include <algorithm>
@@ -162,7 +161,7 @@ CPedigreeChartReport::~CPedigreeChartReport() = default;
 
 int CPedigreeChartReport::NumberOption() const
 {
-    return Settings().PedRptSuppressRIN ? 0 : GetOptions().m_nAppendVal;
+    return Settings().PedRptSuppressRIN ? 0 : Settings().Options.m_nAppendVal;
 }
 
 // ---- Collection -------------------------------------------------------------------------
@@ -175,7 +174,7 @@ int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
     // rows, which the collector refuses with its message.
     // The same count as the index pages: the indicator legend's room is
     // taken off the foot when indicators are on, as the pages take it.
-    const ReportFontSpec name = ParseReportFont(GetOptions().m_fonts[kFontPedName]);
+    const ReportFontSpec name = ParseReportFont(Settings().Options.m_fonts[kFontPedName]);
     const int legend = Settings().PedRptRelInd || Settings().PedRptParInd ? 166 : 0;
     const int rows = PedigreeIndexRowsPerPage(height - legend - 8, name.points);
     PedigreeOptions o;
@@ -206,7 +205,7 @@ void CPedigreeChartReport::FreeData()
 
 void CPedigreeChartReport::CreateFonts()
 {
-    const COptions& opt = GetOptions();
+    const COptions& opt = Settings().Options;
     const bool blank = m_params.chartMode == 0;
     const ReportFontSpec data = ParseReportFont(opt.m_fonts[kFontPedData]);
     const ReportFontSpec title = ParseReportFont(opt.m_fonts[kFontPedTitle]);
@@ -246,7 +245,7 @@ void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_firstLineOffset = -20;
     m_photos = Settings().PedRptPhotoOpt;
     m_photoRsrv = Settings().PedRptPhotoRsrv;
-    m_showOrv = GetOptions().m_nShowOrvRpt;
+    m_showOrv = Settings().Options.m_nShowOrvRpt;
     m_chartNumType = Settings().PedRptChartNumType;
     m_includeSubmit = Settings().PedRptIncludeSubmit;
     if (m_fixedForm) {
@@ -303,7 +302,7 @@ void CPedigreeChartReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     o.showOrv = m_showOrv;
     o.includeSubmit = m_includeSubmit;
     o.suppressRin = Settings().PedRptSuppressRIN;
-    o.appendVal = GetOptions().m_nAppendVal;
+    o.appendVal = Settings().Options.m_nAppendVal;
     o.photos = m_photos;
     o.photoPlace = Settings().PedRptPhotoPlace;
     o.photoX = Settings().PedRptPhotoX;
@@ -776,7 +775,7 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
             return;
         const CMarriageEvent& event = marriage.GetMarriageEvent();
         CString text = event.FormatDate();
-        const bool number = !Settings().PedRptSuppressRIN && GetOptions().m_nAppendVal == 1;
+        const bool number = !Settings().PedRptSuppressRIN && Settings().Options.m_nAppendVal == 1;
         CString status;
         if (marriage.m_cStatus == 'D')
             status = Str(IDS_MARLIST_DIVORCED);

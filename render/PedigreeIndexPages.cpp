@@ -47,11 +47,11 @@ TEXTMETRICW Metrics(CDC* pDC)
 
 int IndexLineHeight(int namePoints) { return namePoints * 1000 / 72 * 10 / 9; }
 
-int NamePoints()
+int NamePoints(const COptions& options)
 {
     CString face;
     int points = 0;
-    ParseFontDescription(GetOptions().m_fonts[kFontPedName], face, &points);
+    ParseFontDescription(options.m_fonts[kFontPedName], face, &points);
     return points;
 }
 
@@ -70,7 +70,7 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
 {
     const HDC dc = pDC->m_hDC;
     const PedigreeLayout& L = m_layout;
-    const int appendVal = GetOptions().m_nAppendVal;
+    const int appendVal = Settings().Options.m_nAppendVal;
     const bool idColumn = !Settings().PedRptSuppressRIN && appendVal != 0;
     const int n = idColumn ? L.leftX + 1000 : L.leftX;
     const int c1 = L.rightX - 2950, c2 = L.rightX - 1700, t = L.topY - 1000, f = L.bottomY + 200;
@@ -104,8 +104,8 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     }
 
     ::SelectObject(dc, m_fName.Get());
-    const int rows = PedigreeIndexRowsPerPage(L.topY - L.bottomY, NamePoints());
-    const int lineHeight = IndexLineHeight(NamePoints());
+    const int rows = PedigreeIndexRowsPerPage(L.topY - L.bottomY, NamePoints(Settings().Options));
+    const int lineHeight = IndexLineHeight(NamePoints(Settings().Options));
     for (int r = 0; r < rows; ++r) {
         int32_t row[3] = {};
         if (!ReadPedigreeRecord(Collected(), entry.firstRow + r, row))
@@ -214,7 +214,7 @@ void CPedigreeChartReport::RenderBlankChart(CDC* pDC)
     const CString chartNo = Str(IDS_PBF_CHART_NO);
     OutputText(pDC, 7950 - 50 - TextWidth(pDC, chartNo) + dx, -50, chartNo);
 
-    if (GetOptions().m_nShowOrvRpt) {
+    if (Settings().Options.m_nShowOrvRpt) {
         static const UINT kLetters[6] = {IDS_FAM_ORD_BAPTISM, IDS_FAM_ORD_ENDOWMENT, IDS_FAM_ORD_SEALING_PARENTS,
                                          IDS_FAM_ORD_SEALING_SPOUSE, IDS_ORD_CHILDREN_LETTER,
                                          IDS_PBF_ORD_COMPLETE_LETTER};

@@ -498,8 +498,11 @@ void CLayoutBuilder::Build(const PrintableAreaRecord& area)
     // indent grows and the columns narrow until that column begins a gap
     // after the legend's widest line, and the rows are laid out again for
     // those columns. Charts whose legend stays clear keep their columns.
+    // Box 4's number stands left of the column (a digit and 25 before it;
+    // half of " 33" is wider than a digit): the gap comes before it.
     if (o.showOrv && c >= 2 && m.ordinanceStep > 0) {
-        const int column = r.indent + 120 + r.columnWidth;   // box 4's left, from leftX
+        const int numberRoom = m.number33 / 2 + 25;
+        const int column = r.indent + 120 + r.columnWidth - numberRoom;   // box 4's number, from leftX
         const int boxTop = r.fatherLineY[2] + m.nameHeight + 40;
         const int boxBottom = r.fatherLineY[2] + (std::max(r.dataLineCount[2], 1) + 1) * std::min(r.lineStep[2], -L);
         int widest = 0;
@@ -511,7 +514,7 @@ void CLayoutBuilder::Build(const PrintableAreaRecord& area)
             if (top > boxBottom && bottom < boxTop && m.ordinanceLineEnd[k] + 40 > column)
                 overlaps = true;
         }
-        const int legendEnd = widest + 80;
+        const int legendEnd = widest + 80 + numberRoom;
         const int width = (r.rightX - r.leftX - legendEnd) / (c - 1);
         if (overlaps && width > 0) {
             r = columns;

@@ -26,16 +26,22 @@ using reportfonts::Str;
 
 // ---- Duplicates ---------------------------------------------------------------------------
 
-CDuplicatesListReport::CDuplicatesListReport() : CListReport(IDS_LSTR_DUPLICATES) {}
+CDuplicatesListReport::CDuplicatesListReport() : CListReport(IDS_LSTR_DUPLICATES, true) {}
 
 int CDuplicatesListReport::Collect()
 {
-    return CollectDuplicatesList(Collected(), DuplicateMatchSettingsFromOptions(), m_linesPerPage, CollectHost());
+    return CollectDuplicatesList(Collected(), DuplicateMatchSettingsFromOptions(Settings().Options), m_linesPerPage,
+                                 CollectHost());
 }
 
 void CDuplicatesListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
 {
     PlanPersonColumns(pDC, ListPageRecords(Collected(), page), 0, 0, g);
+}
+
+std::vector<ListHeading> CDuplicatesListReport::Headings(const ListPageGeometry& g) const
+{
+    return PersonHeadings(g, 0);
 }
 
 void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
@@ -81,7 +87,7 @@ void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry&
 
 // ---- Unlinked individuals -----------------------------------------------------------------
 
-CUnlinkedIndividualsListReport::CUnlinkedIndividualsListReport() : CListReport(IDS_LSTR_UNLINKED) {}
+CUnlinkedIndividualsListReport::CUnlinkedIndividualsListReport() : CListReport(IDS_LSTR_UNLINKED, true) {}
 
 int CUnlinkedIndividualsListReport::Collect() { return CollectUnlinkedList(Collected(), m_linesPerPage, CollectHost()); }
 
@@ -92,32 +98,40 @@ enum { kUnlName = 1, kUnlBorn, kUnlDied };
 
 } // namespace
 
-void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
+void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
 {
+    if (ReuseListColumns(pDC, g))
+        return;
     const int R = g.R;
     CListColumnPlan& cols = g.cols;
-    PlanNumberColumn(pDC, g, false);
+    PlanNumberColumn(g);
     // The name may run 0.1 inch into the birth column, which keeps 1.4
     // inches for its date.
     cols.Add(g.X1, R - 3000, L'l', true);
     cols.Add(R - 3000, R - 1500, L'r');
     cols.Add(R - 1500, R, L'r');
     const HFONT row = m_rowFont.Get();
-    // The headings begin 0.5 inch left of their column's right edge.
-    HoldPersonHeadings(pDC, g, kUnlName, 500, 500);
-    ForEachPerson(g, ListPageRecords(Collected(), page), [&](const CIndividual& person) {
+    HoldHeadings(pDC, g, Headings(g));
+    // Every row of the list, so that the columns stand where they stand on
+    // every page.
+    ListPageGeometry everyRow;
+    everyRow.N = INT32_MAX;
+    ForEachPerson(everyRow, ListPageRange{0, ListCollection(Collected()).records}, [&](const CIndividual& person) {
         HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
         cols.Hold(kUnlName, NameWidthIn(pDC, row, person, -1) - 100);
         cols.Hold(kUnlBorn, TextWidthIn(pDC, row, BirthText(person)) + 100);
         cols.Hold(kUnlDied, TextWidthIn(pDC, row, DeathText(person)) + 100);
     });
     cols.Fit();
+    KeepListColumns(pDC, g);
 }
 
-void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+std::vector<ListHeading> CUnlinkedIndividualsListReport::Headings(const ListPageGeometry& g) const
 {
-    LifeDateHeadings(pDC, g, kUnlName, kUnlBorn, kUnlDied, g.R - 2000, g.R - 500);
-    EndRtfColumnLayout(pDC, false);
+    std::vector<ListHeading> headings = {NumberColumnHeading(g)};
+    for (const ListHeading& h : LifeDateHeadingList(kUnlName))
+        headings.push_back(h);
+    return headings;
 }
 
 void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
@@ -183,9 +197,9 @@ void CSortedListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
                       m_mode == 106 ? IDS_LSTR_RELATED_EOL : IDS_LSTR_RELATED, g);
 }
 
-void CSortedListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+std::vector<ListHeading> CSortedListReport::Headings(const ListPageGeometry& g) const
 {
-    PersonHeadings(pDC, g, m_mode == 106 ? IDS_LSTR_RELATED_EOL : IDS_LSTR_RELATED);
+    return PersonHeadings(g, m_mode == 106 ? IDS_LSTR_RELATED_EOL : IDS_LSTR_RELATED);
 }
 
 ListPageRange CSortedListReport::PageRecords(int page, const ListPageGeometry& g) const
@@ -209,7 +223,7 @@ void CSortedListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 
 // ---- Possible problems --------------------------------------------------------------------
 
-CPossibleProblemsListReport::CPossibleProblemsListReport() : CListReport(IDS_PRB_TITLE) {}
+CPossibleProblemsListReport::CPossibleProblemsListReport() : CListReport(IDS_PRB_TITLE, true) {}
 
 int CPossibleProblemsListReport::Collect()
 {
@@ -239,13 +253,18 @@ const ProblemPageEntry* ProblemPage(const CCollection& c, int page)
 
 bool CPossibleProblemsListReport::HasPage(int page) { return ProblemPage(Collected(), page) != nullptr; }
 
-void CPossibleProblemsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+void CPossibleProblemsListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
 {
-    const int R = g.R;
-    NumberHeading(pDC, g, true);
-    Heading(pDC, 1, L'l', g.X1, R - 4900, g.X1, g.T - 460, IDS_LSTR_NAME);
-    Heading(pDC, 2, L'l', R - 4900, R, R - 4900, g.T - 460, IDS_LSTR_PROBLEM);
-    EndRtfColumnLayout(pDC, false);
+    // The designed columns: the rows are drawn at their designed places.
+    PlanNumberColumn(g);
+    g.cols.Add(g.X1, g.R - 4900, L'l', true);
+    g.cols.Add(g.R - 4900, g.R, L'l', true);
+}
+
+std::vector<ListHeading> CPossibleProblemsListReport::Headings(const ListPageGeometry& g) const
+{
+    return {NumberColumnHeading(g), ListHeading{1, L'l', CString(), Str(IDS_LSTR_NAME)},
+            ListHeading{2, L'l', CString(), Str(IDS_LSTR_PROBLEM)}};
 }
 
 void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)

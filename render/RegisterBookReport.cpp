@@ -317,7 +317,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
             t.k = k;
             t.item = 2;
             t.x = m_xText;
-            BuildChildrenHeading(m.mrin, named, t.text, GetOptions().m_nCapSurname, 0, 0);
+            BuildChildrenHeading(m.mrin, named, t.text, CReport::Settings().Options.m_nCapSurname, 0, 0);
             bool none = false;
             int unused = 0;
             if (!RenderText(pDC, t, nullptr, none, unused))
@@ -360,7 +360,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
             t.x = childX;
             if (!c.noEntry) {
                 // Told in an entry of its own: "+" and the short details.
-                BuildBookChildDetails(c.rin, t.text, NumberOption(), GetOptions().m_nCapSurname, 0, 0);
+                BuildBookChildDetails(c.rin, t.text, NumberOption(), CReport::Settings().Options.m_nCapSurname, 0, 0);
                 bool none = false;
                 int unused = 0;
                 if (!RenderText(pDC, t, [&]() { ChildColumns(pDC, true, c.number, c.rin, ordinal); }, none, unused))

@@ -39,9 +39,9 @@ ReportFontSpec ParseReportFont(const wchar_t* description, int leastPoints)
     return f;
 }
 
-CString ReportFace()
+CString ReportFace(const COptions& options)
 {
-    const CString& face = GetOptions().GetAlternativeFace(false);
+    const CString& face = options.GetAlternativeFace(false);
     return face.IsEmpty() ? CString(L"Arial") : face;
 }
 

@@ -14,6 +14,7 @@
 #include "afx/Gdi.h"
 #include "reports/framework/ReportSettingsSnapshot.h"
 #include "text/TextHelpers.h"
+#include "text/TextWidth.h"   // kCutMark, the mark of a cut value
 
 #include <initializer_list>
 #include <string>
@@ -56,10 +57,6 @@ inline ReportFontSpec ParseReportFont(const std::wstring& description, int least
     return ParseReportFont(description.c_str(), leastPoints);
 }
 
-// The mark that ends a value cut on a printed page or in an RTF file: the
-// one character of an ellipsis, never three dots.
-inline constexpr wchar_t kCutMark[] = L"\u2026";
-
 // The text in the context's selected font cut to the width with kCutMark
 // after the part kept (CutWithEllipsis of the text path, measured as drawn, never
 // inside a surrogate pair), so that a cut date never reads as another date;
@@ -74,9 +71,9 @@ CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut =
 // that pen width.
 int BaselineAboveRule(CDC* pDC, int designed, int penWidth);
 
-// The face of the reports' own fixed fonts: the options' alternative face,
-// else Arial.
-CString ReportFace();
+// The face of the reports' own fixed fonts: the run's options' alternative
+// face, else Arial.
+CString ReportFace(const COptions& options);
 
 // The page margin fields of a report's settings section.
 using MarginField = int ReportSettingsSnapshot::*;

@@ -151,8 +151,8 @@ void CScrapbookReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_suppressRin = Settings().ScrapRptSuppressRIN;
     m_pages = pInfo ? std::max(1, (int)pInfo->GetMaxPage()) : 1;
 
-    const COptions& opt = GetOptions();
-    m_fPage.Reset(MakeReportFont(105, 500, false, FF_SWISS, ReportFace()));
+    const COptions& opt = Settings().Options;
+    m_fPage.Reset(MakeReportFont(105, 500, false, FF_SWISS, ReportFace(Settings().Options)));
     int title = 0, caption = 0, fileName = 0, description = 0;
     m_fTitle.Reset(DescribedFont(opt.m_fonts[kFontScrapTitle], title));
     m_fCaption.Reset(DescribedFont(opt.m_fonts[kFontScrapCaption], caption));
@@ -466,7 +466,7 @@ void CScrapbookReport::RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index)
                 CDcTextWidth measure(AttribDC(pDC));
                 const int room = std::max(0, m_right - m_left - (int)GetStringExtent(pDC, prefix).cx -
                                                  (int)GetStringExtent(pDC, suffix).cx);
-                title += fitrule::FitName(pDC, ind, m_suppressRin ? 0 : GetOptions().m_nAppendVal, room);
+                title += fitrule::FitName(pDC, ind, m_suppressRin ? 0 : Settings().Options.m_nAppendVal, room);
             }
         }
         title += suffix;

@@ -25,7 +25,7 @@ using namespace summarydraw;
 namespace {
 
 // The body font (the notes font; a size of 0 or less reads as 9 points).
-ReportFontSpec ReadBodySpec() { return ParseReportFont(GetOptions().m_fonts[kFontNotesRpt], 9); }
+ReportFontSpec ReadBodySpec(const COptions& options) { return ParseReportFont(options.m_fonts[kFontNotesRpt], 9); }
 
 // The bottom reserve of the family group record's legend (keeps (4)).
 int LegendReserve(const ReportSettingsSnapshot& s) { return s.FgrRptRelInd || s.FgrRptParInd ? kLegendReserve : 0; }
@@ -56,7 +56,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
         return 0;
     const HDC dc = pPrinterDC->m_hDC;
     const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
-    const ReportFontSpec body = ReadBodySpec();
+    const ReportFontSpec body = ReadBodySpec(Settings().Options);
     const scoped::Font font(body.Create());
     const scoped::Select selected(dc, font.Get());
     const int lineHeight = body.Height() * 120 / 100;
@@ -114,14 +114,14 @@ void CIndividualSummaryReport::CreateResources(CDC* pDC, CPrintInfo* pInfo)
     m_titleSuffix = Settings().IndRptTitleSuffix.c_str();
     m_showOrv = ReadSummarySettings(Settings()).showOrv;   // as the collection planned the rows
     m_fgrLegend = LegendReserve(Settings());
-    m_nameOption = m_suppressRin ? 0 : GetOptions().m_nAppendVal;
+    m_nameOption = m_suppressRin ? 0 : Settings().Options.m_nAppendVal;
 
-    const CString face = ReportFace();
+    const CString face = ReportFace(Settings().Options);
     m_fTitle.Reset(MakeReportFont(180, 600, false, FF_SWISS, face));
     m_fSection.Reset(MakeReportFont(150, 600, false, FF_SWISS, face));
     m_fTable.Reset(MakeReportFont(130, 500, false, FF_SWISS, face));
     m_fMark.Reset(MakeReportFont(86, 500, false, FF_SWISS, face));
-    const ReportFontSpec body = ReadBodySpec();
+    const ReportFontSpec body = ReadBodySpec(Settings().Options);
     m_fBody.Reset(body.Create());
     m_fBodyItalic.Reset(MakeReportFont(body.Height(), body.weight, body.italic == 0, 0, body.face));
     m_fBodyBold.Reset(MakeReportFont(body.Height(), std::min(900, 2 * body.weight), body.italic != 0, 0, body.face));

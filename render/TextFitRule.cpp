@@ -104,11 +104,38 @@ NameLine FitNameLine(CDC* pDC, const CString& wholeName, int fixed, int width,
 
 namespace {
 
+// Logical units per inch of the context's mapping mode.
+int UnitsPerInch(CDC* pDC)
+{
+    switch (::GetMapMode(AttribDC(pDC))) {
+    case MM_HIENGLISH: return 1000;
+    case MM_LOENGLISH: return 100;
+    case MM_TWIPS: return 1440;
+    case MM_HIMETRIC: return 2540;
+    case MM_LOMETRIC: return 254;
+    default: return std::max(1, ::GetDeviceCaps(AttribDC(pDC), LOGPIXELSY));
+    }
+}
+
+// The height lowered to a whole half point: an RTF file gives font sizes
+// in half points, and a stepped size rounded to the nearest would write the
+// text larger than the room it was fitted to.
+int HalfPointHeight(CDC* pDC, int height)
+{
+    const long long upi = UnitsPerInch(pDC);
+    const long long halfPoints = std::llabs((long long)height) * 144 / upi;
+    const int snapped = (int)(halfPoints * upi / 144);
+    if (snapped == 0)
+        return height;   // under half a point: a height of 0 would pick the default size
+    return height < 0 ? -snapped : snapped;
+}
+
 // The selected font stepped down until text is no wider than width, to
 // leastPercent of its height at the least; null when it fits as it is or
 // the font cannot be read. shift: how far to move a text placed by its
 // top so that its baseline stays where the selected font's would be.
-HFONT SteppedFont(CDC* pDC, const CString& text, int width, int leastPercent, int& shift)
+// halfPoints: the height chosen is lowered to a whole half point.
+HFONT SteppedFont(CDC* pDC, const CString& text, int width, int leastPercent, int& shift, bool halfPoints)
 {
     shift = 0;
     const int need = Width(pDC, text);
@@ -130,7 +157,7 @@ HFONT SteppedFont(CDC* pDC, const CString& text, int width, int leastPercent, in
         height = least;
     HFONT font = nullptr;
     for (;;) {
-        lf.lfHeight = height;
+        lf.lfHeight = halfPoints ? HalfPointHeight(pDC, height) : height;
         lf.lfWidth = 0;
         if (font)
             ::DeleteObject(font);
@@ -164,7 +191,7 @@ int OutputStepped(CReport& report, CDC* pDC, int x, int y, const CString& text, 
     if (!pDC || !pDC->m_hDC || text.IsEmpty())
         return 0;
     int shift = 0;
-    scoped::Font font(SteppedFont(pDC, text, width, leastPercent, shift));
+    scoped::Font font(SteppedFont(pDC, text, width, leastPercent, shift, report.IsRtfMode()));
     const scoped::Select drawn(pDC->m_hDC, font.Get());
     const bool attrib = font.Get() && pDC->m_hAttribDC && pDC->m_hAttribDC != pDC->m_hDC;
     const scoped::Select measured(attrib ? pDC->m_hAttribDC : nullptr, font.Get());
@@ -188,11 +215,11 @@ int OutputDate(CReport& report, CDC* pDC, int x, int y, const CString& date, int
 }
 
 int OutputName(CReport& report, CDC* pDC, int x, int y, const CIndividual& ind, int numberOption,
-               const CString& after, int width)
+               const CString& after, int width, bool surnameFirst)
 {
-    const CString whole = WholeName(ind, numberOption) + after;
+    const CString whole = WholeName(ind, numberOption, surnameFirst) + after;
     return OutputStepped(report, pDC, x, y, whole, width, false, kLeastStepPercent, [&](int room) {
-        return FitName(pDC, ind, numberOption, room - Width(pDC, after)) + after;
+        return FitName(pDC, ind, numberOption, room - Width(pDC, after), surnameFirst) + after;
     });
 }
 

@@ -61,9 +61,10 @@ NameLine FitNameLine(CDC* pDC, const CString& wholeName, int fixed, int width,
 
 // Draws the person's name and the text after it at (x, y): whole, in the
 // selected font stepped down a little where it is wider than width, and
-// only then with the given names cut (FitName); the width drawn.
+// only then with the given names cut (FitName; surname first, the name cut
+// at its end), the text after it kept whole; the width drawn.
 int OutputName(CReport& report, CDC* pDC, int x, int y, const CIndividual& ind, int numberOption,
-               const CString& after, int width);
+               const CString& after, int width, bool surnameFirst = false);
 // Draws the event's place at (x, y) the same way (FitPlace last).
 int OutputPlace(CReport& report, CDC* pDC, int x, int y, const CKyvEvent& event, int width);
 

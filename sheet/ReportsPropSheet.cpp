@@ -17,6 +17,7 @@
 #include "reports/framework/CollectDialog.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportPrintRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/AppServices.h"
 #include "ui/DcTextWidth.h"
@@ -72,7 +73,8 @@ bool LoadNearestIndividual(int32_t rin, CIndividual& person)
 
 CReportsPropSheet::CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT firstPage)
     : CPropertySheetU(IDS_RPT_SHEET_CAPTION, pParent, firstPage, 299), m_ancestry(0), m_descendancy(1),
-      m_pView(pActiveView), m_pPrintHost(PrintHostOf(pActiveView)), m_pOptions(&GetOptions())
+      m_pView(pActiveView), m_pPrintHost(PrintHostOf(pActiveView)), m_host(DialogCollectHost()),
+      m_pOptions(&GetOptions())
 {
     for (CReportTabPage* page : {(CReportTabPage*)&m_pedigree, (CReportTabPage*)&m_familyGroup,
                                  (CReportTabPage*)&m_ancestry, (CReportTabPage*)&m_descendancy,
@@ -348,7 +350,7 @@ void CReportsPropSheet::ExportFamilyContactList()
     CString path;
     if (AskForTextExportPath(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame(),
                              LoadStringText(IDS_CONTACT_SAVE_TITLE).c_str(), path)) {
-        if (::ExportFamilyContactList(path, m_pStart ? m_nStartRIN : 0, ReadFamilyContactOptions()))
+        if (::ExportFamilyContactList(path, m_pStart ? m_nStartRIN : 0, ReadFamilyContactOptions(GetOptions())))
             ShowTextFile(path);
     }
     ::SetCurrentDirectoryW(current);
@@ -452,18 +454,22 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
     }
     if (plan.messageId)
         ShowMessageId(plan.messageId, MB_ICONEXCLAMATION);
-    // The run collects in the progress dialog and tells the user in
-    // message boxes: the dialog's host.
-    CPrintObject* object = plan.key != kReportNone ? CreateReportObject(plan, run, DialogCollectHost()) : nullptr;
+    // The report is made for the run with the sheet's host and put in a
+    // run, which the view's print loop and preview drive through the
+    // run's driver.
+    std::unique_ptr<CPrintObject> object;
+    if (plan.key != kReportNone)
+        object = MakeReportPrintRun(std::unique_ptr<CPrintObject>(CreateReportObject(plan, run, m_host)));
     bool goAhead = plan.goAhead;
     if (plan.key != kReportNone && !object) {
         ShowNotBuiltYetMessage(ReportClassName(plan.key));
         goAhead = false;
     }
-    m_pPrintHost->SetPrintObject(object);
     if (object)
         object->m_bPrintToFile = printToFile;
-    if (goAhead && object)
+    const bool runs = goAhead && object;
+    m_pPrintHost->SetPrintObject(object.release());
+    if (runs)
         m_pPrintHost->StartPrintRun(command);
     else
         SetReportState(ReportState::Idle);   // nothing runs, so nothing will reopen the sheet

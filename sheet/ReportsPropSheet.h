@@ -3,9 +3,11 @@
 // its own buttons (print, close, preview, page setup, titles, fonts,
 // pictures, other options, help, print to file) and the start person that
 // every report begins with. Print and preview run the page-fit checks,
-// plan the run's parameters, make the chosen report for them through the dispatch
-// table and hand it to the active view's print host (views/PrintHost.h),
-// which prints or previews it. After a preview the sheet opens again with
+// plan the run's parameters, make the chosen report for them through the
+// dispatch table with the sheet's host, put it in a run
+// (reports/framework/ReportPrintRun.h) and hand that to the active view's
+// print host (views/PrintHost.h), whose print loop or preview drives the
+// run through its driver. After a preview the sheet opens again with
 // the same choices.
 //
 // Report state (GetReportState, views/PrintHost.h) as the sheet moves it:
@@ -26,10 +28,12 @@
 //      are too narrow and not accepted, is never dispatched.
 // Calls: the tab pages (ReportPages.h), the dispatch table, the report
 // settings, the option dialogs, the record-number dialog, the spouse
-// picker, the printer defaults of the application.
+// picker, the printer defaults of the application, the report run handed
+// to the view.
 #ifndef KYV_SHEET_REPORTSPROPSHEET_H
 #define KYV_SHEET_REPORTSPROPSHEET_H
 
+#include "reports/framework/CollectRun.h"
 #include "reports/framework/ReportTabRules.h"
 #include "sheet/CustomReportPage.h"
 #include "sheet/ReportPages.h"
@@ -73,6 +77,7 @@ public:
     int m_nCurrentTab = 1;                 // 1-10
     CView* m_pView;                        // the active view at construction; may be null
     IPrintHost* m_pPrintHost;              // that view as the printer of reports; null: nothing runs
+    ICollectHost& m_host;                  // the runs' host: the progress dialog and the program's message box
     COptions* m_pOptions;
     std::unique_ptr<CIndividual> m_pStart; // (2)
     int32_t m_nStartRIN = 1;               // 1 without a start person

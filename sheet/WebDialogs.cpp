@@ -8,7 +8,6 @@
 #include "collect/CollectProtocol.h"
 #include "collect/HtmlEscape.h"
 #include "collect/web/WebPages.h"
-#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
@@ -21,6 +20,7 @@
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportSettingsSnapshot.h"
 #include "reports/framework/ReportTabRules.h"
+#include "reports/framework/WebSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/AppServices.h"
@@ -355,6 +355,7 @@ void CWebPageDialog::OnOK()
         return;
     if (result == IDOK) {
         m_outputFolder = options.m_outputFolder;
+        m_runSettings = options.m_runSettings;
         EndDialog(IDOK);
     } else {
         EndDialog(IDCANCEL);
@@ -682,6 +683,8 @@ void CWebPageOptionsDialog::OnOK()
     site.header = m_header;
     site.footer = m_footer;
     site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+    site.webSettings = WebSettingsSnapshot::Read();
+    m_runSettings = site.webSettings;
     bool ok;
     {
         CWaitCursor wait;
@@ -785,7 +788,7 @@ void RunWebPageExport(CWnd* parent, INT_PTR (*open)(const std::wstring& target))
     CWebPageDialog dlg(parent);
     if (dlg.DoModal() != IDOK || dlg.m_outputFolder.empty())
         return;
-    const std::wstring mainPage = WebContentsPageName();
+    const std::wstring mainPage = WebContentsPageName(dlg.m_runSettings);
     CString page, done;
     page.FormatMessage(LoadStringText(IDS_WEBDLG_MAIN_PAGE).c_str(), mainPage.c_str());
     done.FormatMessage(LoadStringText(IDS_WEBDLG_DONE).c_str(), dlg.m_outputFolder.c_str(), (LPCWSTR)page);

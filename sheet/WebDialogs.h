@@ -16,7 +16,7 @@
 //      with a message before a file is touched;
 //  (4) the current directory is never changed.
 // Calls: collect/web/WebPages.h (the run, in the progress dialog),
-// collect/web/WebSettings.h, the profile, the record number dialog, the
+// reports/framework/WebSettings.h, the profile, the record number dialog, the
 // individual list, the picture open dialog.
 #ifndef KYV_SHEET_WEBDIALOGS_H
 #define KYV_SHEET_WEBDIALOGS_H
@@ -39,8 +39,9 @@ public:
     int m_nLive = 1, m_nDoName = 0, m_nPlaces, m_nMaxGens, m_nPhotos, m_nVideo, m_nAudio, m_nDups;
     LONG m_nStartRin = 0;
     std::wstring m_startName;
-    // After OK: the folder the run wrote.
+    // After OK: the folder the run wrote and the settings it took.
     std::wstring m_outputFolder;
+    WebSettingsSnapshot m_runSettings;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -72,6 +73,8 @@ public:
     std::wstring m_icons[kWebIconCount];
     std::wstring m_startName;
     std::wstring m_backLink, m_backLinkText, m_header, m_footer;
+    // After a run: the settings it took.
+    WebSettingsSnapshot m_runSettings;
 
     // The picture of `which` (0 background; 1 home, 2 last, 3 first, 4 next,
     // 5 previous, 6 e-mail, from the folder "web\icons" beside the program)

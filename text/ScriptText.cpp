@@ -16,7 +16,8 @@
 //      CJK fallback faces, and a selected face whose family lists no bold
 //      style, as the faces of Japanese, Chinese and Korean reports) is
 //      emboldened: drawn twice, the second time a stroke's width (a
-//      thirtieth of the font's height) to the right;
+//      twentieth of the font's em, what a bold face adds to a regular
+//      one's stems; a thinner stroke reads as regular on paper) to the right;
 //  (7) the fallback faces' fonts of a selected font, and which of them has
 //      each character that font lacks, are made and looked up once and kept
 //      for later runs in the same font (per thread, a few fonts, the least
@@ -403,12 +404,18 @@ void OutputEmboldened(HDC dc, int x, int y, UINT options, const RECT* rect, cons
     ::SetBkMode(dc, mode);
 }
 
-// A thirtieth of the selected font's height, at least 1.
+// The stroke an emboldened run is widened by: a twentieth of the font's em
+// (its height without the internal leading), rounded up (keeps (6)).
+int StrokeWidth(const TEXTMETRICW& tm)
+{
+    return std::max(1, ((int)(tm.tmHeight - tm.tmInternalLeading) + 19) / 20);
+}
+
 int StrokeWidth(HDC dc)
 {
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc, &tm);
-    return std::max(1, (int)tm.tmHeight / 30);
+    return StrokeWidth(tm);
 }
 
 // Draws one run at (x, y) with the context's alignment (keeps (1) and (4)).
@@ -454,7 +461,7 @@ void DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t
     LOGFONTW lf{};
     const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_FONT);
     const bool bold = selected && ::GetObjectW(selected, sizeof lf, &lf) && lf.lfWeight >= FW_SEMIBOLD;
-    const int stroke = std::max(1, (int)tm.tmHeight / 30);
+    const int stroke = StrokeWidth(tm);
     const bool selectedThin = bold && !SelectedFaceHasBold(dc);
     int pen = x;
     ForEachRun(dc, text, runs, [&](const FaceRun& r, SIZE s) {

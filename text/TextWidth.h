@@ -26,4 +26,11 @@ inline int MeasureTextWidth(const ITextWidth* measure, const wchar_t* text, int 
     return measure && text && len > 0 ? measure->Measure(text, len) : 0;
 }
 
+// The mark that ends a value cut short to its room (a place level on the
+// screen, a name, date or place on a printed page or in an RTF file): the
+// one character of an ellipsis, never three dots. A fitting counts it in
+// the room it was given.
+inline constexpr wchar_t kCutMark[] = L"\u2026";
+inline constexpr int kCutMarkLength = 1;   // characters of kCutMark
+
 #endif

@@ -33,6 +33,14 @@ is checked is what the program loads. For each library of lang/<code>/:
       Windows dialog font's metrics (tools/dialog_fit.py: Tahoma at the
       template's size, a static text wrapped into its lines), English
       included;
+  (10) the letters of one legend or one set of row labels (the ordinance
+      legend of the pedigree charts and forms, the event labels of the
+      pedigree chart's rows, the ordinance file log's columns, whose
+      explaining lines begin with their letters) are told apart, and each
+      stands for its own word: a code in Latin letters starts a word of
+      what it stands for and its further letters follow in that text (SP:
+      "Sealed to parents"); a Latin code beside a text in another script
+      is a code shown as it is, on the loan-word list;
   (6) no text (string, menu item, dialog caption or control text, text
       file) is left word for word in English, unless each of its words is on
       the allow list of loan words and proper names (lang/loanwords.txt for
@@ -54,6 +62,7 @@ import os
 import re
 import struct
 import sys
+import unicodedata
 
 import dialog_fit
 from peresources import RT_ACCELERATOR, RT_DIALOG, RT_MENU, RT_STRING, Reader, dialog_template, read_resources
@@ -439,6 +448,90 @@ def english_date_words_left(lib, date_words, allowed):
     return out
 
 
+# (10) Letter sets a reader sees together: (name, the texts are legend lines
+# that begin with their letter, [(letter id, first letter only, [ids of the
+# words it stands for])]). The children's completion is a word of which the
+# program shows the first letter; the ordinance file's log explains its
+# columns in lines of its own (IDS_TEMPLE_LOG_LEGEND_FIRST on).
+LETTER_SETS = [
+    ('ordinance legend', False, [
+        ('IDS_FAM_ORD_BAPTISM', False, ['IDS_PED_ORD_BAPTISM_TEXT']),
+        ('IDS_FAM_ORD_ENDOWMENT', False, ['IDS_PED_ORD_ENDOWMENT_TEXT']),
+        ('IDS_FAM_ORD_SEALING_PARENTS', False, ['IDS_PED_ORD_SEAL_PAR_TEXT']),
+        ('IDS_FAM_ORD_SEALING_SPOUSE', False, ['IDS_PED_ORD_SEAL_SP_TEXT']),
+        ('IDS_ORD_CHILDREN_LETTER', True, ['IDS_PED_ORD_CHILDREN_TEXT']),
+        ('IDS_PBF_ORD_COMPLETE_LETTER', False, ['IDS_PBF_ORD_COMPLETE_TEXT'])]),
+    ('pedigree chart rows', False, [
+        ('IDS_ABBREV_BIRTH', False, ['IDS_EVENT_BIRTH', 'IDS_PBF_BORN']),
+        ('IDS_ABBREV_CHRISTENING', False, ['IDS_EVENT_CHRISTENING', 'IDS_FGR_CHRISTENED']),
+        ('IDS_ABBREV_DEATH', False, ['IDS_EVENT_DEATH', 'IDS_FGR_DIED']),
+        ('IDS_ABBREV_BURIAL', False, ['IDS_EVENT_BURIAL', 'IDS_FGR_BURIED']),
+        ('IDS_ABBREV_MARRIAGE', False, ['IDS_EVENT_MARRIAGE', 'IDS_FGR_MARRIED']),
+        ('IDS_PED_PLACE_LABEL', False, ['IDS_FIELD_PLACE'])]),
+    ('ordinance file log columns', True, [
+        ('IDS_TEMPLE_LABEL_BAPTISM', False, [('IDS_TEMPLE_LOG_LEGEND_FIRST', 0)]),
+        ('IDS_TEMPLE_LABEL_ENDOWMENT', False, [('IDS_TEMPLE_LOG_LEGEND_FIRST', 1)]),
+        ('IDS_TEMPLE_LABEL_SEAL_PARENTS', False, [('IDS_TEMPLE_LOG_LEGEND_FIRST', 2)]),
+        ('IDS_TEMPLE_LABEL_SEAL_SPOUSE', False, [('IDS_TEMPLE_LOG_LEGEND_FIRST', 3)])]),
+]
+LATIN = re.compile('[a-z]')
+
+
+def folded(text):
+    """Lower case without accents: "Décédé" -> "decede"."""
+    return ''.join(c for c in unicodedata.normalize('NFD', text) if not unicodedata.combining(c)).lower()
+
+
+def stands_for(code, text):
+    """True when the code's first letter starts a word of the text and its
+    further letters follow in order ("Dp": "döpt", "SP": "Sealed to
+    parents"), accents and case aside."""
+    c, t = folded(code).replace('.', ''), folded(text)
+    for m in re.finditer(r'[^\W\d_]+', t):
+        if c and m.group()[0] == c[0]:
+            rest = iter(t[m.start() + 1:])
+            if all(ch in rest for ch in c[1:]):
+                return True
+    return False
+
+
+def letter_faults(code, lib, ids, allowed):
+    """(10): letters of one set shared, or not standing for their words."""
+    out = []
+
+    def text_of(word_id):
+        name, step = word_id if isinstance(word_id, tuple) else (word_id, 0)
+        return lib.strings.get(ids[name] + step) if name in ids else None
+
+    for name, lines, entries in LETTER_SETS:
+        seen = {}
+        for letter_id, first_only, word_ids in entries:
+            if letter_id not in ids or ids[letter_id] not in lib.strings:
+                continue
+            letter = lib.strings[ids[letter_id]].strip()
+            letter = letter[:1] if first_only else letter
+            meant = [t for t in map(text_of, word_ids) if t]
+            if lines:
+                for line in meant:
+                    if line.split()[:1] != [letter]:
+                        out.append('%s %s: "%s" explains another letter than "%s"' % (code, name, line, letter))
+                meant = [line.split(None, 1)[1] if len(line.split(None, 1)) > 1 else '' for line in meant]
+            key = folded(letter)
+            if key in seen:
+                out.append('%s %s: "%s" stands for both "%s" and "%s"'
+                           % (code, name, letter, seen[key], ' / '.join(meant)))
+            seen.setdefault(key, ' / '.join(meant))
+            if not LATIN.search(folded(letter)) or not meant:
+                continue
+            if any(LATIN.search(folded(m)) for m in meant):
+                if not any(stands_for(letter, m) for m in meant):
+                    out.append('%s %s: "%s" does not stand for "%s"' % (code, name, letter, ' / '.join(meant)))
+            elif letter.lower() not in allowed:
+                out.append('%s %s: the Latin letter "%s" beside "%s" is not a code on the loan-word list'
+                           % (code, name, letter, ' / '.join(meant)))
+    return out
+
+
 WS_VISIBLE = 0x10000000
 
 
@@ -498,6 +591,8 @@ def check(code, lib, en, allowed, ids=None, date_words=None):
     faults += korean_particle_faults(code, lib, en)
     # (9)
     faults += text_overflows(lib)
+    # (10)
+    faults += letter_faults(code, lib, ids or {}, allowed)
     # (5)
     for a, entries in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
         if a in en.accels and entries != en.accels[a]:

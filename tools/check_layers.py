@@ -25,11 +25,13 @@ LEVELS = [
 # Folders outside the order: tests and benches sit above every layer, the
 # build's own sources (precompiled header) below; neither is a layer.
 OUTSIDE = ["tests", "bench", "cmake", "tools", "scripts", "doc"]
-# Headers some layers above them still may not include. The report settings
-# getters read the settings store afresh: the sheet's tabs and dialogs, which
-# edit the settings, use them; a collector or a renderer reads the settings
-# its run took when it started.
-BARRED = {"reports/framework/ReportSettings.h": ["collect", "render"]}
+# Headers some layers above them still may not include. The report, web and
+# program settings getters read the settings store afresh: the sheet's tabs
+# and dialogs, which edit the settings, use them; a collector or a renderer
+# reads the settings its run took when it started.
+BARRED = {"reports/framework/ReportSettings.h": ["collect", "render"],
+          "reports/framework/WebSettings.h": ["collect", "render"],
+          "ui/ProfileSettings.h": ["collect", "render"]}
 SOURCES = (".h", ".hpp", ".c", ".cpp", ".inl", ".rc")
 
 
@@ -134,7 +136,7 @@ LIBRARIES = {
     "dbmodel": "db/model", "dbengine": "db/engine", "ui": "ui", "media": "media",
     "edit": "edit", "search": "search", "views": "views", "exchange": "exchange",
     "maint": "maint", "reportsfw": "reports", "reportsrtf": "reports", "collect": "collect",
-    "collectweb": "collect", "render": "render", "reportssheet": "sheet",
+    "collectweb": "collect", "render": "render", "sheet": "sheet",
     "app": "app", "sample": "app", "appbindings": "app",
 }
 NM = "x86_64-w64-mingw32-nm"

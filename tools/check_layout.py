@@ -23,8 +23,11 @@ and place (points from the page's top left corner):
                   "1794 and" or an era date's year alone), a date or name
                   printed without its first word ("1794 and 1796" for
                   "bet 1794 and 1796"), a name with given names as initials
-                  ("A S Smith", "Smith, Astrid S") or a place with a
-                  level as its initial ("Rønne, B, Denmark");
+                  ("A S Smith", "Smith, Astrid S"), a place with a
+                  level as its initial ("Rønne, B, Denmark") or a place
+                  with a level cut short and no mark after it
+                  ("Villefranch,Rhône,France", levels joined by "," or
+                  ", ");
   empty sheet   - a page with nothing on it but a header or footer line;
                   for the sheets of a wall chart (the render check's
                   "tile"), also a sheet whose drawing covers less than a
@@ -37,6 +40,7 @@ each named after its file). Exits 77 (skip) when no printed PDF was kept.
 """
 import glob
 import os
+import re
 import sys
 
 try:
@@ -226,7 +230,10 @@ def text_on_text(page):
                 if w * h < 0.25 * smaller:
                     continue
                 ci, cj = page.chars[i], page.chars[j]
-                if ci[4] == cj[4] and abs(ci[0] - cj[0]) < 1 and abs(ci[1] - cj[1]) < 1:
+                # A second drawing up to a stem's width (an eighth of the
+                # letter's height) to the right is the same letter emboldened.
+                stem = max(1, (ci[3] - ci[1]) / 8)
+                if ci[4] == cj[4] and abs(ci[0] - cj[0]) < stem and abs(ci[1] - cj[1]) < 1:
                     continue   # the same letter drawn twice: emboldened
                 yield "text on text", "%s and %s" % (where(ci), where(cj))
 
@@ -345,12 +352,57 @@ def shown_whole_or_marked(line, form, least):
     return False
 
 
+def cut_level(line, levels, whole):
+    """Whether a level of the place is printed cut short with no mark after
+    it: its beginning (two characters at the least) starting a word and
+    followed by neither a letter nor a mark, not itself a text the fixture
+    has whole (whole: the levels of its places, the words of its other
+    values), and read as the level: a later level of the place follows it
+    after the separators, a separator stands before a level after the
+    first, or it holds two thirds of the level (six characters at the
+    least; a shorter beginning alone may be a word of a heading)."""
+    for i, level in enumerate(levels):
+        for at in range(len(line)):
+            if line[at] != level[0] or (at and line[at - 1].isalnum()):
+                continue
+            m = 0
+            while m < len(level) and at + m < len(line) and line[at + m] == level[m]:
+                m += 1
+            shown, rest = line[at:at + m].rstrip(), line[at + m:]
+            if m == len(level) or len(shown) < 2 or rest[:1].isalnum() or shown in whole:
+                continue
+            if rest.lstrip().startswith(MARKS):
+                continue
+            after = rest.lstrip(", ") if rest.startswith(",") else ""
+            if any(after.startswith(later[0]) for later in levels[i + 1:]) or (i and line[:at].endswith(", ")) \
+                    or len(shown) >= max(6, len(level) * 2 // 3):
+                return True
+    return False
+
+
+def whole_texts(values):
+    """The texts the fixture has whole (see cut_level): every level of its
+    places and every word of its names and dates."""
+    whole = set()
+    for value in values:
+        whole.update(value.split(", ") if ", " in value else value.split())
+    return whole
+
+
 def cut_values(page, values):
     """Values of the family file printed cut without a mark (see the
-    module's comment). A name counts in its surname-first form too."""
-    for line in text_lines(page):
+    module's comment). A name counts in its surname-first form too; a
+    place in a line whose levels are joined by "," as well as ", "."""
+    whole = whole_texts(values)
+    for printed in text_lines(page):
+        spaced = re.sub(r",\s*", ", ", printed)
         for value in values:
+            levels = value.split(", ") if ", " in value else None
+            line = spaced if levels else printed
             if value in line:
+                continue
+            if levels and cut_level(line, levels, whole):
+                yield "cut value", "%r printed as %r" % (value, printed)
                 continue
             reversed_name = surname_first(value)
             # A surname-first name cut at its end with the mark (the given

@@ -174,6 +174,28 @@ class PlantedFaults(unittest.TestCase):
         self.assertTrue(any('no particle marker' in f for f in faults), faults)
 
 
+    def test_legend_and_row_letters(self):
+        # The Swedish legend once gave B to the endowment (Begåvning) and to
+        # the children (Barn); the Portuguese family mark F met Filhos; the
+        # French rows kept the English B for né; the Japanese legend an
+        # English B beside バプテスマ; the French ordinance file log once
+        # explained an E column that was headed D.
+        ids = clc.resource_ids(LANG)
+        cases = [('SV', {'IDS_FAM_ORD_ENDOWMENT': 'B', 'IDS_ORD_CHILDREN_LETTER': 'Barn'}, 'stands for both'),
+                 ('PT', {'IDS_PBF_ORD_COMPLETE_LETTER': 'F'}, 'stands for both'),
+                 ('FR', {'IDS_ABBREV_BIRTH': 'B'}, '"B" does not stand for'),
+                 ('ES', {'IDS_FAM_ORD_ENDOWMENT': 'E'}, '"E" does not stand for'),
+                 ('JA', {'IDS_FAM_ORD_BAPTISM': 'B'}, 'the Latin letter "B"'),
+                 ('FR', {('IDS_TEMPLE_LOG_LEGEND_FIRST', 1): 'E    dotation à faire'}, 'explains another letter')]
+        for code, texts, said in cases:
+            def plant(lib):
+                for name, text in texts.items():
+                    name, step = name if isinstance(name, tuple) else (name, 0)
+                    lib.strings[ids[name] + step] = text
+            faults = self.planted(code, plant)
+            self.assertTrue(any(said in f for f in faults), (code, faults))
+
+
 if __name__ == '__main__':
     LANG, BIN = sys.argv[1], sys.argv[2]
     unittest.main(argv=sys.argv[:1] + sys.argv[3:])

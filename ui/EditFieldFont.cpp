@@ -190,11 +190,35 @@ CEditFieldFonts::~CEditFieldFonts()
             ::DeleteObject(f);
 }
 
-// Keeps (3) and (4): the whole field takes the face of its language.
-void CEditFieldFonts::Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfaceCharset)
+// Keeps (3) and (4): the whole field takes the face of its language. A
+// combo box's field is its edit child, which draws in the combo's font: the
+// child alone takes the face, so the combo keeps its height and its list.
+void CEditFieldFonts::Fit(HWND owner, HWND field, HFONT dialogFont, BYTE interfaceCharset, UINT notification)
 {
-    wchar_t cls[8] = L"";
-    if (!dialogFont || !edit || ::GetParent(edit) != owner || !::GetClassNameW(edit, cls, 8) || _wcsicmp(cls, L"Edit"))
+    wchar_t cls[16] = L"";
+    if (!dialogFont || !field || ::GetParent(field) != owner || !::GetClassNameW(field, cls, 16))
+        return;
+    HWND edit = field;
+    std::wstring chosen;   // a combo's chosen item, not yet in its field on a selection change
+    bool choosing = false;
+    if (!_wcsicmp(cls, L"ComboBox")) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (!::GetComboBoxInfo(field, &info) || !info.hwndItem || info.hwndItem == field)
+            return;   // a drop-down list has no field
+        edit = info.hwndItem;
+        const LRESULT item = notification == CBN_SELCHANGE ? ::SendMessageW(field, CB_GETCURSEL, 0, 0) : CB_ERR;
+        const LRESULT length = item >= 0 ? ::SendMessageW(field, CB_GETLBTEXTLEN, (WPARAM)item, 0) : CB_ERR;
+        if (length >= 0) {
+            choosing = true;
+            chosen.assign((size_t)length + 1, L'\0');
+            const LRESULT got = ::SendMessageW(field, CB_GETLBTEXT, (WPARAM)item, (LPARAM)&chosen[0]);
+            chosen.resize(got > 0 ? (size_t)got : 0);
+        }
+        if (!::GetClassNameW(edit, cls, 16))
+            return;
+    }
+    if (_wcsicmp(cls, L"Edit"))
         return;
     static const BYTE kSets[4] = {SHIFTJIS_CHARSET, HANGUL_CHARSET, CHINESEBIG5_CHARSET, GB2312_CHARSET};
     const HFONT current = (HFONT)::SendMessageW(edit, WM_GETFONT, 0, 0);
@@ -203,9 +227,12 @@ void CEditFieldFonts::Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfac
         ours = ours || (f && current == f);
     if (!ours)
         return;
-    const int n = ::GetWindowTextLengthW(edit);
-    std::wstring text((size_t)n + 1, L'\0');
-    text.resize((size_t)::GetWindowTextW(edit, &text[0], n + 1));
+    std::wstring text = chosen;
+    if (!choosing) {
+        const int n = ::GetWindowTextLengthW(edit);
+        text.assign((size_t)n + 1, L'\0');
+        text.resize((size_t)::GetWindowTextW(edit, &text[0], n + 1));
+    }
     const BYTE set = CjkCharsetOfText(text.c_str(), interfaceCharset, ::GetUserDefaultUILanguage());
     HFONT want = dialogFont;
     for (int i = 0; set && i < 4; ++i) {
@@ -225,6 +252,11 @@ void CEditFieldFonts::Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfac
     }
     if (want != current)
         ::SendMessageW(edit, WM_SETFONT, (WPARAM)want, TRUE);
+}
+
+bool ChangesFieldText(UINT notification)
+{
+    return notification == EN_CHANGE || notification == CBN_EDITCHANGE || notification == CBN_SELCHANGE;
 }
 
 void CEditFieldFonts::FitAll(HWND owner, HFONT dialogFont, BYTE interfaceCharset)

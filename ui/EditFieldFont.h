@@ -18,7 +18,9 @@
 //      it, is changed: a field a dialog gave its own font keeps it;
 //  (4) a field's digits and Latin letters are drawn in the same face as
 //      its CJK characters, so they share its baseline (the dialog face's
-//      digits beside a linked face's characters sit higher than them).
+//      digits beside a linked face's characters sit higher than them);
+//  (5) a combo box's edit field is a field as a plain one is, its text
+//      being what it shows or the item just chosen in its list.
 // Calls: FontFaces (face choice by character set).
 #ifndef KYV_UI_EDITFIELDFONT_H
 #define KYV_UI_EDITFIELDFONT_H
@@ -37,6 +39,10 @@ BYTE CjkCharsetOfText(const wchar_t* text, BYTE interfaceCharset, LANGID userLan
 // installed face suits.
 const std::wstring& CjkFieldFace(BYTE charset);
 
+// True for the notifications, of a plain field or a combo box, after which
+// its text may be in another language: the dialog then calls Fit.
+bool ChangesFieldText(UINT notification);
+
 // The fonts a dialog or property page gives its plain edit fields: one per
 // CJK character set, made at the dialog font's size when first needed and
 // owned until the holder goes, so they outlast the fields.
@@ -47,12 +53,15 @@ public:
     CEditFieldFonts& operator=(const CEditFieldFonts&) = delete;
     ~CEditFieldFonts();
 
-    // Gives `edit`, a plain edit field and a child of `owner`, the font of
-    // its text's language by (1) to (4), or `dialogFont` back for other
-    // text. `interfaceCharset` as for CjkCharsetOfText.
-    void Fit(HWND owner, HWND edit, HFONT dialogFont, BYTE interfaceCharset);
-    // Fit for every plain edit field of `owner`: the fields filled before
-    // the dialog font was set.
+    // Gives `field`, a plain edit field or a combo box with an edit field,
+    // a child of `owner`, the font of its text's language by (1) to (5),
+    // or `dialogFont` back for other text; other controls are left alone.
+    // `interfaceCharset` as for CjkCharsetOfText; `notification` the one
+    // that led here, if any (on CBN_SELCHANGE a combo's text is its chosen
+    // item, not yet in its field).
+    void Fit(HWND owner, HWND field, HFONT dialogFont, BYTE interfaceCharset, UINT notification = 0);
+    // Fit for every field of `owner`: the fields filled before the dialog
+    // font was set.
     void FitAll(HWND owner, HFONT dialogFont, BYTE interfaceCharset);
 
 private:

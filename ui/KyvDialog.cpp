@@ -310,16 +310,16 @@ BOOL CKyvDialog::OnInitDialog()
 // A field's text changes (typed, or set by the dialog): (5).
 LRESULT CKyvDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && lParam)
-        FitEditFont((HWND)lParam);
+    if (message == WM_COMMAND && ChangesFieldText(HIWORD(wParam)) && lParam)
+        FitEditFont((HWND)lParam, HIWORD(wParam));
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
 // Keeps (5) and (3) of EditFieldFont.h.
-void CKyvDialog::FitEditFont(HWND edit)
+void CKyvDialog::FitEditFont(HWND edit, UINT notification)
 {
     if (m_bFontApplied)
-        m_fieldFonts.Fit(m_hWnd, edit, (HFONT)m_font.m_hObject, m_interfaceCharset);
+        m_fieldFonts.Fit(m_hWnd, edit, (HFONT)m_font.m_hObject, m_interfaceCharset, notification);
 }
 
 void CKyvDialog::OnDestroy()

@@ -16,9 +16,10 @@
 //  (4) rescaling forms every product before its division; all quotients
 //      truncate toward zero; a font whose metrics read as zero is set
 //      without rescaling;
-//  (5) a plain edit field whose text changes gets the face of its text's
-//      language (EditFieldFont.h) at the dialog font's size; the fonts so
-//      made live as long as the dialog object, so they outlast the fields.
+//  (5) an edit field (plain or a combo box's) whose text changes gets
+//      the face of its text's language (EditFieldFont.h) at the dialog
+//      font's size; the fonts so made live as long as the dialog object,
+//      so they outlast the fields.
 // Calls: afx window layer, HTML Help through AfxHtmlHelp, imm32.
 #ifndef KYV_UI_KYVDIALOG_H
 #define KYV_UI_KYVDIALOG_H
@@ -105,8 +106,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Keeps (5) for one field.
-    void FitEditFont(HWND edit);
+    // Keeps (5) for one field, after its notification (0 for none).
+    void FitEditFont(HWND edit, UINT notification = 0);
 
     void OnDestroy();
     BOOL OnHelpInfo(HELPINFO* pHelpInfo);

@@ -153,9 +153,10 @@ BOOL CPropertyPageU::OnInitDialog()
 // the sheet font the page's fields show.
 LRESULT CPropertyPageU::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && lParam)
+    if (message == WM_COMMAND && ChangesFieldText(HIWORD(wParam)) && lParam)
         if (CPropertySheetU* sheet = dynamic_cast<CPropertySheetU*>(GetParentSheet()))
-            m_fieldFonts.Fit(m_hWnd, (HWND)lParam, (HFONT)sheet->m_sheetFont.m_hObject, m_interfaceCharset);
+            m_fieldFonts.Fit(m_hWnd, (HWND)lParam, (HFONT)sheet->m_sheetFont.m_hObject, m_interfaceCharset,
+                             HIWORD(wParam));
     return CPropertyPage::WindowProc(message, wParam, lParam);
 }
 

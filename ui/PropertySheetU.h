@@ -13,9 +13,9 @@
 //      tabbed sheet's is the tab control's display area;
 //  (4) a page is rescaled to the sheet font once, when it is created (the
 //      first time it is shown); pages never shown are never created;
-//  (5) a plain edit field of a page whose text changes gets the face of
-//      its text's language at the sheet font's size, as a dialog's field
-//      does (EditFieldFont.h).
+//  (5) an edit field (plain or a combo box's) of a page whose text
+//      changes gets the face of its text's language at the sheet font's
+//      size, as a dialog's field does (EditFieldFont.h).
 // Calls: afx/PropertySheet, ui/KyvDialog (font, rescaling, help),
 // ui/EditFieldFont.
 #ifndef KYV_UI_PROPERTYSHEETU_H

@@ -2,9 +2,9 @@
 // How a report reaches the window that prints it, and the state of a run
 // of the Reports dialog. Every view that prints (the box views and the
 // list views) is an IPrintHost: the Reports sheet is handed the active
-// view's host, gives it the report it made and starts the print or the
-// preview through it; the view runs the print loop on the object
-// (ViewPrinting.h).
+// view's host, gives it the run of the report it made and starts the
+// print or the preview through it; the view runs the print loop on the
+// object (ViewPrinting.h), whose hooks drive the run.
 // Report state: the application keeps one (IViewShell), set by the sheet
 // and the report classes and read after a run to decide whether the
 // Reports dialog opens again:

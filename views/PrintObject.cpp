@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "afx/Print.h"
+#include "base/CoreServices.h"
 #include "lang/KyvRes.h"
 #include "ui/SaveDlg.h"
 
@@ -17,6 +18,8 @@ int CPrintObject::ShowSaveRtfDialog(CString& path)
     CSaveDlg dlg(L".rtf", L"*.rtf", OFN_PATHMUSTEXIST, filter, AfxGetMainWnd());
     return RunSaveDlgInReportFolder(dlg, path) ? 1 : 0;
 }
+
+void CPrintObject::TellRefused() { ShowMessageId(IDS_PRINT_REFUSED, MB_OK | MB_ICONINFORMATION); }
 
 PrinterCaps ReadPrinterCaps(HDC dc)
 {

@@ -11,7 +11,7 @@
 // The root also keeps the printer page of the run: begin printing computes
 // it from the print dialog's device mode and the printer's device context
 // (GetPaperSize), in inches.
-// Calls: the program's file dialog (the RTF output file).
+// Calls: the program's file dialog (the RTF output file) and message function.
 #ifndef KYV_VIEWS_PRINTOBJECT_H
 #define KYV_VIEWS_PRINTOBJECT_H
 
@@ -62,6 +62,10 @@ public:
     // starting in the reports folder); 1 with the chosen path, 0 when the
     // user cancelled.
     virtual int ShowSaveRtfDialog(CString& path);
+    // Tells the user that prepare printing refused the job (nothing to
+    // print with the chosen options): the program's message function; an
+    // object whose run has a host of its own tells it there.
+    virtual void TellRefused();
     // The page metrics of the run's printer into m_page; 0 (m_page as it
     // was) without a device context, print information or device mode.
     int GetPaperSize(CDC* pDC, CPrintInfo* pInfo);

@@ -77,7 +77,7 @@ BOOL CViewPrinting::PreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     m_pObject->m_bPreview = pInfo->m_bPreview;
     if (!m_pObject->OnPreparePrinting(pInfo)) {
-        ShowMessageId(IDS_PRINT_REFUSED, MB_OK | MB_ICONINFORMATION);
+        m_pObject->TellRefused();
         return FALSE;
     }
     if (m_bLimitPrintToFile && !GetAllowRawPrintToFile())

@@ -1,5 +1,5 @@
 // collect/web/WebPages.cpp
-// See WebPages.h. Keeps its invariants (1)-(4).
+// See WebPages.h. Keeps its invariants (1)-(6).
 #include "collect/web/WebPages.h"
 
 #include "afx/afx.h"
@@ -11,7 +11,6 @@
 #include "collect/EntryText.h"
 #include "collect/HtmlEscape.h"
 #include "collect/RegisterCollect.h"
-#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
@@ -55,20 +54,26 @@ std::wstring Printf(const wchar_t* format, unsigned long a)
 bool Load(int32_t rin, CIndividual& p) { return rin > 0 && K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) == 1; }
 
 // Keeps (3): Live on and the person presumed living.
-bool IsHidden(const CIndividual& p) { return GetWebLive() && !IsPresumedDeceased(p); }
+bool IsHidden(const WebSettingsSnapshot& web, const CIndividual& p) { return web.Live && !IsPresumedDeceased(p); }
+
+// A hidden person whose name is replaced by the private text (DoName off).
+bool IsNameHidden(const WebSettingsSnapshot& web, const CIndividual& p) { return IsHidden(web, p) && !web.DoName; }
 
 EntryTextOptions WebTextOptions(const WebSite& site, int mode)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     EntryTextOptions t;
     t.mode = mode;
-    t.numberOption = site.hideNumbers ? 0 : GetOptions().m_nAppendVal;
+    t.numberOption = site.hideNumbers ? 0 : site.reportSettings->Options.m_nAppendVal;
     t.suppressRin = 1;
-    t.capitalise = GetOptions().m_nCapSurname;
-    t.orv = GetWebOrv();
-    t.hideLiving = GetWebLive();
-    t.otherEvents = GetWebOtherEv();
-    t.parentsIndicator = GetWebParInd();
-    t.relationshipIndicator = GetWebRelInd();
+    t.capitalise = site.reportSettings->Options.m_nCapSurname;
+    t.orv = web.Orv;
+    t.hideLiving = web.Live;
+    t.otherEvents = web.OtherEv;
+    t.parentsIndicator = web.ParInd;
+    t.relationshipIndicator = web.RelInd;
+    t.doName = web.DoName;
+    t.filePrefix = web.FilePrefix;
     return t;
 }
 
@@ -129,7 +134,8 @@ bool WriteWebScrapbookPage(CCollection& coll, const WebSite& site, int32_t rin, 
         n = item->m_nNext;
         item->m_pNext = nullptr;
         const bool used = (item->m_cType == 'P' && (item->m_nFlags & kMediaFlagScrapbook)) ||
-                          (item->m_cType == 'V' && GetWebVideo()) || (item->m_cType == 'S' && GetWebAudio());
+                          (item->m_cType == 'V' && site.webSettings.Video) ||
+                          (item->m_cType == 'S' && site.webSettings.Audio);
         if (used)
             items.push_back(std::move(item));
     }
@@ -205,14 +211,15 @@ bool WriteWebScrapbookPage(CCollection& coll, const WebSite& site, int32_t rin, 
 std::wstring PictureLink(CCollection& coll, const WebSite& site, int32_t rin)
 {
     CIndividual person;
-    if (GetWebPhotos() == 0 || rin <= 0 || !Load(rin, person) || IsHidden(person))
+    const WebSettingsSnapshot& web = site.webSettings;
+    if (web.Photos == 0 || rin <= 0 || !Load(rin, person) || IsHidden(web, person))
         return std::wstring();
-    if (GetWebPhotos() == 2) {
+    if (web.Photos == 2) {
         if (!WriteWebScrapbookPage(coll, site, rin, person))
             return std::wstring();
         wchar_t page[32];
         swprintf(page, 32, L"sb%lx.htm", (unsigned long)rin);
-        return L" <a href=\"" + WebHref(WebImagesPrefix() + page) + L"\">[" + WebEscaped(LoadStringText(IDS_WEB_SCRAPBOOK_LINK)) +
+        return L" <a href=\"" + WebHref(WebImagesPrefix(web) + page) + L"\">[" + WebEscaped(LoadStringText(IDS_WEB_SCRAPBOOK_LINK)) +
                L"]</a>";
     }
     int count = 0;
@@ -223,7 +230,7 @@ std::wstring PictureLink(CCollection& coll, const WebSite& site, int32_t rin)
     FreeMediaItemList(items);
     if (name.empty())
         return std::wstring();
-    return L" <a href=\"" + WebHref(WebImagesPrefix() + name) + L"\">[" + WebEscaped(LoadStringText(IDS_WEB_PICTURE_LINK)) +
+    return L" <a href=\"" + WebHref(WebImagesPrefix(web) + name) + L"\">[" + WebEscaped(LoadStringText(IDS_WEB_PICTURE_LINK)) +
            L"]</a>";
 }
 
@@ -232,7 +239,7 @@ std::wstring PictureLink(CCollection& coll, const WebSite& site, int32_t rin)
 EntryTextOptions WithCitations(CCollection& coll, EntryTextOptions t, CitedText& cited, const WebSite& site,
                                int32_t rin)
 {
-    t.sourceNotes = GetWebSource();
+    t.sourceNotes = site.webSettings.Source;
     t.footnotes = &cited.footnotes;
     cited.footnotes.collection = &coll;
     t.nameSuffix = PictureLink(coll, site, rin);
@@ -291,13 +298,14 @@ public:
         // The counter shows the page; a press of Cancel gets through.
         SetCollectCounter(m_progress, page);
         ServiceProgress(m_progress);
-        if (!m_file.Create(m_site.folder + L"\\" + WebPersonPageName(page))) {
+        if (!m_file.Create(m_site.folder + L"\\" + WebPersonPageName(m_site.webSettings, page))) {
             RunFileError(m_host, 5, m_reportName.c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             m_failed = true;
             return false;
         }
         WriteWebPageStart(m_file, m_site,
-                          WebPageTitle(m_site, titlePart.empty() ? GetWebRunFilePrefix() + Printf(L"g%2.2lu", page) : titlePart),
+                          WebPageTitle(m_site, titlePart.empty() ? m_site.webSettings.FilePrefix + Printf(L"g%2.2lu", page)
+                                                                 : titlePart),
                           3);
         if (generation <= 0)
             return Check();
@@ -323,12 +331,13 @@ public:
     bool Notes(int32_t rin, bool cell, unsigned long number)
     {
         CIndividual p;
-        if (!GetWebGenrl() || !Load(rin, p) || IsHidden(p))
+        const WebSettingsSnapshot& web = m_site.webSettings;
+        if (!web.Genrl || !Load(rin, p) || IsHidden(web, p))
             return true;   // keeps (3)
         wchar_t* all = K5_GetNoteText(rin, 0, kKindIndividual, 0, 1, 0);
         if (!all)
             return true;
-        const std::wstring note = FilterBookNotes(all, GetWebMarkedNotes() != 0, false);
+        const std::wstring note = FilterBookNotes(all, web.MarkedNotes != 0, false);
         K5_FreeText(all);
         std::vector<std::wstring> paragraphs;
         for (size_t at = 0; at < note.size();) {
@@ -353,13 +362,13 @@ public:
         if (paragraphs.empty())
             return true;
         const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
-        if (!GetWebNotePresent()) {
+        if (!web.NotePresent) {
             std::wstring s = cell ? L"" : L"<blockquote>";
             for (const std::wstring& para : paragraphs)
                 s += cell ? L"<br>\r\n<br>" + para : L"<p>" + para + L"</p>\r\n";
             return Write(s + (cell ? L"" : L"</blockquote>\r\n"));
         }
-        if (!OpenSidePage(m_notes, m_notesAnchors, WebNotesPageName(m_page), IDS_NOTES, L"Web Page Notes"))
+        if (!OpenSidePage(m_notes, m_notesAnchors, WebNotesPageName(web, m_page), IDS_NOTES, L"Web Page Notes"))
             return true;   // told; the next person tries again
         std::wstring n = SideHeading(p, anchor, number, true);
         for (const std::wstring& para : paragraphs)
@@ -370,7 +379,7 @@ public:
             return Fail();
         }
         return Write((cell ? L"" : L"<blockquote>") + std::wstring(L"<a href=\"") +
-                     WebHref(WebNotesPageName(m_page) + L"#" + anchor) + L"\">[" + WebEscaped(LoadStringText(IDS_NOTES)) +
+                     WebHref(WebNotesPageName(web, m_page) + L"#" + anchor) + L"\">[" + WebEscaped(LoadStringText(IDS_NOTES)) +
                      L"]</a>\r\n\r\n" + (cell ? L"" : L"</blockquote>\r\n"));
     }
 
@@ -382,9 +391,10 @@ public:
     bool Citations(int32_t rin, const EntryFootnotes& footnotes, unsigned long number)
     {
         CIndividual p;
-        if (footnotes.citations.empty() || !GetWebSource() || !Load(rin, p) || IsHidden(p))
+        const WebSettingsSnapshot& web = m_site.webSettings;
+        if (footnotes.citations.empty() || !web.Source || !Load(rin, p) || IsHidden(web, p))
             return true;
-        if (!OpenSidePage(m_cites, m_citesAnchors, WebCitationsPageName(m_page), IDS_LIST_CITATIONS_CAPTION,
+        if (!OpenSidePage(m_cites, m_citesAnchors, WebCitationsPageName(web, m_page), IDS_LIST_CITATIONS_CAPTION,
                           L"Web Page Citations"))
             return Fail();
         const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
@@ -396,8 +406,8 @@ public:
                 CitationReportForm form;
                 form.italics = true;
                 form.brief = n < footnotes.repeatFlags.size() && footnotes.repeatFlags[n];
-                form.withTexts = GetWebActText() != 0;
-                form.withComments = GetWebComments() != 0;
+                form.withTexts = web.ActText != 0;
+                form.withComments = web.Comments != 0;
                 text = (LPCWSTR)FormatForReport(record, form);
             }
             EscapeHtml(text, true);
@@ -476,7 +486,7 @@ private:
         const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
         return L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) +
                (withAnchor ? L"<a name=\"" + anchor + L"\"></a>" : std::wstring()) + L"<a href=\"" +
-               WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+               WebHref(WebPersonPageName(m_site.webSettings, m_page) + L"#" + anchor) + L"\"><b>" +
                WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) + L"</b></a></p>\r\n<blockquote>";
     }
 
@@ -527,9 +537,10 @@ private:
     std::set<std::wstring> m_citesAnchors;
 };
 
-std::wstring Link(int page, const std::wstring& anchor)
+// The address of an anchor on person page `page` of the run's site.
+std::wstring Link(const WebSettingsSnapshot& web, int page, const std::wstring& anchor)
 {
-    return WebHref(WebPersonPageName(page) + L"#" + anchor);
+    return WebHref(WebPersonPageName(web, page) + L"#" + anchor);
 }
 
 // The parent chain of a register entry, with the pages of their entries.
@@ -597,6 +608,7 @@ std::wstring SexCell(const CIndividual* child)
 bool WriteChildRow(CCollection& coll, PersonPages& pages, const WebSite& site, const RegisterEntry& e,
                    int32_t entryIndex, const RegisterChildNode& c, int rowNumber)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     CIndividual child;
     const bool loaded = Load(c.rin, child);
     const bool here = c.noEntry && !c.repeated;
@@ -613,10 +625,10 @@ bool WriteChildRow(CCollection& coll, PersonPages& pages, const WebSite& site, c
         // Continued: the child has an entry of its own further on.
         const RegisterEntry& own = *GetRegisterEntry(coll, c.ownEntry - 1);
         std::wstring name = WebEscaped(loaded ? (LPCWSTR)child.FormatNameAndNumber(t.numberOption, t.capitalise) : L"");
-        if (loaded && IsHidden(child) && !GetWebDoName())
+        if (loaded && IsNameHidden(web, child))
             name = WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));   // keeps (3): the child's own state
         s += L"<a name=\"" + rin + L"C\"></a><a name=\"" + rin + L"-" + Printf(L"%lu", c.number) + L"\"></a>\r\n<b>" +
-             name + L"</b> " + WebEscaped(LoadStringText(IDS_WEB_SEE)) + L" <a href=\"" + Link(own.page, rin) + L"\">#" +
+             name + L"</b> " + WebEscaped(LoadStringText(IDS_WEB_SEE)) + L" <a href=\"" + Link(web, own.page, rin) + L"\">#" +
              Printf(L"%lu", own.number) + L".</a>\r\n</td>\r\n</tr>\r\n";
         return pages.Write(s);
     }
@@ -655,20 +667,20 @@ bool WriteChildRow(CCollection& coll, PersonPages& pages, const WebSite& site, c
     // close the bold name and the link).
     RegisterRinRecord first;
     const int page = ReadRegisterRinRecord(coll, c.rin, first) ? EntryPage(coll, first.entryIndex) : e.page;
-    BuildBookChildDetails(c.rin, text, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving);
-    s += L"<a name=\"" + rin + L"C\"></a>\r\n<a href=\"" + Link(page, rin) + L"\"><b>" + text + L"</td>\r\n</tr>\r\n";
+    BuildBookChildDetails(c.rin, text, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving, t.doName);
+    s += L"<a name=\"" + rin + L"C\"></a>\r\n<a href=\"" + Link(web, page, rin) + L"\"><b>" + text + L"</td>\r\n</tr>\r\n";
     return pages.Write(s);
 }
 
 // The display event of a person for an index line: " " and the date, with
 // " - " and the place when Places is on; empty without one.
-std::wstring EventText(int32_t rin)
+std::wstring EventText(const WebSettingsSnapshot& web, int32_t rin)
 {
     CString date, place;
     if (!GetDisplayEventDate(rin, date, &place, 0))
         return std::wstring();
     std::wstring s = L" " + WebEscaped((LPCWSTR)date);
-    if (GetWebPlaces() && !place.IsEmpty())
+    if (web.Places && !place.IsEmpty())
         s += L" - " + WebEscaped((LPCWSTR)place);
     return s;
 }
@@ -683,8 +695,8 @@ public:
     // False (told) when either file cannot be created: the run then fails.
     bool Open()
     {
-        if (!m_names.Create(m_site.folder + L"\\" + WebNameIndexName()) ||
-            !m_surnames.Create(m_site.folder + L"\\" + WebSurnameListName())) {
+        if (!m_names.Create(m_site.folder + L"\\" + WebNameIndexName(m_site.webSettings)) ||
+            !m_surnames.Create(m_site.folder + L"\\" + WebSurnameListName(m_site.webSettings))) {
             RunFileError(m_host, 5,
                          (LoadStringText(IDS_WEB_PROGRESS) + L" - " + LoadStringText(IDS_WEB_NAME_INDEX)).c_str(),
                          LoadStringText(IDS_WEB_PAGE_FILE).c_str());
@@ -710,7 +722,8 @@ public:
             const std::wstring anchor = L"S" + std::to_wstring(++m_groups);
             const std::wstring shown = surname.empty() ? L"&lt;----&gt;" : WebEscaped(surname);
             // The comma follows the name directly ("Bonnet, Brun").
-            m_surnames.Write(L"<a href=\"" + WebHref(WebNameIndexName() + L"#" + anchor) + L"\">" + shown + L"</a>");
+            const std::wstring href = WebHref(WebNameIndexName(m_site.webSettings) + L"#" + anchor);
+            m_surnames.Write(L"<a href=\"" + href + L"\">" + shown + L"</a>");
             m_names.Write(L"<a name=\"" + anchor + L"\"></a>\r\n<h3>" + shown + L"</h3>\r\n<blockquote><p>");
         } else {
             m_names.Write(L"<br>");
@@ -838,6 +851,7 @@ bool WriteWebDescendantPages(CCollection& coll, WebSite& site, ICollectProgress*
 
 bool WriteWebAncestorPages(CCollection& coll, WebSite& site, ICollectProgress* progress)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     PersonPages pages(coll, site, progress, IDS_RPT_NAME_AHNENTAFEL,
                       LoadStringText(IDS_RPT_NAME_AHNENTAFEL) + L" " + LoadStringText(IDS_WEB_ANCESTOR_PAGE));
     const EntryTextOptions t = WebTextOptions(site, kEntryAncestorWeb);
@@ -847,7 +861,7 @@ bool WriteWebAncestorPages(CCollection& coll, WebSite& site, ICollectProgress* p
         std::wstring s;
         const AhnentafelEntry* c = child >= 0 ? GetBookEntry(coll, child) : nullptr;
         if (c)
-            s = L"<blockquote><p><a href=\"" + Link(c->page, Printf(L"%lu", (unsigned long)c->rin)) + L"\">[" +
+            s = L"<blockquote><p><a href=\"" + Link(web, c->page, Printf(L"%lu", (unsigned long)c->rin)) + L"\">[" +
                 WebEscaped(LoadStringText(IDS_WEB_CHILD_LINK)) + L"]</a>\r\n</p>\r\n</blockquote>\r\n";
         return pages.Write(s + L"<hr>");
     };
@@ -866,7 +880,7 @@ bool WriteWebAncestorPages(CCollection& coll, WebSite& site, ICollectProgress* p
         std::wstring s, text;
         BookRinRecord first;
         const bool again = e->placedId != e->rin && ReadBookRinRecord(coll, e->rin, first) && first.number;
-        if (!again || GetWebDups()) {
+        if (!again || web.Dups) {
             CitedText cited;
             BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
                                 WithCitations(coll, t, cited, site, e->rin));
@@ -875,7 +889,7 @@ bool WriteWebAncestorPages(CCollection& coll, WebSite& site, ICollectProgress* p
             const AhnentafelEntry* parents =
                 e->firstParentEntry >= 0 ? GetBookEntry(coll, e->firstParentEntry) : nullptr;
             if (parents)
-                s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
+                s += L" <a href=\"" + Link(web, parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
                      WebEscaped(LoadStringText(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
             s += L"</p>\r\n";
             if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number) ||
@@ -884,13 +898,13 @@ bool WriteWebAncestorPages(CCollection& coll, WebSite& site, ICollectProgress* p
             s.clear();
         } else {
             CIndividual p;
-            const std::wstring name = Load(e->rin, p) && !(IsHidden(p) && !GetWebDoName())
+            const std::wstring name = Load(e->rin, p) && !IsNameHidden(web, p)
                                           ? (LPCWSTR)p.FormatNameAndNumber(t.numberOption, t.capitalise)
                                           : LoadStringText(IDS_ENTRY_PRIVATE);
             wchar_t anchor[24];
             swprintf(anchor, 24, L"%2.2ld", (long)e->rin);
             s = L"<p>" + Printf(L"%lu.", e->number) + L"\t<b><a name=\"" + anchor + L"\"></a>\r\n" + WebEscaped(name) +
-                L"</b>  " + WebEscaped(LoadStringText(IDS_WEB_SEE)) + L" <a href=\"" + Link(first.page, rin) + L"\">#" +
+                L"</b>  " + WebEscaped(LoadStringText(IDS_WEB_SEE)) + L" <a href=\"" + Link(web, first.page, rin) + L"\">#" +
                 Printf(L"%lu", first.number) + L".</a>\r\n</p>\r\n";
         }
         if (!pages.Write(s))
@@ -1060,14 +1074,14 @@ namespace {
 // The page and anchor where the custom list shows a person: the family
 // section that shows the person first (as a spouse "RIN", as a child
 // "RIN" "C"), else the person's individual page.
-std::wstring CustomPersonLink(CCollection& coll, int32_t rin)
+std::wstring CustomPersonLink(CCollection& coll, const WebSettingsSnapshot& web, int32_t rin)
 {
     const std::wstring number = Printf(L"%lu", (unsigned long)rin);
     const CustomListTables& custom = Custom(coll);
     if (IsCovered(coll, rin))
-        return Link(GetWebCustomPageNumber(coll, 0, custom.shownIn[(size_t)rin]),
+        return Link(web, GetWebCustomPageNumber(coll, 0, custom.shownIn[(size_t)rin]),
                     number + (custom.asChild[(size_t)rin] ? L"C" : L""));
-    return Link(GetWebCustomPageNumber(coll, rin, 0), number);
+    return Link(web, GetWebCustomPageNumber(coll, rin, 0), number);
 }
 
 // A listed spouse of a family section: the entry with the link to the
@@ -1076,6 +1090,7 @@ std::wstring CustomPersonLink(CCollection& coll, int32_t rin)
 bool WriteCustomSpouse(CCollection& coll, PersonPages& pages, const WebSite& site, const CSearchFilter& listed,
                        int32_t rin, int32_t mrin)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     const EntryTextOptions t = WebTextOptions(site, kEntryCustomWeb);
     const ParentFamily parents = GetParentFamily(rin);
     int linkPage = 0;
@@ -1099,12 +1114,12 @@ bool WriteCustomSpouse(CCollection& coll, PersonPages& pages, const WebSite& sit
         const int32_t other = husband == rin ? wife : husband;
         CIndividual o;
         if (other > 0 && Load(other, o)) {
-            const std::wstring name = IsHidden(o) && !GetWebDoName() ? LoadStringText(IDS_ENTRY_PRIVATE) : SurnameFirst(o);
+            const std::wstring name = IsNameHidden(web, o) ? LoadStringText(IDS_ENTRY_PRIVATE) : SurnameFirst(o);
             // The other spouse's anchor when listed, else the person's own:
             // both are written in that family's section.
             const int32_t anchor = Listed(listed, other) ? other : rin;
             others += L"\t<a href=\"" +
-                      Link(GetWebCustomPageNumber(coll, 0, m), Printf(L"%lu", (unsigned long)anchor)) + L"\">" +
+                      Link(web, GetWebCustomPageNumber(coll, 0, m), Printf(L"%lu", (unsigned long)anchor)) + L"\">" +
                       WebEscaped(name) + L"</a>\r\n<br>";
         } else {
             others += L"\t" + WebEscaped(LoadStringText(IDS_UNKNOWN)) + L"\r\n<br>";
@@ -1148,9 +1163,9 @@ bool WriteCustomChildren(CCollection& coll, PersonPages& pages, const WebSite& s
         if (own) {
             // The details close the bold name and the link.
             std::wstring details;
-            BuildBookChildDetails(c, details, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving);
-            if (!pages.Write(s + L"<a href=\"" + Link(GetWebCustomPageNumber(coll, 0, own), rin) + L"\"><b>" + details +
-                             L"</td>\r\n</tr>\r\n"))
+            BuildBookChildDetails(c, details, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving, t.doName);
+            const std::wstring href = Link(site.webSettings, GetWebCustomPageNumber(coll, 0, own), rin);
+            if (!pages.Write(s + L"<a href=\"" + href + L"\"><b>" + details + L"</td>\r\n</tr>\r\n"))
                 return false;
             continue;
         }
@@ -1194,7 +1209,7 @@ bool WriteWebCustomPages(CCollection& coll, WebSite& site, const CSearchFilter& 
             continue;
         const int page = GetWebCustomPageNumber(coll, rin, 0);
         if (page != pages.Page() &&
-            !pages.Open(page, 0, GetWebRunFilePrefix() + Printf(L"%2.2lu", (unsigned long)(page - familyPages))))
+            !pages.Open(page, 0, site.webSettings.FilePrefix + Printf(L"%2.2lu", (unsigned long)(page - familyPages))))
             return false;
         CitedText cited;
         BuildBookPersonText(rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(coll, t, cited, site, rin));
@@ -1208,6 +1223,7 @@ bool WriteWebCustomPages(CCollection& coll, WebSite& site, const CSearchFilter& 
 
 bool WriteWebCustomIndexes(CCollection& coll, const WebSite& site, const CSearchFilter& listed)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     IndexPages index(coll, site);
     if (!index.Open())
         return false;
@@ -1223,16 +1239,17 @@ bool WriteWebCustomIndexes(CCollection& coll, const WebSite& site, const CSearch
         if (!Listed(listed, rin) || (size_t)rin >= seen.size() || seen[(size_t)rin] || !Load(rin, p))
             continue;
         seen[(size_t)rin] = true;
-        const bool hidden = IsHidden(p);
-        if (hidden && !GetWebDoName()) {
-            index.AddPrivate(CustomPersonLink(coll, rin), std::wstring());
+        const bool hidden = IsHidden(web, p);
+        if (hidden && !web.DoName) {
+            index.AddPrivate(CustomPersonLink(coll, web, rin), std::wstring());
             continue;
         }
         std::wstring text = SurnameFirst(p);
         if (text.empty())
             text = L"[Unknown]";
-        const std::wstring after = !hidden ? EventText(rin) : L" - " + WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));
-        if (!index.Add((LPCWSTR)p.GetSurname(), CustomPersonLink(coll, rin), WebEscaped(text), after))
+        const std::wstring after =
+            !hidden ? EventText(web, rin) : L" - " + WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));
+        if (!index.Add((LPCWSTR)p.GetSurname(), CustomPersonLink(coll, web, rin), WebEscaped(text), after))
             return false;
     }
     return index.Finish();
@@ -1242,6 +1259,7 @@ bool WriteWebCustomIndexes(CCollection& coll, const WebSite& site, const CSearch
 
 bool WriteWebBookIndexes(CCollection& coll, const WebSite& site)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     IndexPages index(coll, site);
     if (!index.Open())
         return false;
@@ -1251,11 +1269,11 @@ bool WriteWebBookIndexes(CCollection& coll, const WebSite& site)
         if (!Load(ie->rin, p))
             continue;
         const std::wstring surname = (LPCWSTR)p.GetSurname();
-        const bool hidden = IsHidden(p) && !GetWebDoName();
+        const bool hidden = IsNameHidden(web, p);
         const int page = site.pageType == kWebDescendants     ? WebRegisterPlacePage(coll, ie->entryIndex, ie->position)
                          : GetBookEntry(coll, ie->entryIndex) ? GetBookEntry(coll, ie->entryIndex)->page
                                                               : 1;
-        const std::wstring href = Link(page, Printf(L"%lu", (unsigned long)ie->rin));
+        const std::wstring href = Link(web, page, Printf(L"%lu", (unsigned long)ie->rin));
         if (hidden) {
             if (ie->rin != previous)
                 index.AddPrivate(href, std::wstring());
@@ -1270,7 +1288,7 @@ bool WriteWebBookIndexes(CCollection& coll, const WebSite& site)
         if (ie->rin == previous)
             text += L" (R)";
         previous = ie->rin;
-        if (!index.Add(surname, href, text, IsHidden(p) ? std::wstring() : EventText(ie->rin)))
+        if (!index.Add(surname, href, text, IsHidden(web, p) ? std::wstring() : EventText(web, ie->rin)))
             return false;
     }
     return index.Finish();
@@ -1293,16 +1311,17 @@ int PrepareWebPages(CCollection& coll, WebSite& site)
     site.reportSettings = o.settings;
     o.mode = 2;
     o.rin = site.startRin;
-    o.otherNotes = GetWebGenrl();
-    o.embedNotes = GetWebNotePresent();
-    o.orv = GetWebOrv();
-    o.generations = GetWebMaxGens();
-    o.otherEvents = GetWebOtherEv();
-    o.parInd = GetWebParInd();
-    o.relInd = GetWebRelInd();
+    const WebSettingsSnapshot& web = site.webSettings;
+    o.otherNotes = web.Genrl;
+    o.embedNotes = web.NotePresent;
+    o.orv = web.Orv;
+    o.generations = web.MaxGens;
+    o.otherEvents = web.OtherEv;
+    o.parInd = web.ParInd;
+    o.relInd = web.RelInd;
     o.index = o.newPage = 1;
     o.suppressRin = 1;
-    o.capSurname = GetOptions().m_nCapSurname;
+    o.capSurname = o.settings->Options.m_nCapSurname;
     o.textWidth = 7500;
     o.halfLineHeight = 1;
     o.indexColumns = 1;
@@ -1313,7 +1332,7 @@ int PrepareWebPages(CCollection& coll, WebSite& site)
         pages = listed ? CollectWebCustomList(coll, *listed, kWebFamiliesPerPage, kWebIndividualsPerPage) : 0;
     } else if (site.pageType == kWebAncestors) {
         o.generations = std::min(o.generations, kBookMaxGenerations);
-        o.repeat = GetWebDups() ? 2 : 0;
+        o.repeat = web.Dups ? 2 : 0;
         o.halfLinesPerPage = 32;
         pages = CollectAhnentafelBook(coll, o);
     } else {
@@ -1360,17 +1379,18 @@ void WriteWebGedcomFile(const WebSite& site, ICollectHost* host)
     CGedcomExporter exporter;
     exporter.SetHost(&told);
     GedcomOptions& g = exporter.m_options;
-    const bool utf8 = GetWebGedType() == 1;
+    const WebSettingsSnapshot& web = site.webSettings;
+    const bool utf8 = web.GedType == 1;
     g.destination = utf8 ? kDestGeneral : kDestNoDefinitions;
     g.charset = utf8 ? kGedcomUtf8 : kGedcomAnsel;
     g.version = utf8 ? 1 : 0;
-    g.notes = GetWebGenrl();
-    g.sources = GetWebSource();
+    g.notes = web.Genrl;
+    g.sources = web.Source;
     g.confidential = 0;                    // confidential paragraphs are never published
-    g.address = GetWebAddress();
-    g.ordinances = GetWebOrv();
-    g.living = GetWebLive() ? 0 : 1;
-    g.namesOfLiving = GetWebLive() && GetWebDoName() ? 1 : 0;
+    g.address = web.Address;
+    g.ordinances = web.Orv;
+    g.living = web.Live ? 0 : 1;
+    g.namesOfLiving = web.Live && web.DoName ? 1 : 0;
     const std::wstring path = site.folder + L"\\" + WebGedcomName(site);
     if (!exporter.OpenOutput(path, GetFamilyFilePath()))
         return;   // told; the site goes on without the download
@@ -1382,7 +1402,7 @@ void WriteWebGedcomFile(const WebSite& site, ICollectHost* host)
     std::vector<GedcomCommand> commands(1);
     commands[0].rin = site.startRin;
     commands[0].kind = site.pageType == kWebAncestors ? 4 : 3;
-    commands[0].generations = std::max(1, GetWebMaxGens() - 1);
+    commands[0].generations = std::max(1, web.MaxGens - 1);
     exporter.Run(&commands, nullptr);
 }
 
@@ -1407,7 +1427,7 @@ public:
 private:
     bool Write(ICollectProgress* progress)
     {
-        if (GetWebGedcom()) {
+        if (m_site.webSettings.Gedcom) {
             Phase(progress, IDS_WEB_WRITING_GEDCOM);
             WriteWebGedcomFile(m_site, coll.host);
         }
@@ -1446,12 +1466,11 @@ private:
 
 bool GenerateWebSite(WebSite& site, ICollectHost* host)
 {
-    // The run's own collection holds the people collected, the custom
-    // list's tables and the settings kept while the run lasts; its
-    // messages go to the run's host.
+    // The run's own collection holds the people collected and the custom
+    // list's tables; its messages go to the run's host. The settings are
+    // the site's, taken when the run was started.
     CCollection coll;
     coll.host = host;
-    const WebSettingsRun settings;
     site.pageCount = PrepareWebPages(coll, site);
     if (site.pageCount == 0)
         RunMessage(host, IDS_WEB_NOBODY, 0, MB_ICONEXCLAMATION);

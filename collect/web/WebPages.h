@@ -23,7 +23,10 @@
 //  (4) any write failure or Cancel ends the run as failed after one
 //      message (none for Cancel); pages written so far stay;
 //  (5) the writers never take messages off the queue: only the host's
-//      progress does, when a writer services it.
+//      progress does, when a writer services it;
+//  (6) every choice of section Web comes from the site's snapshot
+//      (WebSite::webSettings), taken by whoever starts the run; nothing
+//      here reads the settings store.
 // Calls: the book collectors, the entry text builders, WebSite.h, the run's
 // host (collect/CollectProtocol.h).
 #ifndef KYV_COLLECT_WEB_WEBPAGES_H

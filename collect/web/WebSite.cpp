@@ -6,12 +6,10 @@
 #include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
 #include "collect/HtmlEscape.h"
-#include "collect/web/WebSettings.h"
 #include "db/model/ModelUtilities.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
 #include "text/Utf8.h"
-#include "ui/ProfileSettings.h"
 
 #include <cstring>
 #include <cwctype>
@@ -24,11 +22,11 @@ const wchar_t kLineEnd[] = L"\r\n";
 const wchar_t* const kIconNames[kWebIconCount] = {L"home.jpg", L"start.jpg", L"prev.jpg",
                                                   L"next.jpg", L"end.jpg",   L"email.jpg"};
 
-std::wstring Numbered(const wchar_t* kind, int page)
+std::wstring Numbered(const WebSettingsSnapshot& web, const wchar_t* kind, int page)
 {
     wchar_t n[16];
     swprintf(n, 16, L"%2.2d", page);
-    return GetWebRunFilePrefix() + kind + n + L".htm";
+    return web.FilePrefix + kind + n + L".htm";
 }
 
 bool IsAsciiAlnum(wchar_t c)
@@ -68,8 +66,9 @@ std::wstring NavLink(const WebSite& site, const std::wstring& target, int icon, 
     const std::wstring label = WebEscaped(LoadStringText(labelId));
     std::wstring out;
     if (!site.icons[icon].empty()) {
-        out = L"<a href=\"" + WebHref(target) + L"\"><img src=\"" + WebHref(WebImagesPrefix() + WebImageName(site, icon)) +
-              L"\" border=0 alt=\"" + label + L"\"></a>" + kLineEnd;
+        const std::wstring picture = WebImagesPrefix(site.webSettings) + WebImageName(site, icon);
+        out = L"<a href=\"" + WebHref(target) + L"\"><img src=\"" + WebHref(picture) + L"\" border=0 alt=\"" + label +
+              L"\"></a>" + kLineEnd;
     } else {
         out = std::wstring(blankBefore ? L" " : L"") + L"<a href=\"" + WebHref(target) + L"\">" + label + L"</a>" +
               kLineEnd + (blankAfter ? L" " : L"");
@@ -77,23 +76,32 @@ std::wstring NavLink(const WebSite& site, const std::wstring& target, int icon, 
     return out;
 }
 
-std::wstring HomeTarget() { return WebContentsPageName() + L"#TOC"; }
+std::wstring HomeTarget(const WebSite& site) { return WebContentsPageName(site.webSettings) + L"#TOC"; }
 
 } // namespace
 
 // ---- Names ------------------------------------------------------------------------------
 
-std::wstring WebPersonPageName(int page) { return Numbered(L"g", page); }
-std::wstring WebNotesPageName(int page) { return Numbered(L"n", page); }
-std::wstring WebCitationsPageName(int page) { return Numbered(L"c", page); }
-std::wstring WebContentsPageName() { return GetWebOptIndex() ? L"index.htm" : GetWebRunFilePrefix() + L"x.htm"; }
-std::wstring WebSurnameListName() { return GetWebOptIndex() ? L"index2.htm" : GetWebRunFilePrefix() + L"x2.htm"; }
-std::wstring WebNameIndexName() { return GetWebOptIndex() ? L"index3.htm" : GetWebRunFilePrefix() + L"x3.htm"; }
-std::wstring WebImagesPrefix() { return GetWebOptFolder() ? L"images/" : L""; }
+std::wstring WebPersonPageName(const WebSettingsSnapshot& web, int page) { return Numbered(web, L"g", page); }
+std::wstring WebNotesPageName(const WebSettingsSnapshot& web, int page) { return Numbered(web, L"n", page); }
+std::wstring WebCitationsPageName(const WebSettingsSnapshot& web, int page) { return Numbered(web, L"c", page); }
+std::wstring WebContentsPageName(const WebSettingsSnapshot& web)
+{
+    return web.OptIndex ? L"index.htm" : web.FilePrefix + L"x.htm";
+}
+std::wstring WebSurnameListName(const WebSettingsSnapshot& web)
+{
+    return web.OptIndex ? L"index2.htm" : web.FilePrefix + L"x2.htm";
+}
+std::wstring WebNameIndexName(const WebSettingsSnapshot& web)
+{
+    return web.OptIndex ? L"index3.htm" : web.FilePrefix + L"x3.htm";
+}
+std::wstring WebImagesPrefix(const WebSettingsSnapshot& web) { return web.OptFolder ? L"images/" : L""; }
 
 std::wstring WebImagesFolder(const WebSite& site)
 {
-    return GetWebOptFolder() ? Folder(site) + L"images" : site.folder;
+    return site.webSettings.OptFolder ? Folder(site) + L"images" : site.folder;
 }
 
 std::wstring WebGedcomName(const WebSite& site)
@@ -278,7 +286,7 @@ void WriteWebPageStart(CWebPageFile& file, const WebSite& site, const std::wstri
                      WebEscaped(title) + L"</title>\r\n</head>\r\n<body";
     const std::wstring background = WebBackgroundName(site);
     if (!background.empty())
-        s += L" background=\"" + WebHref((inImages ? L"" : WebImagesPrefix()) + background) + L"\"";
+        s += L" background=\"" + WebHref((inImages ? L"" : WebImagesPrefix(site.webSettings)) + background) + L"\"";
     s += L">\r\n";
     if (!site.header.empty())
         s += L"<!-- USER HEADER -->\r\n" + site.header + L"\r\n<!-- user header -->\r\n";
@@ -300,20 +308,21 @@ void WriteWebPageEnd(CWebPageFile& file, const WebSite& site)
 
 void WriteWebPersonNavBar(CWebPageFile& file, const WebSite& site, int page, int next)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     if (!file.IsOpen())
         return;
     std::wstring s = L"<p align=center>\r\n";
-    s += NavLink(site, HomeTarget(), kIconHome, IDS_WEB_HOME, false, true);
+    s += NavLink(site, HomeTarget(site), kIconHome, IDS_WEB_HOME, false, true);
     if (page > 1) {
-        s += NavLink(site, WebPersonPageName(1), kIconFirst, IDS_WEB_FIRST, true, true);
-        s += NavLink(site, WebPersonPageName(page - 1), kIconPrevious, IDS_WEB_PREVIOUS, true, true);
+        s += NavLink(site, WebPersonPageName(web, 1), kIconFirst, IDS_WEB_FIRST, true, true);
+        s += NavLink(site, WebPersonPageName(web, page - 1), kIconPrevious, IDS_WEB_PREVIOUS, true, true);
     }
     if (next) {
-        s += NavLink(site, WebPersonPageName(next), kIconNext, IDS_WEB_NEXT, true, true);
-        s += NavLink(site, WebPersonPageName(site.pageCount), kIconLast, IDS_WEB_LAST, true, false);
+        s += NavLink(site, WebPersonPageName(web, next), kIconNext, IDS_WEB_NEXT, true, true);
+        s += NavLink(site, WebPersonPageName(web, site.pageCount), kIconLast, IDS_WEB_LAST, true, false);
     }
-    s += L"</p>\r\n<p align=center><a href=\"" + WebHref(WebSurnameListName()) + L"\">" +
-         WebEscaped(LoadStringText(IDS_WEB_SURNAME_LIST)) + L"</a> | <a href=\"" + WebHref(WebNameIndexName()) + L"\">" +
+    s += L"</p>\r\n<p align=center><a href=\"" + WebHref(WebSurnameListName(web)) + L"\">" +
+         WebEscaped(LoadStringText(IDS_WEB_SURNAME_LIST)) + L"</a> | <a href=\"" + WebHref(WebNameIndexName(web)) + L"\">" +
          WebEscaped(LoadStringText(IDS_WEB_NAME_INDEX)) + L"</a>\r\n</p>\r\n";
     file.Write(s);
     WriteWebPageEnd(file, site);
@@ -329,18 +338,19 @@ void WriteWebIndexPageHead(CWebPageFile& nameIndex, CWebPageFile& surnames, cons
 
 void WriteWebIndexNavBarAndFooter(CWebPageFile& nameIndex, CWebPageFile& surnames, const WebSite& site)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     surnames.Write(L"</p>\r\n");
     nameIndex.Write(L"</p>\r\n</blockquote>\r\n");
-    std::wstring home = L"<hr><p align=center><a href=\"" + WebHref(HomeTarget()) + L"\">";
+    std::wstring home = L"<hr><p align=center><a href=\"" + WebHref(HomeTarget(site)) + L"\">";
     if (!site.icons[kIconHome].empty())
-        home += L"<img src=\"" + WebHref(WebImagesPrefix() + WebImageName(site, kIconHome)) + L"\" alt=\"" +
+        home += L"<img src=\"" + WebHref(WebImagesPrefix(web) + WebImageName(site, kIconHome)) + L"\" alt=\"" +
                 WebEscaped(LoadStringText(IDS_WEB_HOME)) + L"\"\r\nborder=0>";
     else
         home += WebEscaped(LoadStringText(IDS_WEB_HOME));
     home += L"</a>\r\n</p>\r\n";
-    nameIndex.Write(home + L"<p align=center><a href=\"" + WebHref(WebSurnameListName()) + L"\">" +
+    nameIndex.Write(home + L"<p align=center><a href=\"" + WebHref(WebSurnameListName(web)) + L"\">" +
                     WebEscaped(LoadStringText(IDS_WEB_SURNAME_LIST)) + L"</a>\r\n</p>\r\n");
-    surnames.Write(home + L"<p align=center><a href=\"" + WebHref(WebNameIndexName()) + L"\">" +
+    surnames.Write(home + L"<p align=center><a href=\"" + WebHref(WebNameIndexName(web)) + L"\">" +
                    WebEscaped(LoadStringText(IDS_WEB_NAME_INDEX)) + L"</a>\r\n</p>\r\n");
     WriteWebPageEnd(nameIndex, site);
     WriteWebPageEnd(surnames, site);
@@ -350,8 +360,9 @@ void WriteWebIndexNavBarAndFooter(CWebPageFile& nameIndex, CWebPageFile& surname
 
 bool WriteWebTocPage(const WebSite& site, ICollectHost* host)
 {
+    const WebSettingsSnapshot& web = site.webSettings;
     CWebPageFile file;
-    if (!file.Create(Folder(site) + WebContentsPageName())) {
+    if (!file.Create(Folder(site) + WebContentsPageName(web))) {
         RunFileError(host, 5, L"Web Page", L"Index");
         return false;
     }
@@ -365,10 +376,10 @@ bool WriteWebTocPage(const WebSite& site, ICollectHost* host)
     auto item = [&](const std::wstring& target, const std::wstring& text) {
         s += L"<li><a href=\"" + WebHref(target) + L"\">" + WebEscaped(text) + L"</a>\r\n</li>\r\n";
     };
-    item(WebPersonPageName(1), WebTitleWord(site.pageType));
-    item(WebSurnameListName(), LoadStringText(IDS_WEB_SURNAME_LIST));
-    item(WebNameIndexName(), LoadStringText(IDS_WEB_NAME_INDEX));
-    if (GetWebGedcom()) {
+    item(WebPersonPageName(web, 1), WebTitleWord(site.pageType));
+    item(WebSurnameListName(web), LoadStringText(IDS_WEB_SURNAME_LIST));
+    item(WebNameIndexName(web), LoadStringText(IDS_WEB_NAME_INDEX));
+    if (web.Gedcom) {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW((Folder(site) + WebGedcomName(site)).c_str(), GetFileExInfoStandard, &data)) {
             wchar_t size[64];
@@ -385,7 +396,7 @@ bool WriteWebTocPage(const WebSite& site, ICollectHost* host)
         s += L"<blockquote>\r\n<p>" + WebEscaped(LoadStringText(IDS_WEB_ANC_EXPLAIN1) + LoadStringText(IDS_WEB_ANC_EXPLAIN2)) +
              L"</p>\r\n</blockquote>\r\n<hr>\r\n";
     bool submitter = false;
-    if (GetWebAddress()) {
+    if (web.Address) {
         std::wstring lines;
         for (int field : {0, 1, 2, 3, 4, 5}) {
             const std::wstring v = GetFileSubmitterText(field);
@@ -402,10 +413,10 @@ bool WriteWebTocPage(const WebSite& site, ICollectHost* host)
         }
     }
     const std::wstring email = GetFileSubmitterText(8);
-    if (GetWebEmail() && !email.empty()) {
+    if (web.Email && !email.empty()) {
         s += L"<p>";
         if (!site.icons[kIconEmail].empty())
-            s += L"<img align=middle src=\"" + WebHref(WebImagesPrefix() + WebImageName(site, kIconEmail)) +
+            s += L"<img align=middle src=\"" + WebHref(WebImagesPrefix(web) + WebImageName(site, kIconEmail)) +
                  L"\" alt=\"" + WebEscaped(LoadStringText(IDS_WEB_EMAIL)) + L"\">";
         s += WebEscaped(LoadStringText(IDS_WEB_EMAIL)) + L" <a href=\"" + WebHref(L"mailto:" + email) + L"\">" +
              WebEscaped(email) + L"</a></p>\r\n";
@@ -473,7 +484,7 @@ bool IsSitePage(const WebSite& site, const std::wstring& name)
             return true;
     if (LowerEquals(name, WebGedcomName(site)))
         return true;
-    std::wstring prefix = GetWebRunFilePrefix();
+    std::wstring prefix = site.webSettings.FilePrefix;
     for (wchar_t& c : prefix)
         c = (wchar_t)towlower(c);
     if (lower.size() < prefix.size() + 5 || lower.compare(0, prefix.size(), prefix) != 0 ||
@@ -553,7 +564,7 @@ bool PrepareWebFolder(const WebSite& site)
 bool CopyWebImages(WebSite& site, ICollectHost* host)
 {
     const std::wstring images = WebImagesFolder(site);
-    if (GetWebOptFolder() && !MakeFolderPath(images))
+    if (site.webSettings.OptFolder && !MakeFolderPath(images))
         return false;
     if (!site.background.empty() && !CopyImage(host, site.background, images + L"\\" + WebBackgroundName(site)))
         return false;

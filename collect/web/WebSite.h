@@ -26,9 +26,9 @@
 //      written as U+FFFD; a text of any length is written whole, and a
 //      failed write is remembered by the file and fails the page;
 //  (5) every page begins with the HTML 4.01 Transitional document type.
-// Calls: the web settings, the escaper, the profile (submitter), the
-// language library, the file system; file errors go to the run's host
-// (collect/CollectProtocol.h).
+// Calls: the run's web settings (held by the site), the escaper, the
+// profile (submitter), the language library, the file system; file errors
+// go to the run's host (collect/CollectProtocol.h).
 #ifndef KYV_COLLECT_WEB_WEBSITE_H
 #define KYV_COLLECT_WEB_WEBSITE_H
 
@@ -39,6 +39,7 @@
 #include <string>
 
 #include "base/TempFiles.h"
+#include "reports/framework/WebSettingsSnapshot.h"
 
 class ICollectHost;
 struct ReportSettingsSnapshot;
@@ -63,17 +64,21 @@ struct WebSite {
     // The report settings the run reads, taken by whoever starts the run
     // (null: the built-in defaults).
     std::shared_ptr<const ReportSettingsSnapshot> reportSettings;
+    // The section Web settings the run reads, taken likewise (as made: the
+    // built-in defaults).
+    WebSettingsSnapshot webSettings;
 };
 
 // ---- File names (keeps (1)) ------------------------------------------------------------
-std::wstring WebPersonPageName(int page);
-std::wstring WebNotesPageName(int page);
-std::wstring WebCitationsPageName(int page);
-std::wstring WebContentsPageName();
-std::wstring WebSurnameListName();
-std::wstring WebNameIndexName();
+// Each named by the run's settings (the prefix, OptIndex, OptFolder).
+std::wstring WebPersonPageName(const WebSettingsSnapshot& web, int page);
+std::wstring WebNotesPageName(const WebSettingsSnapshot& web, int page);
+std::wstring WebCitationsPageName(const WebSettingsSnapshot& web, int page);
+std::wstring WebContentsPageName(const WebSettingsSnapshot& web);
+std::wstring WebSurnameListName(const WebSettingsSnapshot& web);
+std::wstring WebNameIndexName(const WebSettingsSnapshot& web);
 // "images/" with OptFolder, else empty.
-std::wstring WebImagesPrefix();
+std::wstring WebImagesPrefix(const WebSettingsSnapshot& web);
 // The pictures folder's full path (the output folder itself without OptFolder).
 std::wstring WebImagesFolder(const WebSite& site);
 // The GEDCOM download's file name: the folder's last component without its

@@ -139,6 +139,7 @@
 #include "db/engine/TextCache.h"
 #include "db/engine/TextKeys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -283,6 +284,13 @@ public:
     static constexpr size_t kDefaultPageCacheBytes = (size_t)256 << 20;
     void SetPageCacheBytes(size_t bytes) { m_cacheBytes = bytes ? bytes : kDefaultPageCacheBytes; }
     size_t PageCacheBytes() const { return m_cacheBytes; }
+    // Bounds the page cache of the open file to at most bytes, never above
+    // PageCacheBytes, for a run that walks the file once (a bulk import);
+    // 0 puts PageCacheBytes back. Lasts until the file is closed.
+    void SetRunCacheBytes(size_t bytes)
+    {
+        if (m_cache) m_cache->SetBound(bytes ? std::min(bytes, m_cacheBytes) : m_cacheBytes);
+    }
     // The bytes of the open file held in its page cache now.
     size_t CachedBytes() const { return m_cache ? m_cache->CachedPages() * CPageCacheFile::kPageSize : 0; }
 
@@ -720,6 +728,10 @@ protected:
     // A text's pointer lasts until the next decode (TextCache.h (1)); a text
     // of null: the name record is not valid.
     CTextCache::Text CachedSortName(int32_t pos);
+    // The sort name of the name record at pos into name (room for
+    // kMaxIndexSortName + 1 units), not cached; its length, -1 when pos
+    // holds no valid name record.
+    int DecodeSortName(int32_t pos, wchar_t* name);
     CTextCache::Text CachedPoolText(int32_t pos, const uint8_t* rec);
     int CompareSortNameAt(const KeyedText& key, int32_t pos);
     // The key of record n of a sorted tree (title, name, event-type title).

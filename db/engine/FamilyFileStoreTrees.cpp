@@ -177,10 +177,9 @@ CTextCache::Text CFamilyFileStore::CachedSortName(int32_t pos)
 {
     const CTextCache::Text held = m_texts.Find(pos);
     if (held.text) return held;
-    uint8_t rec[namerec::kBufferSize];
-    if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return CTextCache::Text();
     wchar_t name[kMaxIndexSortName + 1];
-    const int length = SortNameOfRecord(rec, name);
+    const int length = DecodeSortName(pos, name);
+    if (length < 0) return CTextCache::Text();
     if (pos >= HeaderWord(hdr::kNameArea + 12)) {
         m_uncached.assign(name, (size_t)length);
         CTextCache::Text out;
@@ -191,6 +190,13 @@ CTextCache::Text CFamilyFileStore::CachedSortName(int32_t pos)
     uint8_t key[kMaxPrimaryKey];
     const int keyLength = PrimaryKeyOf(name, length, key);
     return m_texts.Put(pos, name, length, key, keyLength);
+}
+
+int CFamilyFileStore::DecodeSortName(int32_t pos, wchar_t* name)
+{
+    uint8_t rec[namerec::kBufferSize];
+    if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return -1;
+    return SortNameOfRecord(rec, name);
 }
 
 int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int32_t pos)
@@ -379,9 +385,17 @@ int CFamilyFileStore::EndDeferredIndex()
         const int32_t a = le::GetI32LE(node), b = le::GetI32LE(node + 4), parent = le::GetI32LE(node + 8);
         const int32_t pos = le::GetI32LE(node + 12);
         if (parent < 0 || (a == n && b == n) || pos <= 0) continue;
-        const CTextCache::Text name = CachedSortName(pos);
+        // Each name is read once here: decoded without a place in the text
+        // cache, which a whole file's names would fill for nothing.
+        const CTextCache::Text held = m_texts.Find(pos);
         members.push_back(n);
-        if (name.text) keys[(size_t)n].assign(name.text, (size_t)name.length);
+        if (held.text) {
+            keys[(size_t)n].assign(held.text, (size_t)held.length);
+        } else {
+            wchar_t name[kMaxIndexSortName + 1];
+            const int length = DecodeSortName(pos, name);
+            if (length >= 0) keys[(size_t)n].assign(name, (size_t)length);
+        }
         positions[(size_t)n] = pos;
     }
     SortByIndexKey(members, keys);

@@ -370,6 +370,11 @@ void K5_BeginDeferredIndex() { RunGuarded([&] { Engine().BeginDeferredIndex(); }
 
 void K5_SetAppendRun(int on) { RunGuarded([&] { Engine().SetAppendRun(on != 0); }); }
 
+void K5_SetRunCacheLimit(int megabytes)
+{
+    RunGuarded([&] { Engine().SetRunCacheBytes(megabytes > 0 ? (size_t)megabytes << 20 : 0); });
+}
+
 int K5_EndDeferredIndex()
 {
     return Guarded<int>(0, [&]() -> int {

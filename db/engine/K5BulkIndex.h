@@ -15,5 +15,11 @@ int K5_EndDeferredIndex();
 // Switches the append run on (nonzero) or off; a run forgets what it kept
 // at every switch, and it is never on for a file open for reading only.
 void K5_SetAppendRun(int on);
+// Bounds the open file's page cache to at most megabytes (never above the
+// bound the setting gave, K5_SetPageCacheLimit) for a bulk run whose
+// records are each written and read back while near; 0 puts the setting's
+// bound back. Writes stay as durable: a transaction's pages beyond the
+// bound go to the file through its journal (PageCacheFile.h, (3)).
+void K5_SetRunCacheLimit(int megabytes);
 
 #endif

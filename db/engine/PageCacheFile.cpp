@@ -19,6 +19,19 @@ CPageCacheFile::CPageCacheFile(std::unique_ptr<IFileAccess> file, size_t maxByte
 
 CPageCacheFile::~CPageCacheFile() { WriteBack(); }
 
+void CPageCacheFile::SetBound(size_t maxBytes)
+{
+    m_maxPages = std::max<size_t>(maxBytes / kPageSize, 64);
+    if (m_ring.size() <= m_maxPages || m_hold || !WriteBack()) return;
+    // Every page is clean now and equals the file's bytes, keeps (1):
+    // forgetting them all costs only reads again.
+    while (!m_ring.empty()) Forget(m_ring.back());
+    m_spare.clear();
+    m_slabs.clear();
+    m_slabSize = m_slabUsed = 0;
+    m_hand = 0;
+}
+
 // The clock: pages used since the hand last passed get a second chance,
 // waiting pages are never dropped. A bounded sweep keeps a miss cheap; when
 // it meets only waiting pages they are written back first (outside a hold).
@@ -90,7 +103,7 @@ CPageCacheFile::Page* CPageCacheFile::GetPage(int64_t index, bool wholeWrite)
     }
     const int64_t start = index * kPageSize;
     uint32_t got = 0;
-    if (!wholeWrite && start < m_size) got = m_file->ReadAt(start, page->bytes, kPageSize);
+    if (!wholeWrite && start < m_size) got = ReadPage(index, page->bytes);
     memset(page->bytes + got, 0, kPageSize - got);
     page->index = index;
     page->dirty = false;
@@ -99,6 +112,27 @@ CPageCacheFile::Page* CPageCacheFile::GetPage(int64_t index, bool wholeWrite)
     m_table[(size_t)index] = page;
     m_last = page;
     return page;
+}
+
+uint32_t CPageCacheFile::ReadPage(int64_t index, uint8_t* out)
+{
+    const bool next = index == m_lastMiss + 1;
+    m_lastMiss = index;
+    if (index >= m_aheadFirst && index < m_aheadFirst + m_aheadPages) {
+        const size_t at = (size_t)(index - m_aheadFirst) * kPageSize;
+        const uint32_t got = (uint32_t)std::min<size_t>(kPageSize, m_ahead.size() - at);
+        memcpy(out, m_ahead.data() + at, got);
+        return got;
+    }
+    if (!next) return m_file->ReadAt(index * kPageSize, out, kPageSize);
+    m_ahead.resize((size_t)kReadAhead * kPageSize);
+    const uint32_t got = m_file->ReadAt(index * kPageSize, m_ahead.data(), (uint32_t)m_ahead.size());
+    m_ahead.resize(got);
+    m_aheadFirst = index;
+    m_aheadPages = (got + kPageSize - 1) / kPageSize;
+    const uint32_t first = std::min<uint32_t>(got, kPageSize);
+    memcpy(out, m_ahead.data(), first);
+    return first;
 }
 
 uint32_t CPageCacheFile::ReadAt(int64_t pos, void* buf, uint32_t len)
@@ -124,6 +158,7 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
     const bool keep = m_writeBack || m_hold;
     if (!keep) {
         // Write-through: the file first, then the cached copies.
+        DropAhead();
         if (!m_file->WriteAt(pos, buf, len)) return false;
     }
     const uint8_t* in = (const uint8_t*)buf;
@@ -195,6 +230,7 @@ bool CPageCacheFile::Spill()
 bool CPageCacheFile::WriteDirty()
 {
     if (m_dirty.empty()) return !m_failed;
+    DropAhead();
     // The pages that only grow the file go first, then the others in
     // ascending order, neighbouring pages in one write, the header page
     // last; nothing is written after a failed write. So a full disk fails
@@ -301,6 +337,7 @@ bool CPageCacheFile::CommitJournalled()
         return true;
     }
     m_failed = true;
+    DropAhead();
     if (!written && m_journal->PlayBack(*m_file) == 1) {
         // The file is as before the hold: forget what the hold changed, as
         // DropHold does, and take writes again.
@@ -340,6 +377,7 @@ bool CPageCacheFile::Truncate(int64_t size)
         }
     }
     m_size = size;
+    DropAhead();
     return m_file->Truncate(size);
 }
 
@@ -349,6 +387,7 @@ void CPageCacheFile::DropHold()
     // Spilled pages reached the file: the journal puts it back as it was.
     // When that fails the journal stays hot for the next open, and nothing
     // more is written.
+    DropAhead();
     if (m_journalHot) m_failed = m_journal->PlayBack(*m_file) != 1;
     m_journalHot = false;
     m_journalled.clear();

@@ -3,6 +3,11 @@
 // the file held in memory (a clock drops the pages not used lately), so that the
 // many small reads of record walks cost no system call.
 //
+// A miss that follows the one before it in the file (a walk in record
+// order) reads the next pages with it, in one read, into a read-ahead
+// window apart from the cache; the misses that follow are served from
+// it. Any write to the file drops the window.
+//
 // Writes go through to the file at once (write-through) unless write-back is
 // switched on (batch runs): then changed pages stay in memory until
 // WriteBack, Flush, switching write-back off, or until too many are waiting,
@@ -17,7 +22,8 @@
 // it, so the file holds the whole commit or none of it.
 // Invariants:
 //  (1) a cached page always equals the file's bytes plus the writes made
-//      through this object;
+//      through this object; the read-ahead window always equals the
+//      file's bytes (it is dropped before every write to the file);
 //  (2) the size is the file's size at open, grown by every write; pages are
 //      written back only up to it, so the file on disk gets exactly that size;
 //  (3) while a hold runs (a transaction) no page reaches the file without
@@ -94,6 +100,11 @@ public:
     // Ends the hold and forgets every page changed during it.
     void DropHold();
     bool IsHolding() const { return m_hold; }
+    // Changes the bound of the pages held to maxBytes (at least 64 pages).
+    // A cache holding more than the new bound gives all its memory back
+    // when nothing waits in it: outside a hold, after writing back what
+    // waits; else it only stops growing, and its pages are reused.
+    void SetBound(size_t maxBytes);
     // Pages held in memory now (tests bound it).
     size_t CachedPages() const { return m_ring.size(); }
     // Whether pages of the running hold were written out early, see (3).
@@ -108,6 +119,11 @@ private:
         bool referenced = false;  // used since the clock hand last passed
     };
     Page* GetPage(int64_t index, bool wholeWrite);
+    // The file's bytes of a page not cached into out, from the read-ahead
+    // window where it holds them; the bytes read (short at the end).
+    uint32_t ReadPage(int64_t index, uint8_t* out);
+    // Drops the read-ahead window: keeps (1) before a write to the file.
+    void DropAhead() { m_aheadPages = 0; }
     // A cached page to reuse, taken out of the table: a clean page not used
     // since the clock hand last passed; null when every page waits to be
     // written and a hold keeps them (the cache then grows).
@@ -164,6 +180,11 @@ private:
     size_t m_hand = 0;
     std::vector<Page*> m_dirty;       // waiting pages, in the order changed
     Page* m_last = nullptr;           // the page of the last access
+    static constexpr int kReadAhead = 16;  // pages read at a miss in file order
+    std::vector<uint8_t> m_ahead;     // the read-ahead window: the file's bytes of
+    int64_t m_aheadFirst = 0;         //   pages [m_aheadFirst, + m_aheadPages)
+    int64_t m_aheadPages = 0;
+    int64_t m_lastMiss = -2;          // the page of the last miss
 };
 
 #endif

@@ -27,10 +27,21 @@ void CBufferedFlatFile::FlushWrites()
 {
     if (m_write.empty())
         return;
-    std::vector<char> pending;
-    pending.swap(m_write);
+    // The buffer is emptied also when the write fails, and keeps its block
+    // for the next bytes.
+    struct Emptied {
+        std::vector<char>& bytes;
+        ~Emptied() { bytes.clear(); }
+    } emptied{m_write};
     Invalidate();
-    CFile::Write(pending.data(), (UINT)pending.size());
+    CFile::Write(m_write.data(), (UINT)m_write.size());
+}
+
+void CBufferedFlatFile::ReleaseBuffers()
+{
+    std::vector<char>().swap(m_write);
+    std::vector<char>().swap(m_read);
+    m_readPos = 0;
 }
 
 void CBufferedFlatFile::DropReadAhead()
@@ -80,6 +91,8 @@ void CBufferedFlatFile::SetReadAhead(size_t bytes)
 void CBufferedFlatFile::Write(const void* lpBuf, UINT nCount)
 {
     DropReadAhead();
+    if (m_write.capacity() < kFlatBlock)
+        m_write.reserve(kFlatBlock);   // one block a file, not one per growth step
     const char* p = static_cast<const char*>(lpBuf);
     m_write.insert(m_write.end(), p, p + nCount);
     if (m_write.size() >= kFlatBlock)
@@ -128,8 +141,7 @@ void CBufferedFlatFile::Flush()
 void CBufferedFlatFile::Close()
 {
     FlushWrites();
-    m_read.clear();
-    m_readPos = 0;
+    ReleaseBuffers();
     Invalidate();
     CFlatFile::Close();
 }
@@ -143,9 +155,7 @@ void CBufferedFlatFile::Abort()
             e->Delete();   // the store finds the objects missing when it reads
         }
     }
-    m_write.clear();
-    m_read.clear();
-    m_readPos = 0;
+    ReleaseBuffers();
     Invalidate();
     CFlatFile::Abort();
 }

@@ -38,6 +38,9 @@ public:
 private:
     void FlushWrites();     // raises CFileException as CFile::Write does
     void DropReadAhead();   // moves the system's position back to the caller's
+    // Frees both buffers: a closed file holds no memory, however many
+    // closed files a sorted list keeps.
+    void ReleaseBuffers();
     // Forgets the system's position and length, asked again when needed.
     void Invalidate() { m_osPos = m_length = ~0ULL; }
 

@@ -222,6 +222,16 @@ CString CIndividual::GetFirstGivenName() const { return NamePart(kGiven1, kSuffi
 CString CIndividual::GetSecondGivenName() const { return NamePart(kGiven2, kSuffix2); }
 CString CIndividual::GetOtherGivenNames() const { return NamePart(kGivenRest, kSuffixRest); }
 
+void CIndividual::GetSortNameParts(CString& surname, CString& firstGiven, CString& secondGiven) const
+{
+    CString p[9];
+    SplitPrimaryName(p);
+    const bool noGiven = p[kGiven].IsEmpty();   // as NamePart chooses
+    surname = p[kSurname];
+    firstGiven = noGiven ? p[kSuffix1] : p[kGiven1];
+    secondGiven = noGiven ? p[kSuffix2] : p[kGiven2];
+}
+
 void CIndividual::SplitSurnameAndGiven(const CPersonObject* person, CString& surname, CString& given)
 {
     CString g, s, x;

@@ -70,6 +70,9 @@ public:
     CString GetSuffix() const;
     CString GetFirstGivenName() const;
     CString GetSecondGivenName() const;
+    // The three together, as those three give them, from one split of the
+    // primary name.
+    void GetSortNameParts(CString& surname, CString& firstGiven, CString& secondGiven) const;
     CString GetOtherGivenNames() const;
     static void SplitSurnameAndGiven(const CPersonObject* person, CString& surname, CString& given);
     CString GetCvnNoDashes() const;

@@ -3,6 +3,8 @@
 // header; keeps (1) to (3)).
 #include "db/model/OrdinanceStatus.h"
 
+#include <windows.h>
+
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "db/model/RecordAccess.h"
@@ -42,10 +44,31 @@ bool HasDeathStatus(const CDate& date)
 
 // True when the date, its year advanced by `years` (day and month kept),
 // lies after today. A year the date library refuses is compared by years.
+// Today's date, made again once the system clock has moved on by a
+// second: a list of everyone asks for it for every person, and reading the
+// time of day with the runtime's time() and building a date from it cost
+// more than the rest of the test.
+const CDate& Today()
+{
+    const ULONGLONG kSecond = 10000000;   // FILETIME units (100 ns)
+    thread_local CDate today;
+    thread_local ULONGLONG madeAt = 0;
+    thread_local bool made = false;
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    const ULONGLONG now = (ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime;
+    if (!made || now - madeAt >= kSecond || now < madeAt) {
+        today = CDate();
+        today.SetToday();
+        madeAt = now;
+        made = true;
+    }
+    return today;
+}
+
 bool IsLaterThanTodayAfter(const CDate& date, int years)
 {
-    CDate today;
-    today.SetToday();
+    const CDate& today = Today();
     CDate moved(date);
     if (moved.SetYear(date.GetYear() + years) != 0)
         return date.GetYear() + years > today.GetYear();

@@ -4,7 +4,11 @@
 //  (1) a prepared part's length, abbreviation length and widths always
 //      describe its current text and abbreviation;
 //  (2) the fitting only ever shows parts in level order, so the separators
-//      of left-out levels stay in place.
+//      of left-out levels stay in place;
+//  (3) a level shown cut inside its text ends in kCutMark, counted in the
+//      characters and pixels it was given, so a cut never reads as a
+//      shorter place of its own ("Villefr…", never "Villefra"); levels
+//      left out, initials and abbreviations keep their own forms.
 // Calls: the name helpers for initials, text measuring, the program's place
 // display settings.
 #include "db/model/Place.h"
@@ -172,6 +176,42 @@ std::vector<int> OtherPartOrder(int mode, int n)
     return order;
 }
 
+// The level cut so that its text and kCutMark after it take at most count
+// characters and, with a measure, maxWidth (keeps (3)); a level that fits
+// stays whole. The cut drops trailing blanks and never ends inside a
+// surrogate pair. False, with the level untouched, when no character of it
+// would be kept.
+bool CutLevelWithMark(CTextPart& p, int count, const ITextWidth* measure, int maxWidth)
+{
+    count = std::max(count, 0);
+    maxWidth = std::max(maxWidth, 0);
+    if (p.length <= count && (!measure || p.width <= maxWidth))
+        return true;
+    auto marked = [&p](int keep) { return p.text.Left(keep) + kCutMark; };
+    int keep = std::max(0, std::min(p.length, count - kCutMarkLength));
+    if (measure) {
+        // The longest start that fits with the mark (0 always does).
+        int low = 0;
+        while (low < keep) {
+            const int mid = (low + keep + 1) / 2;
+            const CString candidate = marked(mid);
+            if (MeasureTextWidth(measure, candidate, candidate.GetLength()) <= maxWidth)
+                low = mid;
+            else
+                keep = mid - 1;
+        }
+    }
+    while (keep > 0 && (IsWhite(p.text[keep - 1]) || IS_HIGH_SURROGATE(p.text[keep - 1])))
+        --keep;
+    if (keep == 0)
+        return false;
+    const CString cut = marked(keep);
+    p.text = cut;
+    p.length = cut.GetLength();
+    p.width = MeasureTextWidth(measure, cut, p.length);
+    return true;
+}
+
 // Running totals of a fitting: characters and pixels spent, the highest
 // level whose separators are counted.
 struct FitBudget {
@@ -204,9 +244,10 @@ struct FitBudget {
 
 // The room the shortening left is not left empty: the first level, in the
 // style's order, that still shows as an initial or an abbreviation shows its
-// text cut to the room instead, when that shows at least three characters
-// more ("Gladsax, Kristianstads l, Sweden" rather than "Gladsax, KL, Sweden"
-// in a box with room to spare). Trailing blanks of the cut are dropped.
+// text cut to the room and marked instead, when that shows at least one
+// letter more than the initial or abbreviation it replaces ("Gladsax,
+// Kristianstads…, Sweden" or "Gladsax, Kri…, Sweden" rather than
+// "Gladsax, KL, Sweden" in a box with room to spare).
 void FillWithCutLevel(std::vector<CTextPart>& parts, const std::vector<int>& order, FitBudget& b)
 {
     for (int i : order) {
@@ -215,10 +256,9 @@ void FillWithCutLevel(std::vector<CTextPart>& parts, const std::vector<int>& ord
         const int shownLength = p.state == 2 ? p.abbrLength : 1;
         const int shownWidth = p.state == 2 ? p.abbrWidth : p.initialWidth;
         CTextPart cut = p;
-        cut.Truncate(shownLength + (b.charLimit - 1 - b.chars), b.measure, shownWidth + (b.pixelLimit - b.pixels));
-        while (cut.length > 0 && IsWhite(cut.text[cut.length - 1]))
-            cut.Truncate(cut.length - 1, b.measure, cut.width);
-        if (cut.length >= shownLength + 3) {
+        if (CutLevelWithMark(cut, shownLength + (b.charLimit - 1 - b.chars), b.measure,
+                             shownWidth + (b.pixelLimit - b.pixels)) &&
+            cut.length >= shownLength + 1 + kCutMarkLength) {
             b.chars += cut.length - shownLength;
             b.pixels += cut.width - shownWidth;
             p = cut;
@@ -265,8 +305,7 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
     b.pixels = measure ? (b.level - 1) * (b.sepWidth + 1) : 0;
 
     if (main.length + b.chars >= charLimit || (measure && main.width + b.pixels > pixelLimit) || n == 1) {
-        main.Truncate(charLimit - b.chars - 1, measure, pixelLimit - b.pixels);
-        main.state = 3;
+        main.state = CutLevelWithMark(main, charLimit - b.chars - 1, measure, pixelLimit - b.pixels) ? 3 : 0;
         return JoinTextParts(parts, separator);
     }
     main.state = 3;
@@ -320,7 +359,8 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
                 b.pixels += p.width;
                 continue;
             }
-            p.Truncate(charLimit - b.chars, measure, pixelLimit - b.pixels);
+            if (!CutLevelWithMark(p, charLimit - b.chars, measure, pixelLimit - b.pixels))
+                p.state = 0;
             break;
         }
     }

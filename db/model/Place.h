@@ -73,7 +73,8 @@ struct CTextPart {
 CString JoinTextParts(const std::vector<CTextPart>& parts, const wchar_t* separator);
 
 // The place fitted into charLimit characters (at most 81) and, with a
-// measure, pixelLimit wide, by the program's place display mode.
+// measure, pixelLimit wide, by the program's place display mode. A level
+// shown cut inside its text ends in kCutMark, counted in both limits.
 CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* separator,
                           const ITextWidth* measure, int pixelLimit);
 // The same for an event's place; empty for a null event.

@@ -345,6 +345,9 @@ public:
     // inch high, on the device context in every mode; the renderer's font
     // stays selected. 1, or 0 without a device context.
     int DrawTextWithFont(CDC* pDC, int x, int y);
+    // The width of the form note as DrawTextWithFont draws it, in the
+    // context's units; 0 without a device context.
+    int FormNoteWidth(CDC* pDC);
 
 
     int m_margins[4] = {0, 0, 0, 0};      // left, top, right, bottom, 0.001 inch (LoadMargins)
@@ -393,6 +396,11 @@ protected:
     // align: the context's horizontal text alignment (TA_CENTER, TA_RIGHT or
     // 0) that the run's place was given for.
     void AddPageText(CDC* pDC, std::unique_ptr<CRTFText> run, const CString& text, UINT align);
+    // While set, OutputText writes its runs to RTF as raised footnote
+    // marks in this font's size (the text they follow), as a word
+    // processor raises and shrinks them itself; the page still draws them
+    // in the font selected. nullptr: plain runs.
+    HFONT m_hRtfRaisedAs = nullptr;
     // Moves a flowing page's texts, rules and pictures into the output
     // document as paragraphs (keeps (8)).
     void FlowPageToOutput();

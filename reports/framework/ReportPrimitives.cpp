@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -219,8 +220,13 @@ int CReport::OutputText(CDC* pDC, int x, int y, const CString& raw)
     if (text.IsEmpty())
         return 0;
     POINT at = PointToPage(pDC, POINT{x, std::abs(y)}, true);
-    const RtfFont f = GetRtfFontOfDC(pDC);
-    auto run = std::make_unique<CRTFText>(text, f.index, f.size, f.bold, f.italic, f.underline, 0, 0);
+    RtfFont f = GetRtfFontOfDC(pDC);
+    if (m_hRtfRaisedAs) {
+        const scoped::Select as(pDC->m_hDC, m_hRtfRaisedAs);
+        f = GetRtfFontOfDC(pDC);
+    }
+    auto run = std::make_unique<CRTFText>(text, f.index, f.size, f.bold, f.italic, f.underline, 0,
+                                          m_hRtfRaisedAs ? 1 : 0);
     if ((::GetTextAlign(pDC->m_hDC) & (TA_BASELINE | TA_BOTTOM | TA_TOP)) == TA_BASELINE) {
         HGDIOBJ selected = ::SelectObject(pDC->m_hDC, m_hProbeFont);
         LOGFONTW lf{};
@@ -554,20 +560,47 @@ int CReport::TextOutDCOnly(CDC* pDC, int x, int y, const CString& text)
     return 1;
 }
 
-int CReport::DrawTextWithFont(CDC* pDC, int x, int y)
+namespace {
+
+// The form note's font: the report face, 0.085 inch high; owned by the caller.
+HFONT FormNoteFont(const COptions& options)
+{
+    const CString& face = options.m_strPrimaryFace.IsEmpty() ? options.m_strAltFaceSans : options.m_strPrimaryFace;
+    return ::CreateFontW(-85, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.GetString());
+}
+
+CString FormNoteText()
+{
+    CString note;
+    note.LoadString(IDS_REPORT_FORM_NOTE);
+    return note;
+}
+
+// What `use` gives with the form note's font selected on the context; 0
+// without a context or a font.
+int WithFormNoteFont(CDC* pDC, const COptions& options, const std::function<int(const CString& note)>& use)
 {
     if (!pDC || !pDC->m_hDC)
         return 0;
-    const COptions& options = GetOptions();
-    const CString& face = options.m_strPrimaryFace.IsEmpty() ? options.m_strAltFaceSans : options.m_strPrimaryFace;
-    const scoped::Font font(::CreateFontW(-85, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                                         face.GetString()));
+    const scoped::Font font(FormNoteFont(options));
     if (!font)
         return 0;
     const scoped::Select selected(pDC->m_hDC, font.Get());
-    CString note;
-    note.LoadString(IDS_REPORT_FORM_NOTE);
-    return DrawTextAligned(pDC, x, y, note);
+    return use(FormNoteText());
+}
+
+} // namespace
+
+int CReport::DrawTextWithFont(CDC* pDC, int x, int y)
+{
+    return WithFormNoteFont(pDC, Settings().Options,
+                            [&](const CString& note) { return DrawTextAligned(pDC, x, y, note); });
+}
+
+int CReport::FormNoteWidth(CDC* pDC)
+{
+    return WithFormNoteFont(pDC, Settings().Options,
+                            [&](const CString& note) { return (int)GetStringExtent(pDC, note).cx; });
 }
 
 // ---- Pictures -------------------------------------------------------------------------------

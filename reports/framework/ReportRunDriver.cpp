@@ -1,5 +1,5 @@
 // reports/framework/ReportRunDriver.cpp
-// The print loop's order of hooks for a run without the views (see
+// The print loop's order of hooks for every report run (see
 // ReportRunDriver.h).
 #include "reports/framework/ReportRunDriver.h"
 
@@ -20,12 +20,33 @@ CReportRunDriver::~CReportRunDriver()
         ::DeleteDC(dc);
 }
 
+BOOL CReportRunDriver::PrepareIn(CPrintInfo* info)
+{
+    ASSERT(m_report.CollectHost());   // keeps (1); the report refuses a run without one
+    if (!m_report.OnPreparePrinting(info))
+        return FALSE;
+    m_open = true;
+    return TRUE;
+}
+
+void CReportRunDriver::BeginIn(CDC* dc, CPrintInfo* info) { m_report.OnBeginPrinting(dc, info); }
+
+void CReportRunDriver::PreparePageIn(CDC* dc, CPrintInfo* info) { m_report.OnPrepareDC(dc, info); }
+
+void CReportRunDriver::PrintPageIn(CDC* dc, CPrintInfo* info) { m_report.OnPrint(dc, info); }
+
+void CReportRunDriver::EndIn(CDC* dc, CPrintInfo* info)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_report.OnEndPrinting(dc, info);
+}
+
 int CReportRunDriver::Prepare()
 {
-    ASSERT(m_report.CollectHost());
-    if (!m_report.OnPreparePrinting(&m_info))
+    if (!PrepareIn(&m_info))
         return 0;
-    m_open = true;
     // The program's own printer settings, which the collection measured on.
     if (!m_dc.m_hDC) {
         CPrintDialog defaults(FALSE);
@@ -43,13 +64,13 @@ int CReportRunDriver::Prepare()
     return m_pages;
 }
 
-void CReportRunDriver::Begin() { m_report.OnBeginPrinting(&m_dc, &m_info); }
+void CReportRunDriver::Begin() { BeginIn(&m_dc, &m_info); }
 
 void CReportRunDriver::PrintPage(int page)
 {
     m_info.m_nCurPage = (UINT)page;
-    m_report.OnPrepareDC(&m_dc, &m_info);
-    m_report.OnPrint(&m_dc, &m_info);
+    PreparePageIn(&m_dc, &m_info);
+    PrintPageIn(&m_dc, &m_info);
 }
 
 bool CReportRunDriver::PrintNext()
@@ -60,13 +81,7 @@ bool CReportRunDriver::PrintNext()
     return true;
 }
 
-void CReportRunDriver::End()
-{
-    if (!m_open)
-        return;
-    m_open = false;
-    m_report.OnEndPrinting(m_dc.m_hDC ? &m_dc : nullptr, &m_info);
-}
+void CReportRunDriver::End() { EndIn(m_dc.m_hDC ? &m_dc : nullptr, &m_info); }
 
 int CReportRunDriver::RunPages(const std::vector<int>& order)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reports/framework/ReportSettings.h"
+#include "ui/ProfileSettings.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ ReportSettingsSnapshot ReportSettingsSnapshot::Read()
 #undef KYV_RS_FONT
     s.PedRptChartType = GetPedRptChartType();
     s.CalendarRptYear = GetCalendarRptYear();
+    s.Options = GetOptions();
+    s.Options.m_strPwd.Empty();   // keeps (3)
+    s.HideShade = GetHideShade();
     return s;
 }
 

@@ -6,18 +6,25 @@
 // chart type rule are those of ReportSettings.h. The collectors and
 // renderers read their run's snapshot, never the store, so a setting
 // written while a run collects or draws reaches the next run only, and two
-// runs at once each keep their own.
+// runs at once each keep their own. The run's copy of the program's
+// preferences (name numbers, capitals, ordinance display, shading, the
+// report fonts and faces) is taken at the same moment for the same reason.
 // Invariants:
 //  (1) a snapshot never reads the store after it was taken;
 //  (2) the keyed reads give what ReadReportInt and ReadReportText gave for
 //      the same key when the snapshot was taken; a key outside the catalogue
-//      reads as the caller's fallback (an integer) or empty (a text).
-// Calls: the report settings getters (only while a snapshot is taken).
+//      reads as the caller's fallback (an integer) or empty (a text);
+//  (3) Options is the program's options record as it was when the
+//      snapshot was taken, less the edit password, which no run reads.
+// Calls: the report settings getters and the options record (only while a
+// snapshot is taken).
 #ifndef KYV_REPORTS_FRAMEWORK_REPORTSETTINGSSNAPSHOT_H
 #define KYV_REPORTS_FRAMEWORK_REPORTSETTINGSSNAPSHOT_H
 
 #include <windows.h>
 #include <string>
+
+#include "ui/Options.h"
 
 struct ReportSettingsSnapshot {
 #define KYV_RS_INT(S, K, D, LO, HI) int S##K = (D);
@@ -31,6 +38,8 @@ struct ReportSettingsSnapshot {
 #undef KYV_RS_TITLE
 #undef KYV_RS_COLOR
 #undef KYV_RS_FONT
+    COptions Options;          // the preferences the run reads, keeps (3)
+    int HideShade = 0;         // "Reports" / "Hide Shade": a preview leaves shading out (0 or 1)
     int PedRptChartType = 0;   // 3 only when the program allows the hidden chart
     int CalendarRptYear = 0;   // 0: this year
 

@@ -173,7 +173,7 @@ TEST(ImportCommands, TheReportStaysInFrontOfTheMainWindowAndBehindALaterEditScre
         ASSERT_NE(report, nullptr) << "the report opens in the text viewer";
         HWND viewer = report->m_hWnd;
         EXPECT_TRUE(::IsWindowVisible(viewer));
-        EXPECT_EQ(::GetActiveWindow(), viewer) << "the report is the window the user reads";
+        EXPECT_TRUE(uitest::ActiveUnlessElsewhere(viewer)) << "the report is the window the user reads";
         EXPECT_TRUE(Above(viewer, main)) << "the report is in front of the main window";
 
         // The user goes back to the main window and opens an edit screen:
@@ -187,7 +187,7 @@ TEST(ImportCommands, TheReportStaysInFrontOfTheMainWindowAndBehindALaterEditScre
             screenUp = true;
             ::SetForegroundWindow(h);
             screendriving::PumpUntil([&] {
-                if (!Above(h, viewer) || ::GetActiveWindow() != h) screenInFront = false;
+                if (!Above(h, viewer) || !uitest::ActiveUnlessElsewhere(h)) screenInFront = false;
                 return !screenInFront;
             }, 800);
             ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);

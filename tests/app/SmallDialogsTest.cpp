@@ -249,14 +249,15 @@ TEST(StartupDialog, EnterOnOpenBringsTheOpenDialogOverAGreyToolbar)
                 }
                 windowshot::Screenshot({frame->m_hWnd, h}, L"startup-over-frame.png");
             }
-            // The user presses Enter on the focused first button.
+            // The user presses Enter on the focused first button. The key
+            // goes to the button through the dialog's own loop rather than
+            // through the display, where another program's window that
+            // took the focus meanwhile would receive it.
             SetForegroundWindow(h);
-            ::SetFocus(GetDlgItem(h, IDC_STARTUP_OPEN));
-            INPUT keys[2] = {};
-            keys[0].type = keys[1].type = INPUT_KEYBOARD;
-            keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
-            keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-            SendInput(2, keys, sizeof(INPUT));
+            HWND open = GetDlgItem(h, IDC_STARTUP_OPEN);
+            ::SetFocus(open);
+            PostMessageW(open, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+            PostMessageW(open, WM_KEYUP, VK_RETURN, 0xC01C0001);
             // A dialog that stays open fails the test instead of waiting.
             SetTimer(h, 1, 5000, [](HWND w, UINT, UINT_PTR, DWORD) { PostMessageW(w, WM_COMMAND, IDCANCEL, 0); });
         });

@@ -60,6 +60,43 @@ TEST(TempFiles, CounterWrapsOnceAround)
     EXPECT_EQ(seen.size(), 0x100000u - 2);
 }
 
+TEST(TempFiles, ResumeCounterSkipsNamesFoundTaken)
+{
+    struct Case {
+        uint32_t start, lastStart, lastFound, expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {100, 100, 105, 106, "same second: past the names handed out"},
+        {103, 100, 105, 106, "clock moved into the stretch found taken"},
+        {105, 100, 105, 106, "clock reached the name handed out"},
+        {200, 100, 105, 200, "clock past the stretch: its own start"},
+        {99, 100, 105, 99, "clock before the stretch: its own start"},
+        {0x00002, 0xFFFFE, 0x00003, 0x00004, "stretch across the wrap"},
+        {0xFFFFE, 0xFFFFE, 0xFFFFF, 0x00000, "the last counter handed out: on from 0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tempfiles::ResumeCounter(c.start, c.lastStart, c.lastFound), c.expected) << c.why;
+}
+
+TEST(TempFiles, MakeTempFileNameNeverGivesATakenName)
+{
+    // Names made one after the other, each created before the next is asked
+    // for, as the sorted lists do.
+    std::vector<std::wstring> made;
+    for (int i = 0; i < 5; ++i) {
+        const std::wstring name = (LPCWSTR)MakeTempFileName(0, L"KYVTEST");
+        ASSERT_FALSE(name.empty());
+        EXPECT_FALSE(Exists(name)) << name;
+        ASSERT_TRUE(testpaths::WriteFileBytes(name, "taken"));
+        made.push_back(name);
+    }
+    for (const std::wstring& name : made) {
+        EXPECT_EQ(testpaths::ReadFileBytes(name), "taken") << "an existing file was handed out";
+        DeleteFileW(name.c_str());
+    }
+}
+
 TEST(TempFiles, FolderChoice)
 {
     struct Case {

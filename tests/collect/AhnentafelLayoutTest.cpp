@@ -118,7 +118,7 @@ std::vector<Page> ExpectedFirstEntry(HDC dc, int halfLines, const std::wstring& 
                                      const std::wstring& notes, const std::wstring& spouse, int photoWidth = 0,
                                      int photoLines = 0)
 {
-    CBookFontSets fonts(BookReportFace().c_str(), BookNotesFontDescription().c_str());
+    CBookFontSets fonts(BookReportFace().c_str(), BookNotesFontDescription(GetOptions()).c_str());
     ExpectedEntry x{dc, halfLines, halfLines - 12};
     x.photo = photoWidth > 0;
     if (x.left < 2 || (x.photo && x.left < photoLines)) {
@@ -187,7 +187,7 @@ TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPa
     ASSERT_EQ(std::wstring(kLongNote), notes) << "no marks: every paragraph is printed";
     int indent = 0;
     {
-        CBookFontSets fonts(BookReportFace().c_str(), BookNotesFontDescription().c_str());
+        CBookFontSets fonts(BookReportFace().c_str(), BookNotesFontDescription(GetOptions()).c_str());
         const HGDIOBJ old = SelectObject(d.dc, fonts.text.plain);
         SIZE size{};
         GetTextExtentScript(d.dc, L"1.  ", 4, &size);

@@ -13,6 +13,7 @@
 #include "db/engine/FamilyFileStoreWords.h"
 #include "db/engine/RecordTypes.h"
 #include "lang/KyvRes.h"
+#include "reports/framework/WebSettingsSnapshot.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "text/TextHelpers.h"
 #include "tests/support/LanguageLibraryScope.h"
@@ -448,6 +449,8 @@ TEST(EntryText, ChildLinesAndHeadings)
     EXPECT_EQ(std::wstring(L"<B>") + Str(IDS_ENTRY_PRIVATE).GetString() + L"</B>", out);
     BuildBookChildDetails(living, out, 0, 0, kEntryAncestorWeb, 0);
     EXPECT_EQ(Sentence(8208, {{2, L"Lisa Sten</b></a>"}, {4, DateText(Day(2001, 4, 4))}}), out);
+    BuildBookChildDetails(living, out, 0, 0, kEntryAncestorWeb, 1, 1);
+    EXPECT_EQ(L"Lisa Sten</b></a>", out) << "the run's DoName shows a hidden child's name, without dates";
 
     const struct {
         int named;
@@ -495,8 +498,8 @@ TEST(EntryText, CitationMarksNumberPerEntryAndLinkOnWebPages)
     // Web pages: links to the citation page; without the page and RIN the
     // link carries markers that only the page writer fills.
     std::wstring mark;
-    FormatCitationMark({1, 3}, mark, kEntryAncestorWeb, 4, 17);
-    EXPECT_EQ(L"<SUP><b><a href=\"kyvc04.htm#17C1\"> 1</a></b>,<b><a href=\"kyvc04.htm#17C3\"> 3</a></b></SUP>", mark);
+    FormatCitationMark({1, 3}, mark, kEntryAncestorWeb, 4, 17, L"fam");
+    EXPECT_EQ(L"<SUP><b><a href=\"famc04.htm#17C1\"> 1</a></b>,<b><a href=\"famc04.htm#17C3\"> 3</a></b></SUP>", mark);
     o.mode = kEntryAncestorWeb;
     o.nameSuffix = L" [Picture]";
     std::wstring web = Text(p, o);
@@ -509,7 +512,7 @@ TEST(EntryText, CitationMarksNumberPerEntryAndLinkOnWebPages)
     EXPECT_NE(std::wstring::npos, web.find(link)) << std::string(web.begin(), web.end());
     EXPECT_NE(std::wstring::npos, web.find(L"Nora %1 Alm")) << "the page writer leaves the name alone";
     mark = L"kept";
-    FormatCitationMark({}, mark, 0, -1, 0);
+    FormatCitationMark({}, mark, 0, -1, 0, L"kyv");
     EXPECT_EQ(L"kept", mark);
 }
 
@@ -591,16 +594,14 @@ TEST(EntryText, PrivatePersonsModesAndEscaping)
     swprintf(expected, 128, L"<b><a name=\"%ld\"></a>%ls</b> *", (long)young, Str(IDS_ENTRY_PRIVATE).GetString());
     const std::wstring hidden = expected;
     EXPECT_EQ(hidden, Text(young, o)) << "a private person: the name part alone";
-    {
-        // A run keeps the settings it read, yet sees one written meanwhile.
-        const EntrySettingsRun run;
-        EXPECT_EQ(hidden, Text(young, o));
-        Profile().WriteInt(L"Web", L"DoName", 1);
-        swprintf(expected, 128, L"<b><a name=\"%ld\"></a>Mia Ny</b> *", (long)young);
-        EXPECT_EQ(expected, Text(young, o)) << "DoName shows the name, still nothing else";
-        Profile().WriteInt(L"Web", L"DoName", 0);
-        EXPECT_EQ(hidden, Text(young, o));
-    }
+    // The builders follow the run's DoName, never the store's.
+    Profile().WriteInt(L"Web", L"DoName", 1);
+    EXPECT_EQ(hidden, Text(young, o)) << "a setting written is not the run's";
+    o.doName = WebSettingsSnapshot::Read().DoName;
+    swprintf(expected, 128, L"<b><a name=\"%ld\"></a>Mia Ny</b> *", (long)young);
+    EXPECT_EQ(expected, Text(young, o)) << "DoName shows the name, still nothing else";
+    Profile().WriteInt(L"Web", L"DoName", 0);
+    EXPECT_EQ(expected, Text(young, o)) << "the run keeps its DoName";
 
     // Names with markup, ampersands, quotes and an escape character.
     const LONG odd = f.Person(L"A<b>\"&\x1B /Q&A/", 'M');
@@ -622,14 +623,18 @@ TEST(EntryText, PrivatePersonsModesAndEscaping)
     BuildBookPersonText(young, out, 1, 0, nullptr, 0, 12, custom);
     EXPECT_EQ(std::wstring::npos, out.find(L"&nbsp;["));
 
-    // The file prefix of links: letters, digits, "-" and "_" only.
+    // The file prefix of links, as a run takes it: letters, digits, "-" and
+    // "_" only.
     const struct {
         const wchar_t* stored;
         const wchar_t* used;
     } prefixes[] = {{L"fam_2-a", L"fam_2-a"}, {L"..\\x", L"kyv"}, {L"a\"><script>", L"kyv"}, {L"", L"kyv"}};
     for (const auto& p : prefixes) {
         Profile().WriteString(L"Web", L"FilePrefix", p.stored);
-        EXPECT_EQ(p.used, GetWebFilePrefix()) << std::wstring(p.stored).size();
+        custom.filePrefix = WebSettingsSnapshot::Read().FilePrefix;
+        BuildBookPersonText(young, out, 1, 0, nullptr, 3, 12, custom);
+        EXPECT_NE(std::wstring::npos, out.find(L"&nbsp;[<a href=\"" + std::wstring(p.used) + L"g03.htm#12\">"))
+            << std::wstring(p.stored).size();
     }
     Profile().WriteString(L"Web", L"FilePrefix", nullptr);
 }

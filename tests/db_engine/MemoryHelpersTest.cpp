@@ -232,6 +232,96 @@ TEST(PageCache, AnOpenFileKeepsWithinItsBound)
     K5_SetEngine(previous);
 }
 
+// A run's bound (a bulk import) lowers the open file's cache: the pages
+// held go at once and reads keep within it; a run's bound above the
+// setting's, or none, is the setting's. In a transaction the pages waiting
+// stay, and the commit writes them all.
+TEST(PageCache, ARunBoundsTheOpenFileAndKeepsWaitingPages)
+{
+    kit::MemStore m;
+    for (int i = 0; i < 6000; ++i) m.Person();
+    m.store.CloseHandleAndSaveHeader();
+    const size_t bound = 512 << 10, run = 256 << 10;
+    m.store.SetPageCacheBytes(bound);
+    ASSERT_EQ(m.store.OpenStore(m.path, 0), 1);
+    uint8_t rec[kMaxRecordSize];
+    auto readAll = [&]() {
+        for (int pass = 0; pass < 2; ++pass)
+            for (int32_t n = 1; n <= 6000; ++n) ASSERT_EQ(m.store.GetRecordState(kTypeIndividual, n, rec), 1);
+    };
+    readAll();
+    ASSERT_GT(m.store.CachedBytes(), run);
+    m.store.SetRunCacheBytes(run);
+    EXPECT_EQ(m.store.CachedBytes(), 0u);
+    readAll();
+    EXPECT_GT(m.store.CachedBytes(), run / 2);
+    EXPECT_LE(m.store.CachedBytes(), run);
+    for (size_t wide : {bound * 4, (size_t)0}) {
+        m.store.SetRunCacheBytes(run);
+        m.store.SetRunCacheBytes(wide);
+        readAll();
+        EXPECT_GT(m.store.CachedBytes(), run) << wide;
+        EXPECT_LE(m.store.CachedBytes(), bound) << wide;
+    }
+    m.store.CloseHandleAndSaveHeader();
+
+    kit::MemoryOpener disk;
+    const int kPage = CPageCacheFile::kPageSize;
+    CPageCacheFile cache(disk.Open(L"held", FileOpenMode::CreateAlways), 1 << 20);
+    ASSERT_TRUE(cache.BeginHold());
+    std::string page(kPage, 'x');
+    for (int i = 0; i < 100; ++i) {
+        page[0] = (char)i;
+        ASSERT_TRUE(cache.WriteAt((int64_t)i * kPage, page.data(), kPage));
+    }
+    cache.SetBound(0);   // 64 pages, fewer than wait
+    EXPECT_EQ(cache.CachedPages(), 100u);
+    ASSERT_TRUE(cache.CommitHold());
+    const std::string bytes = disk.Get(L"held");
+    ASSERT_EQ(bytes.size(), (size_t)100 * kPage);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(bytes[(size_t)i * kPage], (char)i) << i;
+}
+
+// Misses in file order are read ahead; a page written to the file after
+// its read-ahead, by a write-through or a write-back, reads back as
+// written, however it left the cache.
+TEST(PageCache, AReadAheadNeverOutlivesAWriteToTheFile)
+{
+    const int kPage = CPageCacheFile::kPageSize, kPages = 200;
+    kit::MemoryOpener disk;
+    {
+        std::unique_ptr<IFileAccess> file = disk.Open(L"ahead", FileOpenMode::CreateAlways);
+        for (int i = 0; i < kPages; ++i) {
+            const std::string page(kPage, (char)i);
+            ASSERT_TRUE(file->WriteAt((int64_t)i * kPage, page.data(), kPage));
+        }
+    }
+    CPageCacheFile cache(disk.Open(L"ahead", FileOpenMode::ReadWrite), 0);   // 64 pages
+    auto byteOf = [&cache, kPage](int page) {
+        char c = 0;
+        cache.ReadAt((int64_t)page * kPage + 7, &c, 1);
+        return c;
+    };
+    // Pages in reverse order are misses out of file order: each read alone.
+    auto evictAll = [&]() {
+        for (int i = kPages - 1; i >= 100; --i) byteOf(i);
+    };
+    for (bool writeBack : {false, true}) {
+        SCOPED_TRACE(writeBack ? "write-back" : "write-through");
+        ASSERT_TRUE(cache.SetWriteBack(writeBack));
+        evictAll();
+        for (int i = 0; i <= 20; ++i) ASSERT_EQ(byteOf(i), (char)i);
+        const char mark = writeBack ? 'b' : 'w';
+        ASSERT_TRUE(cache.WriteAt(25 * kPage + 7, &mark, 1));
+        ASSERT_TRUE(cache.WriteBack());
+        evictAll();
+        EXPECT_EQ(byteOf(25), mark);
+        EXPECT_EQ(byteOf(26), (char)26);
+    }
+    ASSERT_TRUE(cache.SetWriteBack(false));
+    EXPECT_EQ(disk.Get(L"ahead")[25 * kPage + 7], 'b');
+}
+
 TEST(TextCache, AgreesWithAMapAndKeepsEveryTextInPlace)
 {
     std::mt19937 rng(99);

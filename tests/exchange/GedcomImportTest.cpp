@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -194,6 +195,25 @@ TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
     EXPECT_TRUE(f.Logged(IDS_GEDIMP_KIND_MISMATCH));
     EXPECT_TRUE(f.Logged(IDS_GEDIMP_CHILD_TWICE));
     EXPECT_TRUE(f.Logged(IDS_GEDIMP_OWN_PARENT));
+}
+
+// A family of many children, two of them named twice after the others:
+// each child is linked once and each second CHIL line is an error.
+TEST(GedcomImport, LinksEachChildOfALargeFamilyOnce)
+{
+    LanguageLibraryScope strings;
+    std::string ged = kHead;
+    for (int i = 1; i <= 22; ++i) ged += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Kid" + std::to_string(i) + " /Many/\n";
+    ged += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n";
+    for (int i = 3; i <= 22; ++i) ged += "1 CHIL @I" + std::to_string(i) + "@\n";
+    ged += "1 CHIL @I20@\n1 CHIL @I5@\n0 TRLR\n";
+    ImportedFile f(ged);
+    std::vector<int32_t> children;
+    K5_GetRelationList(children, kRelChildren, 0, 1, 0);
+    EXPECT_EQ(children.size(), 20u);
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(std::adjacent_find(children.begin(), children.end()), children.end()) << "no child twice";
+    EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_CHILD_TWICE], 2);
 }
 
 TEST(GedcomImport, KeepsEventNotesCustomEventsAndTheirDefinitions)

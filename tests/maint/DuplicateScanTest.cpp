@@ -238,7 +238,29 @@ TEST(DuplicateScan, GroupWalkAcceptsWhatThePairByPairWalkAccepts)
             }));
             EXPECT_EQ(grouped, pairs) << "type " << type << ", criteria set " << k;
             EXPECT_EQ(WalkNext(scan, type, c), pairs) << "Next, type " << type << ", criteria set " << k;
+            // The duplicates list's rule: a group goes out when someone in
+            // it is not listed yet, and lists everyone in it. Asked through
+            // the settled test, the walk passes over whom no verdict can
+            // matter for, and the same groups go out as from the full walk.
+            const auto listedGroups = [&](bool asked) {
+                std::set<int32_t> listed;
+                std::vector<std::vector<int32_t>> out;
+                const auto settled = [&](int32_t rin) { return listed.count(rin) != 0; };
+                scan.WalkGroups(type, c, [&](int32_t first, const std::vector<int32_t>& accepted) {
+                    std::vector<int32_t> group{first};
+                    group.insert(group.end(), accepted.begin(), accepted.end());
+                    if (accepted.empty() || std::all_of(group.begin(), group.end(), settled))
+                        return true;
+                    listed.insert(group.begin(), group.end());
+                    out.push_back(group);
+                    return true;
+                }, asked ? CDuplicateScan::SettledTest(settled) : CDuplicateScan::SettledTest());
+                return out;
+            };
+            const auto groups = listedGroups(false);
+            EXPECT_EQ(listedGroups(true), groups) << "settled, type " << type << ", criteria set " << k;
             if (k == 0) {
+                EXPECT_LT(groups.size(), pairs.size()) << "some groups add no one: " << type;
                 EXPECT_GT(pairs.size(), 20u) << type;
             }
         }

@@ -507,6 +507,66 @@ TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
+// A book index fits a name too long for its column as every report fits a
+// name: never in a font shrunk to a fraction of the others'. A person with
+// a second row of the index (an entry of their own and a child line) keeps
+// the whole name on the first row and has the years on the next; a person
+// with one row has the given names cut with a mark and the years kept.
+TEST(BookIndex, FitsLongNamesWithoutShrinkingThem)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const std::wstring surname = L"Eriksdotter";
+    const LONG father = f.Person((L"Karl Magnus Fredrik Sebastian Valdemar /" + surname + L"/").c_str(), 'M');
+    const LONG mother = f.Person(L"Berit /Holm/", 'F');
+    const LONG child = f.Person((L"Astrid Sofia /" + surname + L"/").c_str(), 'F');
+    const LONG spouse = f.Person(L"Johan /Berg/", 'M');
+    const LONG grandchild = f.Person(L"Cecil /Berg/", 'M');
+    f.Couple(father, mother, {child});
+    f.Couple(spouse, child, {grandchild});
+    const std::pair<LONG, const wchar_t*> births[] = {{father, L"ABT 1775"}, {child, L"1801"}};
+    for (const auto& [rin, date] : births) {
+        CIndividual ind;
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1);
+        ind.GetBirth().GetDate().SetText(date);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
+    }
+    ChooseBook(father, {{L"Gens", 5}, {L"Index", 1}});
+    TextLog log;
+    SpanLog spans;
+    CRegBook book(&log, &spans);
+    ASSERT_GE(DrawPages(book, log), 2);
+    // The index's texts (the only ones surname first) and years, top to
+    // bottom.
+    std::vector<DrawnText> index;
+    std::wstring drawn;
+    for (const Page& page : log.pages)
+        for (const DrawnText& t : page) {
+            drawn += t.text + L"\n";
+            if (t.text.rfind(surname + L",", 0) == 0 || t.text.rfind(L"(b.", 0) == 0)
+                index.push_back(t);
+        }
+    ASSERT_EQ(index.size(), 3u) << "two names and the years below one of them:\n" << U8(drawn);
+    const std::wstring astrid = surname + L", Astrid Sofia";
+    const std::wstring karl = surname + L", Karl";
+    bool astridWhole = false, yearsBelow = false, karlFitted = false;
+    for (size_t i = 0; i < index.size(); ++i) {
+        const std::wstring& t = index[i].text;
+        if (t == astrid) {
+            astridWhole = true;
+            yearsBelow = i + 1 < index.size() && index[i + 1].text == L"(b.1801)" && index[i + 1].y != index[i].y;
+        }
+        if (t.rfind(karl, 0) == 0)
+            karlFitted = t.find(L"\u2026 (b.abt 1775)") != std::wstring::npos;
+    }
+    EXPECT_TRUE(astridWhole) << "the name whole on its own row";
+    EXPECT_TRUE(yearsBelow) << "the years on the person's next row";
+    EXPECT_TRUE(karlFitted) << "the given names cut with a mark, the years kept";
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
 // A standard event kept as an event of its own (a baptism, as a GEDCOM
 // BAPM becomes) is told in both books in its own sentence when "Other
 // events" is ticked, and left out when it is not; the individual summary

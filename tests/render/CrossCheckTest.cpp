@@ -592,6 +592,7 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
         site.folder = f.dir.File(L"site");
         site.heading = L"Berg";
         site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+        site.webSettings = WebSettingsSnapshot::Read();
         ASSERT_TRUE(GenerateWebSite(site));
         const std::wstring all = SiteText(site.folder);
         ExpectOnlyTheFile(L"web site", all, t);

@@ -7,18 +7,22 @@
 // written as RTF from the Reports sheet's Lists tab, the citation list
 // through the program's view, a name holding ESC kept out of the RTF's
 // control words (read back by render_check.py, page 1 kept as
-// list-places.png, list-notes.png, list-sources.png and list-citations.png).
+// list-places.png, list-notes.png, list-sources.png and list-citations.png);
+// the four lists printed at a body font of 10, 20 and 40 points, with their
+// headings, frame and columns following it (entryfont-*.png).
 #include <gtest/gtest.h>
 
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
+#include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/app.h"
 #include "lang/ids/lists.h"
 #include "render/EntryListReports.h"
+#include "reports/framework/ReportSettings.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
@@ -61,6 +65,20 @@ LONG AddSource(const wchar_t* title, const wchar_t* text)
     EXPECT_GT(n, 0);
     return n;
 }
+
+// A list printed under a title of its own, so that the check finds its job.
+template <class Base>
+class CRetitled : public CRecording<Base> {
+public:
+    template <class... A>
+    explicit CRetitled(std::wstring title, A&&... args) : CRecording<Base>(nullptr, args...), m_title(std::move(title))
+    {
+    }
+    CString GetTitle() override { return m_title.c_str(); }
+
+private:
+    std::wstring m_title;
+};
 
 LONG Cite(LONG source, LONG owner, char letter, const wchar_t* page)
 {
@@ -296,6 +314,10 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         expect.pdfTexts = k.texts;
         expect.rtfTexts.assign(k.texts.begin() + 1, k.texts.end());
         WriteExpectedTexts(expect);
+        // The bold place headings are bold in Hangul and Chinese characters
+        // too, whose faces have no bold form.
+        if (k.kind == 8)
+            AppendExpected(k.key, L"bold: \uC11C\uC6B8\nbold: \u4E0A\u6D77\n");
     }
 
     // The place list: one heading per place, each marriage once.
@@ -323,6 +345,118 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     SetRtfOpenHook(oldHook);
     EXPECT_NE(notes.find("\\\\b0\\\\par"), std::string::npos) << "the name's backslashes written as text";
     EXPECT_EQ(notes.find('\x1B'), std::string::npos);
+}
+
+// The entry lists follow their body font: at 10, 20 and 40 points the
+// place headings and the source block's captions are drawn at 10, 15 and
+// 30 points (three quarters of the body's size at the least, never larger;
+// the heading description asks for 10), the caption over the text it
+// heads, the footer's text inside the printable area (0.5 inch list
+// margin) and the rows above the footer rule (the layout check finds a
+// rule through a text); the place list's dates end in one place on every
+// page (columns planned over the whole list), and its event labels and
+// names are whole words, never cut.
+TEST(EntryLists, FrameAndHeadingsFollowTheBodyFont)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    AppPaper a4(L"A4");
+    ASSERT_TRUE(a4.Ok());
+    // Places long enough to wrap at the large fonts, people and couples
+    // enough for pages that fill, each with a note and a citation.
+    static const wchar_t* const kPlaces[] = {
+        L"Saint-R\u00E9my-de-Provence, Bouches-du-Rh\u00F4ne, Provence-Alpes-C\u00F4te d'Azur, France",
+        L"Villefranche-sur-Sa\u00F4ne, Rh\u00F4ne, Auvergne-Rh\u00F4ne-Alpes, France",
+        L"Lyon, Rh\u00F4ne, France"};
+    static const wchar_t* const kSurnames[] = {L"Abadie", L"Bonnet", L"Chevalier", L"Dumas", L"Etienne"};
+    const LONG source = AddSource(L"Registres paroissiaux et d'\u00E9tat civil de la commune", L"Bapt\u00EAmes.");
+    std::vector<LONG> people;
+    for (int i = 0; i < 70; ++i) {
+        const std::wstring name = L"Jeanne" + std::to_wstring(100 + i) + L" /" + kSurnames[i % 5] + L"/";
+        const LONG rin = f.Person(name.c_str(), i % 2 ? 'F' : 'M');
+        CIndividual p;
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact), 1);
+        p.GetBirth().GetDate().SetText((L"12 JUN " + std::to_wstring(1800 + i)).c_str());
+        p.GetBirth().GetPlace().SetText(kPlaces[i % 3]);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &p, 0), 1);
+        ASSERT_GT(K5_SetNoteText(rin, L"A note.", 0, 0, kKindIndividual), 0);
+        Cite(source, rin, 'B', (L"Folio " + std::to_wstring(i) + L", baptism entered by the parish priest").c_str());
+        people.push_back(rin);
+    }
+    for (int i = 0; i + 1 < 40; i += 2) {
+        const LONG m = f.Couple(people[(size_t)i], people[(size_t)i + 1]);
+        CMarriage marriage;
+        ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &marriage, 0, kNavExact), 1);
+        marriage.GetMarriageEvent().GetDate().SetText((L"3 MAR " + std::to_wstring(1830 + i)).c_str());
+        marriage.GetMarriageEvent().GetPlace().SetText(kPlaces[(i / 2) % 3]);
+        ASSERT_EQ(K5_UpdateRecord(m, kKindMarriage, &marriage, 0), 1);
+    }
+    for (int i = 0; i < 25; ++i) {
+        const LONG s = AddSource((L"Recensement de la population de la commune, " + std::to_wstring(1836 + 5 * i)).c_str(), L"");
+        SourceRecord r;
+        ASSERT_EQ(K5_GetRecord(s, kKindSource, RecordRef(&r), 0, kNavExact), 1);
+        r.m_author = L"Archives d\u00E9partementales du Rh\u00F4ne";
+        r.m_notes = L"Listes nominatives des habitants, par m\u00E9nage.";
+        ASSERT_EQ(K5_UpdateRecord(s, kKindSource, RecordRef(&r), 0), 1);
+    }
+
+    const std::wstring bodyFont = GetFontListBody(), headFont = GetFontListHead();
+    WriteReportText(L"Font", L"ListHead", L"Arial;Bold;10pt");
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    for (int points : {10, 20, 40}) {
+        SCOPED_TRACE(points);
+        const std::wstring font = L"Arial;Normal;" + std::to_wstring(points) + L"pt";
+        WriteReportText(L"Font", L"ListBody", font.c_str());
+        const int head = points == 10 ? 10 : points * 3 / 4;   // the headings' size
+        auto high = [](const std::wstring& word, int size) {
+            return L"height: " + word + L" " + std::to_wstring((int)(size * 0.85)) + L" " +
+                   std::to_wstring((int)(size * 1.3 + 1)) + L"\n";
+        };
+        const struct {
+            const wchar_t* key;
+            std::function<CReport*(const std::wstring& title)> make;
+            std::wstring first;   // a text page 1 shows
+            std::wstring lines;   // the checks of the printed pages
+        } lists[] = {
+            {L"places", [](const std::wstring& t) { return new CRetitled<CTabbedEntryListReport>(t); }, L"France,",
+             high(L"France,", head) + L"steady: 1\n"},
+            {L"notes", [](const std::wstring& t) { return new CRetitled<CIndivNotesReport>(t); }, L"Jeanne100",
+             high(L"Jeanne100", points)},
+            {L"sources", [](const std::wstring& t) { return new CRetitled<CSourceListReport>(t); }, L"Recensement",
+             high(L"Recensement", points)},
+            {L"citations",
+             [source](const std::wstring& t) { return new CRetitled<CCitationListReport>(t, source); },
+             Text(IDS_CR_SOURCE),
+             high(Text(IDS_CR_SOURCE), head) + L"over: " + Text(IDS_CR_SOURCE) + L"\tRegistres\tl\n"},
+        };
+        for (const auto& list : lists) {
+            SCOPED_TRACE(U8(list.key));
+            const std::wstring key = L"entryfont-" + std::to_wstring(points) + L"-" + list.key;
+            CReport* report = list.make(key);
+            SetSavedPageCount(0);
+            PrintThroughView(view, frame, report, ReportState::Idle);
+            ASSERT_GE(GetSavedPageCount(), 1);
+            ExpectedTexts expect;
+            expect.key = key;
+            expect.job = key;
+            expect.artefact = key;
+            expect.pages = GetSavedPageCount();
+            expect.pdfTexts = {list.first};
+            WriteExpectedTexts(expect);
+            AppendExpected(key, list.lines + L"above: Page 36\n");
+        }
+    }
+    SetRtfOpenHook(oldHook);
+    WriteReportText(L"Font", L"ListBody", bodyFont.c_str());
+    WriteReportText(L"Font", L"ListHead", headFont.c_str());
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 } // namespace

@@ -450,6 +450,13 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     ::DeleteFileW(rtf->m_rtfPath.c_str());
     WriteRtfThroughView(view, frame, rtf);
     EXPECT_EQ(opens.Count(), 1u);
+    // The footnote marks after a caption and after a name stand raised in
+    // the RTF as on paper, not small on the line.
+    {
+        const std::string bytes = testpaths::ReadFileBytes(CheckFolder() + L"\\fgr.rtf");
+        EXPECT_NE(bytes.find("Born}{\\super"), std::string::npos) << "the birth caption's mark raised";
+        EXPECT_NE(bytes.find("Lef\\'e8vre}{\\super"), std::string::npos) << "a name's mark raised";
+    }
 
     // The blank form printed after it: the newest job of the title.
     FamilyGroupReportParams blank;

@@ -491,6 +491,7 @@ TEST(HeadlessRun, WebSitesWriteTheDialogsFilesWithoutAWindow)
         site.folder = f.dir.File(L"site");
         site.heading = L"Heading";
         site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+        site.webSettings = WebSettingsSnapshot::Read();
         const size_t boxes = f.boxes.Boxes().size();
 
         CHeadlessCollectHost host;
@@ -508,7 +509,7 @@ TEST(HeadlessRun, WebSitesWriteTheDialogsFilesWithoutAWindow)
         EXPECT_EQ(host.messages, std::vector<std::wstring>()) << "no message";
         EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
         const std::map<std::wstring, std::string> alone = SiteBytes(site.folder);
-        EXPECT_EQ(alone.count(WebNameIndexName()), 1u) << "the name index, the last file written";
+        EXPECT_EQ(alone.count(WebNameIndexName(site.webSettings)), 1u) << "the name index, the last file written";
         EXPECT_EQ(alone.count(WebGedcomName(site)), (size_t)c.gedcom) << "the download";
 
         // The same run with the progress dialog, into the same folder.
@@ -536,6 +537,7 @@ TEST(HeadlessRun, AWebSiteWithoutItsDownloadSaysSo)
     site.folder = f.dir.File(L"site");
     site.heading = L"Heading";
     site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+    site.webSettings = WebSettingsSnapshot::Read();
     const std::wstring download = site.folder + L"\\" + WebGedcomName(site);
     ASSERT_TRUE(::CreateDirectoryW(site.folder.c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryW(download.c_str(), nullptr));
@@ -547,7 +549,7 @@ TEST(HeadlessRun, AWebSiteWithoutItsDownloadSaysSo)
     ASSERT_EQ(host.messages.size(), 1u) << "one message";
     EXPECT_NE(host.messages[0].find(WebGedcomName(site)), std::wstring::npos) << "it names the download";
     EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
-    EXPECT_EQ(SiteBytes(site.folder).count(WebNameIndexName()), 1u) << "the site's last file";
+    EXPECT_EQ(SiteBytes(site.folder).count(WebNameIndexName(site.webSettings)), 1u) << "the site's last file";
     ::RemoveDirectoryW(download.c_str());
     testpaths::ScratchProfile::SetInt(webKey, L"Gedcom", 0);
 }

@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "collect/web/WebPages.h"
-#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "edit/AttributeFields.h"
 #include "edit/AttributeListCtrl.h"
@@ -472,6 +471,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     site.folder = testpaths::ArtefactDir() + L"\\" + prefix + L"web";
     site.heading = lib.String(IDS_AHN_BOOK);
     site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+    site.webSettings = WebSettingsSnapshot::Read();
     ASSERT_TRUE(GenerateWebSite(site));
     expectLanguage(Widen(testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm")), "the web page");
 }

@@ -21,6 +21,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "db/model/Place.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/app.h"
@@ -30,6 +31,7 @@
 #include "lang/ids/lists.h"
 #include "lang/ids/reports.h"
 #include "render/CustomReport.h"
+#include "render/EntryListReports.h"
 #include "render/ListReports.h"
 #include "sheet/CustomReportPage.h"
 #include "reports/framework/ReportSettings.h"
@@ -47,6 +49,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,36 @@ namespace {
 
 std::vector<int32_t> g_kept;   // the records of the last collection, in order
 int32_t g_deleteAfterCollect = 0;   // a record deleted once its list is collected
+
+// Every place of the family file's individuals and marriages, whole, as the
+// key's "value:" lines: the layout check fails a printed list that shows
+// one of them with a level cut short and no "…" after it.
+std::wstring PlaceValues()
+{
+    std::set<std::wstring> places;
+    auto add = [&places](const CKyvEvent& event) {
+        const CString whole = FormatPlaceFitted(&event, 81, L", ", nullptr, 0);
+        if (!whole.IsEmpty())
+            places.insert(whole.GetString());
+    };
+    for (LONG rin = 1; rin <= K5_GetMaxRIN(kKindIndividual); ++rin) {
+        CIndividual ind;
+        if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) != 1)
+            continue;
+        const CKyvEvent* const events[] = {&ind.GetBirth(), &ind.GetChristening(), &ind.GetDeath(), &ind.GetBurial()};
+        for (const CKyvEvent* e : events)
+            add(*e);
+    }
+    for (LONG mrin = 1; mrin <= K5_GetMaxRIN(kKindMarriage); ++mrin) {
+        CMarriage marriage;
+        if (K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) == 1)
+            add(marriage.GetMarriageEvent());
+    }
+    std::wstring lines;
+    for (const std::wstring& place : places)
+        lines += L"value: " + place + L"\n";
+    return lines;
+}
 
 // A list whose collected records are kept for the test before they are
 // freed, and which may delete one record after its collection (a record
@@ -85,6 +118,18 @@ public:
             g_kept.push_back(ReadListRinRecord(this->Collected(), i));
         Base::FinishOutput(pDC, pInfo);
     }
+};
+
+// A kept list printed under a job title of its own, so that its PDF is
+// told from the other prints of the same list.
+template <class Base>
+class CRetitled : public CKept<Base> {
+public:
+    explicit CRetitled(std::wstring title) : m_title(std::move(title)) {}
+    CString GetTitle() override { return m_title.c_str(); }
+
+private:
+    std::wstring m_title;
 };
 
 // The number after an RTF control word at pos, 0 when none.
@@ -283,6 +328,62 @@ TEST(ListReports, RtfFooterPageTextInThePrintedWords)
         EXPECT_EQ(std::wstring(PageFieldRun(c.format).GetString()), c.run) << U8(c.format);
 }
 
+// A heading in its column: whole where it fits; a lone second-line text
+// wrapped at a blank onto the first line, its words kept whole; cut with
+// "…" only where even a word does not fit; left out where the cut keeps no
+// letter. The frame of a list page is as deep as its fonts, and at the
+// default fonts as designed (0.95 inch of the page).
+TEST(ListReports, HeadingsWrapOrCutInTheirColumnAndTheFrameFollowsItsFonts)
+{
+    // Every character 10 wide; a cut keeps what fits before the mark.
+    const auto width = [](const CString& text) { return text.GetLength() * 10; };
+    const auto cut = [](const CString& text, int room) {
+        return text.Left(std::max(0, room / 10 - 1)) + kCutMark;
+    };
+    const struct {
+        const wchar_t *first, *second;
+        int room;
+        const wchar_t *line1, *line2;
+        const char* why;
+    } cases[] = {
+        {L"Born", L"/Chr.", 60, L"Born", L"/Chr.", "both fit"},
+        {L"", L"Spouse, parent or child", 250, L"", L"Spouse, parent or child", "one line fits whole"},
+        {L"", L"Spouse, parent or child", 150, L"Spouse, parent", L"or child", "wrapped at the last blank that fits"},
+        {L"", L"Spouse, parent or child", 80, L"Spouse,", L"parent \u2026", "the rest still too wide: cut"},
+        {L"", L"Endowment", 60, L"", L"Endow\u2026", "one word: cut"},
+        {L"Sealed to", L"parents", 70, L"Sealed\u2026", L"parents", "two lines: each cut to the column"},
+        {L"", L"MRIN", 15, L"", L"", "no letter left: left out"},
+    };
+    for (const auto& c : cases) {
+        ListHeading h;
+        h.first = c.first;
+        h.second = c.second;
+        const auto lines = FitListHeading(h, c.room, width, cut);
+        EXPECT_EQ(std::wstring(lines.first.GetString()), c.line1) << c.why;
+        EXPECT_EQ(std::wstring(lines.second.GetString()), c.line2) << c.why;
+    }
+
+    const struct {
+        int title, heading, footer, lines;
+        int head1, headLine, rows, foot;
+        const char* why;
+    } frames[] = {
+        {217, 154, 154, 2, 300, 160, 700, 250, "the default fonts: as designed"},
+        {217, 345, 620, 2, 300, 351, 1082, 690, "30-point headings and a 40-point footer"},
+        {400, 154, 154, 2, 460, 160, 860, 250, "a large title pushes the headings down"},
+        {217, 345, 620, 0, 300, 351, 380, 690, "no column headings: the rows under the title's rules"},
+    };
+    for (const auto& c : frames) {
+        const ListFrameDepths f = ListFrameFor(c.title, c.heading, c.footer, c.lines);
+        EXPECT_EQ(f.head1, c.head1) << c.why;
+        EXPECT_EQ(f.headLine, c.headLine) << c.why;
+        EXPECT_EQ(f.rows, c.rows) << c.why;
+        EXPECT_EQ(f.foot, c.foot) << c.why;
+    }
+    EXPECT_EQ(ListLinesPerPage(10950, 200, ListFrameFor(217, 345, 620).Total()), 45)
+        << "the rows fill what the deeper frame leaves";
+}
+
 TEST(ListReports, ColumnsMeasuredFromTheirTextShareThePage)
 {
     const struct {
@@ -335,6 +436,58 @@ TEST(ListReports, ColumnsMeasuredFromTheirTextShareThePage)
         EXPECT_EQ(plan.X(1, 1550), c.x1) << c.why;
         EXPECT_EQ(plan.X(0, 50), 50) << c.why << ": the first column's left edge stays";
     }
+    // A place gives its room up before the names beside it. Designed: two
+    // names 0..2000 and 2000..4000, a date 4000..5000 and a place
+    // 5000..8000 (it gives way first).
+    const struct {
+        std::vector<int> held;
+        std::vector<int> rights;
+        const char* why;
+    } placed[] = {
+        {{2500, 2500, 1000, 4000}, {2500, 5000, 6000, 8000}, "the names whole, the place takes what they leave"},
+        {{3500, 3500, 1000, 4000}, {3000, 6000, 7000, 8000},
+         "the place down to one inch before the names share what is left"},
+        {{4000, 4000, 1000, 600}, {3200, 6400, 7400, 8000}, "a narrow place keeps its text, the names share the rest"},
+        {{5000, 5000, 5500, 4000}, {2000, 4000, 6000, 8000}, "too narrow for an inch each: all share alike"},
+    };
+    for (const auto& c : placed) {
+        CListColumnPlan plan;
+        plan.Add(0, 2000, L'l', true);
+        plan.Add(2000, 4000, L'l', true);
+        plan.Add(4000, 5000, L'r');
+        plan.GiveWayFirst(plan.Add(5000, 8000, L'l', true));
+        for (int i = 0; i < 4; ++i)
+            plan.Hold(i, c.held[(size_t)i]);
+        plan.Fit();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(plan.Right(i), c.rights[(size_t)i]) << c.why << ", column " << i;
+    }
+    // Headings want room only beyond the values, the narrowest first.
+    // Designed: a name 0..1000 (gives way), then two empty columns
+    // 1000..1500 and 1500..2000 with headings.
+    const struct {
+        int name, heading1, heading2;
+        std::vector<int> rights;
+        const char* why;
+    } headed[] = {
+        {800, 400, 300, {1000, 1500, 2000}, "values and headings fit: the designed layout"},
+        {1700, 200, 250, {1700, 1900, 2000}, "the name whole: the headings share what it leaves, the narrower first"},
+        {1950, 200, 250, {1950, 2000, 2000}, "the name takes what the empty columns' headings wanted"},
+        {2500, 200, 250, {2000, 2000, 2000}, "a name wider than the page: no heading takes room from it"},
+    };
+    for (const auto& c : headed) {
+        CListColumnPlan plan;
+        plan.Add(0, 1000, L'l', true);
+        plan.Add(1000, 1500, L'r');
+        plan.Add(1500, 2000, L'l', true);
+        plan.Hold(0, c.name);
+        plan.HoldHeading(0, 300);
+        plan.HoldHeading(1, c.heading1);
+        plan.HoldHeading(2, c.heading2);
+        plan.Fit();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(plan.Right(i), c.rights[(size_t)i]) << c.why << ", column " << i;
+    }
     // A name and the date right-aligned after it share their columns: the
     // pair needs 1300, the dates 600, so the name needs 700 of its 1000
     // and gives the dates the 100 they lack.
@@ -349,8 +502,11 @@ TEST(ListReports, ColumnsMeasuredFromTheirTextShareThePage)
 }
 
 // A family for three pages of every list with large fonts: 40 couples
-// with a child each, and 20 pairs of singles of the same name and birth
-// who died before they were born.
+// with a child each, married in 1850 to 1889, and 20 pairs of singles of
+// the same name and birth who died before they were born. On the lists'
+// last pages only: a single whose death date and a wife whose name are
+// wider than any other, so that columns planned page by page would stand
+// elsewhere on that page.
 struct OnceFamily {
     std::vector<LONG> singles, couples;
     std::wstring values;   // the singles' names and birth dates, as "value:" lines of the layout check
@@ -374,10 +530,16 @@ struct OnceFamily {
             const std::wstring h = L"Paul" + std::to_wstring(100 + i) + L" /Roy/";
             const std::wstring w = L"Marie" + std::to_wstring(100 + i) + L" /Lenoir/";
             const std::wstring c = L"Luc" + std::to_wstring(100 + i) + L" /Roy/";
-            const LONG husband = f.Person(h.c_str(), 'M'), wife = f.Person(w.c_str(), 'F');
+            const LONG husband = f.Person(h.c_str(), 'M');
+            const LONG wife = f.Person(i == 39 ? L"Marie-Jos\u00E9phine /Lenoir-Delacroix/" : w.c_str(), 'F');
             const LONG child = f.Person(c.c_str(), 'M');
             couples.push_back(f.Couple(husband, wife, {child}));
+            CMarriage m;
+            ASSERT_EQ(K5_GetRecord(couples.back(), kKindMarriage, &m, 0, kNavExact), 1);
+            m.GetMarriageEvent().GetDate().SetText((L"12 JUN " + std::to_wstring(1850 + i)).c_str());
+            ASSERT_EQ(K5_UpdateRecord(couples.back(), kKindMarriage, &m, 0), 1);
         }
+        Dates(f.Person(L"Zo\u00E9 /Vasseur/", 'F'), L"3 MAR 1899", L"ABT 11 NOV 1899");
     }
 };
 
@@ -500,16 +662,96 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         // places on every page: the years end at two places (the ordinances'
         // list planned over every page, not page by page).
         const std::wstring key = k.key;
+        // The marriage lists' years (the marriage's date or year) end at
+        // one place.
         const bool lifeDates = key == L"once-duplicates" || key == L"once-unlinked" || key == L"once-rin-list" ||
                                key == L"once-alpha-list" || key == L"once-eol-list" ||
                                key == L"once-orv-ordinances";
+        const bool marriageYears = key == L"once-marriages" || key == L"once-orv-sealings";
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L"") +
                                   (k.apart.empty() ? L"" : L"apart: " + k.apart + L"\n") + family.values +
-                                  (lifeDates ? L"steady: 2\n" : L""));
+                                  (lifeDates ? L"steady: 2\n" : marriageYears ? L"steady: 1\n" : L""));
     }
     SetRtfOpenHook(oldHook);
     WriteReportText(L"Font", L"ListBody", bodyFont.c_str());
     WriteReportText(L"Font", L"ListIndex", rowFont.c_str());
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+}
+
+// The headings follow the rows' font: at rows of 10, 20 and 40 points the
+// column headings are drawn at 10, 15 and 30 points (three quarters of the
+// rows' size at the least, never larger), each over its column (the name
+// heading where the names begin, the date headings where the dates end,
+// the marriage list's number heading where its numbers end; a heading or
+// a name cut short begins as the whole one), with the
+// heading block and the footer as deep as their fonts: the footer's text
+// inside the printable area (0.5 inch list margin) and no row under the
+// footer rule (the layout check finds a rule through a text).
+TEST(ListReports, HeadingsFollowTheRowFontOverTheirColumns)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    OnceFamily family;
+    family.Build(f);
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    AppPaper a4(L"A4");
+    ASSERT_TRUE(a4.Ok());
+    const std::wstring bodyFont = GetFontListBody(), rowFont = GetFontListIndex(), headFont = GetFontListHead();
+    WriteReportText(L"Font", L"ListHead", L"Arial;Bold;10pt");
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    const LONG highestMarriage = K5_GetMaxRIN(kKindMarriage);
+    for (int points : {10, 20, 40}) {
+        SCOPED_TRACE(points);
+        const std::wstring font = L"Arial;Normal;" + std::to_wstring(points) + L"pt";
+        WriteReportText(L"Font", L"ListBody", font.c_str());
+        WriteReportText(L"Font", L"ListIndex", font.c_str());
+        const double head = points == 10 ? 10 : points * 0.75;   // the headings' size
+        const struct {
+            const wchar_t* key;
+            std::function<CReport*(const std::wstring& title)> make;
+            std::vector<std::wstring> over;   // heading, value below it, edge
+        } lists[] = {
+            {L"unlinked", [](const std::wstring& t) { return new CRetitled<CUnlinkedIndividualsListReport>(t); },
+             {L"Name\tAba\tl", L"Born\t1850\tr", L"/Chr.\t1850\tr", L"Died\t1840\tr", L"/Bur.\t1840\tr"}},
+            {L"marriages", [](const std::wstring& t) { return new CRetitled<CMarriageListReport>(t); },
+             {L"MRIN\t1\tr", L"Hus\tP\tl", L"Wife\tM\tl", L"Date\t1850\tr"}},
+        };
+        for (const auto& list : lists) {
+            SCOPED_TRACE(U8(list.key));
+            NextRun().mode = 0;
+            NextRun().startRIN = 1;
+            NextRun().endRIN = highestMarriage;
+            const std::wstring key = L"font-" + std::to_wstring(points) + L"-" + list.key;
+            CReport* report = list.make(key);
+            const std::wstring job = report->GetTitle().GetString();
+            SetSavedPageCount(0);
+            PrintThroughView(w.view, w.frame, report, ReportState::Idle);
+            ASSERT_GE(GetSavedPageCount(), 1);
+            const std::wstring heading = list.over.front().substr(0, list.over.front().find(L'\t'));
+            ExpectedTexts expect;
+            expect.key = key;
+            expect.job = job;
+            expect.artefact = key;
+            expect.pdfTexts = {heading};
+            WriteExpectedTexts(expect);
+            std::wstring lines;
+            for (const std::wstring& o : list.over)
+                lines += L"over: " + o + L"\n";
+            // A heading word's box is about its font's size.
+            lines += L"height: " + heading + L" " + std::to_wstring((int)(head * 0.85)) + L" " +
+                     std::to_wstring((int)(head * 1.3 + 1)) + L"\n";
+            lines += L"above: Page 36\n";
+            AppendExpected(key, lines);
+        }
+    }
+    SetRtfOpenHook(oldHook);
+    WriteReportText(L"Font", L"ListBody", bodyFont.c_str());
+    WriteReportText(L"Font", L"ListIndex", rowFont.c_str());
+    WriteReportText(L"Font", L"ListHead", headFont.c_str());
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "message: " << U8(box.text);
 }
@@ -559,6 +801,9 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
         dc.Attach(bitmap.m_dc);
         report->OnBeginPrinting(&dc, &info);
         dc.Detach();
+        // The run took the choice when it began: turning it off now waits
+        // for the next run.
+        WriteReportInt(L"Reports", L"Hide Shade", 0);
         // Twelve rows: rows 3 to 5 and 9 to 11 are a band each.
         bitmap.Draw(*report, info, 1, true);
         ASSERT_GT(bitmap.NonWhite(), 0) << "the page was drawn";
@@ -571,6 +816,62 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
     }
     GetOptions().m_nShading = 0;
     WriteReportInt(L"Reports", L"Hide Shade", 0);
+}
+
+// A preview hands each page a context whose scale lies in its extents (the
+// mapping mode anisotropic); drawing a page, the list measures its frame's
+// fonts in inches on that context and must leave the scale as it found it,
+// or the page is drawn shrunk into a corner of the preview.
+TEST(ListReports, APageLeavesThePreviewsScaleAsItFoundIt)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG anne = f.Person(L"Anne /Morel/", 'F');
+    f.Person(L"Paul /Morel/", 'M');
+    {
+        CIndividual p;
+        ASSERT_EQ(K5_GetRecord(anne, kKindIndividual, &p, 0, kNavExact), 1);
+        p.GetBirth().GetPlace().SetText(L"Lyon, Rh\u00F4ne, France");
+        ASSERT_EQ(K5_UpdateRecord(anne, kKindIndividual, &p, 0), 1);
+    }
+    // A person list and an entry list (the place list), whose frames both
+    // follow their fonts.
+    const std::function<CListReport*()> lists[] = {[] { return new CUnlinkedIndividualsListReport; },
+                                                   [] { return new CTabbedEntryListReport; }};
+    for (const auto& make : lists) {
+        std::unique_ptr<CListReport> owned(make());
+        CListReport& report = *owned;
+        SCOPED_TRACE(U8(report.GetTitle().GetString()));
+        PageBitmap bitmap;
+        report.SetRun(NextRun());
+        WithSheetHost(report);
+        CPrintInfo info;
+        ASSERT_TRUE(report.OnPreparePrinting(&info));
+        CDC dc;
+        dc.Attach(bitmap.m_dc);
+        report.OnBeginPrinting(&dc, &info);
+        info.m_nCurPage = 1;
+        info.m_bPreview = TRUE;
+        report.m_bPreview = 1;
+        report.OnPrepareDC(&dc, &info);
+        ::SetMapMode(bitmap.m_dc, MM_ANISOTROPIC);
+        ::SetWindowExtEx(bitmap.m_dc, 8500, 11000, nullptr);
+        ::SetViewportExtEx(bitmap.m_dc, 850, -1100, nullptr);
+        report.OnPrint(&dc, &info);
+        SIZE window{}, viewport{};
+        ::GetWindowExtEx(bitmap.m_dc, &window);
+        ::GetViewportExtEx(bitmap.m_dc, &viewport);
+        EXPECT_EQ(::GetMapMode(bitmap.m_dc), MM_ANISOTROPIC);
+        EXPECT_EQ(window.cx, 8500);
+        EXPECT_EQ(window.cy, 11000);
+        EXPECT_EQ(viewport.cx, 850);
+        EXPECT_EQ(viewport.cy, -1100);
+        EXPECT_GT(bitmap.NonWhite(), 0) << "the page was drawn";
+        dc.Detach();
+        report.OnEndPrinting(nullptr, &info);
+    }
 }
 
 // A death date wider than all the room its column can be given (at 24
@@ -914,7 +1215,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
          {L"1\t" + jbSurnameFirst + L"\t" + born}},
         {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}},
         {9, 5, L"report-problems", IDS_PRB_TITLE, LoadStringText(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED)}, {}},
+        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED), L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre"}, {}},
         {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, LoadStringText(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
         {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, LoadStringText(IDS_LSTR_SEALINGS), {jbName}, {}},
         {8, 0, L"report-custom", IDS_CUSTOM_REPORT, LoadStringText(IDS_CUSTOM_REPORT),
@@ -983,6 +1284,9 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         std::wstring rows;
         for (const std::wstring& r : k.rows)
             rows += L"row: " + r + L"\n";
+        // The lists that print places: the marriage list and the custom report.
+        if ((k.tab == 9 && k.kind == 4) || k.tab == 8)
+            rows += PlaceValues();
         AppendExpected(k.key, rows);
     }
     EXPECT_EQ(CustomReportContextLayout().columns.back().width, 400) << "the run cut its own copy of the notes column";

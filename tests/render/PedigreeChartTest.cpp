@@ -9,6 +9,8 @@
 // The PDF and RTF files are read back by render_check.py after the run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "afx/Preview.h"
 #include "base/CoreServices.h"
 #include "collect/PedigreeCollect.h"
@@ -489,6 +491,42 @@ TEST(PedigreeChart, APlaceThatFitsIsPrintedWholeOnEveryLine)
         ADD_FAILURE() << "message: " << U8(box.text);
 }
 
+// The ordinance legend at the top left ends clear of the number of box 4,
+// the grandfather whose name stands level with its last lines, in every
+// language's wording (English's last line reached into the "4").
+TEST(PedigreeChart, TheOrdinanceLegendEndsClearOfTheGrandfathersNumber)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG child = f.Person(L"Karin /Holm/", 'F');
+    GetOptions().m_nShowOrvRpt = 1;
+    PedigreeReportParams p;
+    p.rin = child;
+    TextLog log;
+    CRecordingPedigree report(&log, p);
+    ASSERT_GE(DrawPages(report, log), 1);
+    GetOptions().m_nShowOrvRpt = 0;
+    const Page& page = log.pages[0];
+    const DrawnText* four = nullptr;
+    for (const DrawnText& t : page)
+        if (t.text == L"4" && (!four || t.y > four->y))
+            four = &t;   // the number of box 4, the top one of its column
+    ASSERT_NE(four, nullptr) << U8(Joined(page));
+    int level = 0;
+    for (UINT id : {IDS_PED_ORD_BAPTISM_TEXT, IDS_PED_ORD_ENDOWMENT_TEXT, IDS_PED_ORD_SEAL_PAR_TEXT,
+                    IDS_PED_ORD_SEAL_SP_TEXT, IDS_PED_ORD_CHILDREN_TEXT})
+        for (const DrawnText& t : page)
+            if (t.text == LoadStringText(id) && std::abs(t.y - four->y) < 140) {
+                ++level;
+                EXPECT_LE(t.x + t.cx + 40, four->x) << U8(t.text) << " runs into box 4's number";
+            }
+    EXPECT_GT(level, 0) << "a line of the legend stands level with box 4's number";
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+}
+
 TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
 {
     if (!HasPrinter())
@@ -536,6 +574,18 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     ASSERT_EQ(opens.Count(), 1u) << "the RTF file is opened in its program";
     const std::string bytes = testpaths::ReadFileBytes(CheckFolder() + L"\\pedigree.rtf");
     EXPECT_NE(bytes.find("\\u23665\\'3f\\u30000\\'3f"), std::string::npos) << "\u5C71\u7530 written as \\u";
+    // A name the page draws a little smaller to fit its box is written at
+    // that smaller size, not rounded up to the size of the names that fit.
+    const auto sizeOfRun = [&](const std::string& run) {
+        const size_t at = bytes.find(run);
+        const size_t fs = at == std::string::npos ? at : bytes.rfind("\\fs", at);
+        return fs == std::string::npos ? -1 : std::atoi(bytes.c_str() + fs + 3);
+    };
+    const int whole = sizeOfRun("\\u925\\'3f\\u953");               // box 4's name fits
+    const int fitted = sizeOfRun("Fr\\'e9d\\'e9ric Am\\'e9d\\'e9e");   // box 8's does not
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(fitted, 0);
+    EXPECT_LT(fitted, whole) << "the name of box 8 is written at the size its box holds";
     // Narrow columns are told once per run; nothing else.
     for (const auto& box : f.boxes.Boxes())
         if (box.text != LoadStringText(IDS_PED_NARROW_BOXES))

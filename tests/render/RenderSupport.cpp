@@ -301,6 +301,20 @@ void DropReportsReopening(CFrameWnd* frame)
     SetReportState(ReportState::Idle);
 }
 
+// The message loop's idle pass, which the program runs as soon as its queue
+// empties after the preview command: it sets the preview bar's buttons from
+// the preview view. A preview always offers Print and Close.
+void IdleAsTheLoopDoes(CFrameWnd* frame)
+{
+    if (CWinThread* thread = AfxGetThread())
+        for (LONG count = 0; thread->OnIdle(count); ++count) {
+        }
+    const HWND bar = ::GetDlgItem(frame->m_hWnd, AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(bar, AFX_ID_PREVIEW_PRINT)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(bar, AFX_ID_PREVIEW_CLOSE)));
+}
+
 } // namespace
 
 void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, ReportState state)
@@ -320,6 +334,7 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, con
     ::SetWindowPos(frame->m_hWnd, HWND_TOPMOST, 10, 10, 1000, 980, SWP_SHOWWINDOW);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(frame->IsInPreviewMode());
+    IdleAsTheLoopDoes(frame);
     ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     uitest::Pump(300);
     if (screenshot) {
@@ -413,6 +428,8 @@ bool RunFromSheet(CView* view, CFrameWnd* frame, int tab, SheetButton button, co
     }
     if (button == SheetButton::kPreview && ran) {
         ran = frame->IsInPreviewMode() != FALSE;
+        if (ran)
+            IdleAsTheLoopDoes(frame);
         ::SetWindowPos(frame->m_hWnd, HWND_TOPMOST, 10, 10, 1000, 980, SWP_SHOWWINDOW);
         ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         uitest::Pump(300);

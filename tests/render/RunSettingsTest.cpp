@@ -1,8 +1,8 @@
 // tests/render/RunSettingsTest.cpp
 // A report run reads its settings once, when it starts: a setting written
-// while the run collects (here by its host, between the collection's start
-// and its work) changes neither what it collects nor what it draws, and the
-// next run follows the written value.
+// or a preference changed while the run collects (here by its host, between
+// the collection's start and its work) changes neither what it collects nor
+// what it draws, and the next run follows the new value.
 #include <gtest/gtest.h>
 
 #include "collect/CollectProtocol.h"
@@ -13,6 +13,7 @@
 #include "reports/framework/ReportSettings.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
+#include "ui/Options.h"
 #include "ui/Profile.h"
 
 #include <fstream>
@@ -84,6 +85,7 @@ TEST(RunSettings, ASettingWrittenDuringARunWaitsForTheNextRun)
         const wchar_t* name;
         const wchar_t* text;       // a text written, or null: the integer
         int value;
+        int COptions::*preference = nullptr;   // set: this preference takes the value instead
     } cases[] = {
         {"ancestry chart title (drawn)", kReportAncestryChart, 0, root, 0, 999, L"AncRpt", L"TitlePrefix",
          L"Forebears of ", 0},
@@ -96,6 +98,10 @@ TEST(RunSettings, ASettingWrittenDuringARunWaitsForTheNextRun)
         {"register book notes at chapter ends (collected)", kReportModifiedRegisterBook, 0, 1, 0, 0, L"BkRpt", L"EndChap", nullptr,
          0},
         {"list margins", kReportSortedList, 102, 1, people, 0, L"LstRpt", L"PageLM", nullptr, 1500},
+        {"list name numbers (a preference, drawn)", kReportSortedList, 102, 1, people, 0, nullptr, nullptr, nullptr, 1,
+         &COptions::m_nAppendVal},
+        {"family group ordinances (a preference, collected)", kReportFamilyGroup, 0, root, 0, 1, nullptr, nullptr,
+         nullptr, 0, &COptions::m_nShowOrvRpt},
     };
     const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     for (const Case& c : cases) {
@@ -107,8 +113,11 @@ TEST(RunSettings, ASettingWrittenDuringARunWaitsForTheNextRun)
         run.startRIN = c.start;
         run.endRIN = c.end;
         run.limit = c.limit;
+        const int kept = c.preference ? GetOptions().*c.preference : 0;
         auto write = [&c] {
-            if (c.text)
+            if (c.preference)
+                GetOptions().*c.preference = c.value;
+            else if (c.text)
                 WriteReportText(c.section, c.name, c.text);
             else
                 WriteReportInt(c.section, c.name, c.value);
@@ -125,7 +134,10 @@ TEST(RunSettings, ASettingWrittenDuringARunWaitsForTheNextRun)
         const std::string after = WrittenRtf(plan, run, quiet, path);
         EXPECT_FALSE(after.empty());
         EXPECT_TRUE(after != before) << "the next run ignored the written setting";
-        Profile().WriteString(c.section, c.name, nullptr);   // the default again
+        if (c.preference)
+            GetOptions().*c.preference = kept;
+        else
+            Profile().WriteString(c.section, c.name, nullptr);   // the default again
     }
     SetRtfOpenHook(old);
 }

@@ -27,11 +27,23 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            letter whose ink reaches its right side): a drawing clipped
            short of the text's width cuts it there; with "bold", page 1
            must show every letter of the word in a bold face or emboldened
-           (drawn twice, a stroke's width apart; pdfminer);
+           (drawn twice, a bold stroke's width apart, at least a thirty-sixth
+           of the size; pdfminer);
            with "records", the numbers that begin the lines of the pages
            (pdftotext -bbox) must be those records, each once and in order;
            with "steady: <n>", the years the rows print end at no more
            than n places over all pages (columns that keep their places);
+           with "over: <heading><TAB><value><TAB><l|r>", page 1 must show
+           the first word that begins with the heading with its left (l)
+           or right (r) edge where the first word below it that begins
+           with the value has it (within 1.5 points; a cut word begins as
+           the whole one): a column's heading stands over its values; with "height: <word>
+           <least> <most>", page 1's first such word must be between least
+           and most points high (its font's size); with "above: <word>
+           <points>", the bottom of every page's last such word must lie at
+           least that far above the paper's bottom edge (a footer inside
+           the printable area), and the words below that word's top (the
+           footer's date, page number and note) must not touch each other;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
            output) must hold every rtf text, and each "row" with its
            cells in order;
@@ -118,11 +130,12 @@ def not_once(text, expect):
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
               "steady": "", "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": [],
-              "bold": [], "aligned": []}
+              "bold": [], "aligned": [], "over": [], "height": [], "above": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole", "bold", "aligned"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole", "bold", "aligned", "over",
+                       "height", "above"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -153,17 +166,20 @@ def row_numbers(pdf):
 def unsteady_columns(pdf, expect):
     """With "steady: <n>": the years the rows print (words of four digits;
     the footer line with today's date left out) end at no more than n
-    places over all the pages, to the point: the date columns stand where
-    they stand on every page."""
+    places over all the pages (ends within a point of each other are one
+    place): the date columns stand where they stand on every page."""
     if not expect["steady"]:
         return []
     bbox = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     word = re.compile(r'<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">(\d{4})</word>')
-    places = set()
+    ends = []
     for page in bbox.split("<page ")[1:]:
         years = word.findall(page)
         foot = max((float(y) for _, y, _ in years), default=0)
-        places.update(round(float(x)) for x, y, _ in years if float(y) < foot - 3)
+        ends += [float(x) for x, y, _ in years if float(y) < foot - 3]
+    # Ends less than a point apart are one place: a right-aligned text's
+    # glyphs are placed to the printer's dot.
+    places = [round(x) for x in distinct(ends)]
     if len(places) <= int(expect["steady"]):
         return []
     return ["the years end at %d places over the pages (%s), the columns at %s" %
@@ -276,6 +292,62 @@ def misplaced(pdf, wanted):
     return failures
 
 
+def word_boxes(pdf, first_page_only=True):
+    """The words of the pages (of page 1 alone) as (x0, y0, x1, y1, text)
+    in points from the paper's top left corner, a list per page, and the
+    pages' heights."""
+    args = ["pdftotext", "-bbox", "-enc", "UTF-8"] + (["-f", "1", "-l", "1"] if first_page_only else []) + [pdf, "-"]
+    boxes = run(args).decode("utf-8")
+    word = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+    pages, heights = [], []
+    for page in boxes.split("<page ")[1:]:
+        heights.append(float(re.search(r'height="([\d.]+)"', page).group(1)))
+        pages.append([(float(a), float(b), float(c), float(d), html.unescape(t)) for a, b, c, d, t in word.findall(page)])
+    return pages, heights
+
+
+def misplaced_headings(pdf, expect):
+    """The "over", "height" and "above" expectations the pages do not meet."""
+    if not (expect["over"] or expect["height"] or expect["above"]):
+        return []
+    pages, heights = word_boxes(pdf, first_page_only=False)
+    first = pages[0] if pages else []
+    failures = []
+    for line in expect["over"]:
+        heading, value, edge = line.split("\t")
+        top = next((w for w in first if w[4].startswith(heading)), None)
+        below = next((w for w in first if top and w[4].startswith(value) and w[1] > top[3]), None)
+        if not top or not below:
+            failures.append("over: %r or %r below it not on page 1" % (heading, value))
+            continue
+        k = 0 if edge == "l" else 2
+        if abs(top[k] - below[k]) > 1.5:
+            failures.append("over: %r's %s edge at %.1f pt, %r's at %.1f pt" %
+                            (heading, "left" if k == 0 else "right", top[k], value, below[k]))
+    for line in expect["height"]:
+        text, least, most = line.rsplit(" ", 2)
+        w = next((w for w in first if w[4] == text), None)
+        if not w or not float(least) <= w[3] - w[1] <= float(most):
+            failures.append("height: %r is %s pt high, not %s to %s" %
+                            (text, "%.1f" % (w[3] - w[1]) if w else "nowhere", least, most))
+    for line in expect["above"]:
+        text, points = line.rsplit(" ", 1)
+        for n, (words, height) in enumerate(zip(pages, heights)):
+            found = [w for w in words if w[4] == text]
+            if found and height - found[-1][3] < float(points):
+                failures.append("above: page %d's %r ends %.1f pt above the paper's bottom, less than %s" %
+                                (n + 1, text, height - found[-1][3], points))
+            # The footer's texts (the words below the top of the footer
+            # word: the date, the page number, the small note) touch none
+            # of the others.
+            band = [w for w in words if found and w[3] > found[-1][1]]
+            for i, a in enumerate(band):
+                for b in band[i + 1:]:
+                    if min(a[2], b[2]) - max(a[0], b[0]) > 0.5 and min(a[3], b[3]) - max(a[1], b[1]) > 0.5:
+                        failures.append("above: page %d's footer texts %r and %r touch" % (n + 1, a[4], b[4]))
+    return failures
+
+
 def overlapping(pdf, pairs):
     """The "apart" pairs of words page 1 does not show side by side on a
     line with a gap between them (points)."""
@@ -371,8 +443,12 @@ def not_bold(pdf, words):
     for word in words:
         for letter in word.replace(" ", ""):
             seen = [c for c in chars if c.get_text() == letter]
+            # Emboldened: drawn again at least a stroke a bold face adds to
+            # a regular one's stems (a thirty-sixth of the size) to the right,
+            # and no further than a stem's width; a fainter second drawing
+            # reads as regular on paper.
             bold = any("bold" in c.fontname.lower() for c in seen) or any(
-                0 < b.x0 - a.x0 < 1.5 and abs(a.y0 - b.y0) < 0.5 for a in seen for b in seen)
+                a.size / 36 <= b.x0 - a.x0 <= a.size / 8 and abs(a.y0 - b.y0) < 0.5 for a in seen for b in seen)
             if not bold:
                 failures.append("%r of %r is not bold on page 1 (%s)" % (
                     letter, word, ", ".join(sorted({c.fontname for c in seen})) or "not there"))
@@ -413,7 +489,7 @@ def printed(build, check, key, expect):
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
-                + unsteady_columns(pdf, expect)
+                + unsteady_columns(pdf, expect) + misplaced_headings(pdf, expect)
                 + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]) +
                 cut_words(pdf, expect["whole"]) + not_bold(pdf, expect["bold"]))
     keep_pdf(pdf, build, expect["artefact"])

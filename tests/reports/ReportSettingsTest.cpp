@@ -12,6 +12,7 @@
 #include "tests/app/StartedApp.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/Options.h"
 
 namespace {
 
@@ -205,4 +206,13 @@ TEST_F(ReportSettings, ASnapshotHoldsEveryKeyAsTheStoreGaveIt)
     WriteReportInt(L"PedRpt", L"PageLM", before + 1);
     EXPECT_EQ(before, snapshot.PedRptPageLM);
     EXPECT_EQ(before, snapshot.Int(L"PedRpt", L"PageLM"));
+
+    // The ordinance display option is taken with the report settings.
+    const int shown = GetOptions().m_nShowORV;
+    GetOptions().m_nShowORV = 0;
+    const ReportSettingsSnapshot hidden = ReportSettingsSnapshot::Read();
+    GetOptions().m_nShowORV = 1;
+    EXPECT_EQ(0, hidden.Options.m_nShowORV);
+    EXPECT_EQ(1, ReportSettingsSnapshot::Read().Options.m_nShowORV);
+    GetOptions().m_nShowORV = shown;
 }

@@ -31,6 +31,7 @@
 #include "lang/ids/custompage.h"
 #include "lang/ids/prefs.h"
 #include "lang/ids/temple.h"
+#include "reports/framework/CollectDialog.h"
 #include "reports/framework/CustomReportLayout.h"
 #include "sheet/CustomReportPage.h"
 #include "reports/framework/Report.h"
@@ -38,6 +39,7 @@
 #include "sheet/ListOptionDialogs.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportPrintRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "sheet/ReportsPropSheet.h"
 #include "tests/app/AppTestSupport.h"
@@ -47,6 +49,7 @@
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Options.h"
 #include "ui/TextViewerDlg.h"
@@ -56,6 +59,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -121,12 +125,17 @@ struct Made {
     int count = 0;
     ReportRunParams run;     // the parameters the report was made for
     ReportState state = ReportState::Idle;   // the report state then
+    int collections = 0;     // how often the reports made collected
 };
 Made g_made;
 
 class COnePageReport : public CReport {
 public:
-    int CollectData(CPrintInfo*, int, int, CDC*, int) override { return 1; }
+    int CollectData(CPrintInfo*, int, int, CDC*, int) override
+    {
+        ++g_made.collections;
+        return 1;
+    }
     CString GetTitle() override { return L"One page"; }
 };
 
@@ -407,6 +416,110 @@ TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
     EXPECT_EQ(g_made.run.startRIN, person);
     EXPECT_EQ(answered, 1);
     EXPECT_FALSE(m_frame->IsInPreviewMode());
+}
+
+namespace {
+
+// A report whose collection asks the user, through its run's host, whether
+// to print; answered No it finds nothing to print.
+struct Asked {
+    ICollectHost* host = nullptr;   // the host the collection ran with
+    CReport* report = nullptr;
+    int answer = 0;
+};
+Asked g_asked;
+const wchar_t kAskText[] = L"Print the chart of one page?";
+
+class CAskingReport : public CReport {
+public:
+    int CollectData(CPrintInfo*, int, int, CDC*, int) override
+    {
+        g_asked.host = CollectHost();
+        g_asked.answer = HostMessage(kAskText, MB_YESNO | MB_ICONQUESTION);
+        return g_asked.answer == IDYES ? 1 : 0;
+    }
+};
+
+CPrintObject* MakeAsking(const ReportRunParams&, int)
+{
+    auto* report = new CAskingReport;
+    g_asked.report = report;
+    return report;
+}
+
+} // namespace
+
+// A print from the sheet runs its report through the run handed to the
+// view: the collection's question reaches the user through the sheet's
+// host and its answer reaches the run; a run left with nothing to print
+// is told so once, through the same host, and shows no print dialog.
+TEST_F(ReportsSheet, APrintsQuestionsAndRefusalGoThroughTheSheetsHost)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every print";
+    RegisterReportFactory(kReportPedigreeChart, MakeAsking);
+    g_asked = Asked();
+    Select(Remarried());
+    uitest::MessageBoxCapture boxes;
+    boxes.QueueAnswers({IDNO});
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(0);
+        ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    // Held by the answer too, which may outlive the test.
+    const auto printDialogs = std::make_shared<int>(0);
+    uitest::AnswerDialog([](HWND h) { return uitest::IsPrintDialog(h) && h != Sheet(); },
+                         [printDialogs](HWND print) {
+                             ++*printDialogs;
+                             ::PostMessageW(print, WM_COMMAND, IDCANCEL, 0);
+                         },
+                         3000);
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    uitest::Pump(200);
+    ASSERT_NE(g_asked.report, nullptr) << "the sheet made the report";
+    EXPECT_EQ(g_asked.host, &DialogCollectHost()) << "the collection ran with the sheet's host";
+    EXPECT_EQ(g_asked.answer, IDNO);
+    auto* held = dynamic_cast<CReportPrintRun*>(PrintHostOf(View())->GetPrintObject());
+    ASSERT_NE(held, nullptr) << "the view holds the sheet's run";
+    EXPECT_EQ(&held->Report(), g_asked.report);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, kAskText);
+    EXPECT_EQ(boxes.Boxes()[0].type & MB_TYPEMASK, (UINT)MB_YESNO);
+    EXPECT_EQ(boxes.Boxes()[1].text, LoadStringText(IDS_PRINT_REFUSED)) << "told once that nothing prints";
+    EXPECT_EQ(*printDialogs, 0) << "no print dialog";
+}
+
+// The preview's Print button prints the run the sheet handed the view:
+// the print dialog comes for the report the preview collected, which is
+// not collected again.
+TEST_F(ReportsSheet, ThePreviewsPrintTakesTheRunThePreviewCollected)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
+    Select(Remarried());
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(0);
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    for (int i = 0; i < 100 && !m_frame->IsInPreviewMode(); ++i)
+        uitest::Pump(20);
+    ASSERT_TRUE(m_frame->IsInPreviewMode());
+    EXPECT_EQ(g_made.collections, 1);
+    // Held by the answer too, which may outlive the test.
+    const auto printDialogs = std::make_shared<int>(0);
+    uitest::AnswerDialog([](HWND h) { return uitest::IsPrintDialog(h) && h != Sheet(); },
+                         [printDialogs](HWND print) {
+                             ++*printDialogs;
+                             ::PostMessageW(print, WM_COMMAND, IDCANCEL, 0);
+                         });
+    m_frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT, 0);
+    for (int i = 0; i < 100 && !*printDialogs; ++i)
+        uitest::Pump(20);
+    EXPECT_EQ(*printDialogs, 1) << "the print dialog of the previewed run";
+    EXPECT_FALSE(m_frame->IsInPreviewMode());
+    EXPECT_EQ(g_made.count, 1) << "one report made";
+    EXPECT_EQ(g_made.collections, 1) << "the print took the preview's collection";
 }
 
 TEST_F(ReportsSheet, AReportWithoutRoomSaysSo)

@@ -15,15 +15,18 @@
 // Latin (artefacts/edit-fields-cjk.png).
 #include <gtest/gtest.h>
 
+#include "tests/support/LanguageLibraryScope.h"
 #include "tests/support/WindowShot.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "text/ScriptText.h"
+#include "ui/AppServices.h"
 #include "ui/ColumnComboBox.h"
 #include "ui/ColumnListBox.h"
 #include "ui/EditFieldFont.h"
 #include "ui/FontFaces.h"
 #include "ui/KyvDialog.h"
+#include "ui/Options.h"
 #include "ui/OwnerDrawButtons.h"
 #include "ui/RichEditField.h"
 
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -696,4 +700,107 @@ TEST(EditFieldFont, PlainFieldsTakeTheFaceOfTheirTextsLanguage)
     uitest::Pump(200);
     windowshot::Screenshot(dlg.m_hWnd, L"edit-field-faces.png");
     dlg.DestroyWindow();
+}
+
+namespace {
+
+// A dialog of the program with a plain field and a drop-down combo box, both
+// filled before the dialog font is applied, as a template's are.
+class ComboFacesDialog : public CKyvDialog {
+public:
+    CEdit field;
+    CComboBox combo;
+    std::vector<const wchar_t*> items;
+    const wchar_t* filled = L"";
+
+    BOOL OnInitDialog() override
+    {
+        field.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(12, 12, 360, 38), this, 20);
+        combo.CreateEx(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                       CRect(12, 50, 360, 200), this, 21);
+        for (const wchar_t* item : items)
+            combo.AddString(item);
+        field.SetWindowText(filled);
+        combo.SetCurSel(0);
+        return CKyvDialog::OnInitDialog();
+    }
+};
+
+HWND FieldOfCombo(HWND combo)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
+}
+
+} // namespace
+
+// A combo box's edit field takes the face of its text's language as a plain
+// field does, so a Japanese date or address keeps its digits on the line
+// of its kanji: filled before the dialog font, an item chosen from the list
+// with the arrow key, text typed. The Japanese library is the resource
+// module, as in the program run in Japanese. Kept as
+// artefacts/combo-field-faces-ja.png.
+TEST(EditFieldFont, ComboBoxFieldsTakeTheFaceOfTheirTextsLanguage)
+{
+    const std::wstring japanese = CjkFieldFace(SHIFTJIS_CHARSET), korean = CjkFieldFace(HANGUL_CHARSET);
+    if (japanese.empty() || korean.empty())
+        GTEST_SKIP() << "no Japanese or no Korean face installed";
+    LanguageLibraryScope lang(L"JA");
+    ASSERT_TRUE(lang.Loaded());
+    COptions& options = GetOptions();
+    const COptions saved = options;
+    options.InitFontFaces();
+    options.SetDefaultFonts();
+    SetDialogCharset(GetCharsetForCodePage());
+    {
+        std::vector<WORD> tmpl = EmptyTemplate(L"\u5834\u6240", 250, 90, 9, DialogFace());
+        ComboFacesDialog dlg;
+        // さいたま市 浦和区 3丁目12番; Lukas Müller 1872; 김지우 서울 1990
+        dlg.items = {L"\u3055\u3044\u305F\u307E\u5E02 \u6D66\u548C\u533A 3\u4E01\u76EE12\u756A",
+                     L"Lukas M\u00FCller 1872", L"\uAE40\uC9C0\uC6B0 \uC11C\uC6B8 1990"};
+        // 明治41年3月5日 やまだ はなこ
+        dlg.filled = L"\u660E\u6CBB41\u5E743\u67085\u65E5 \u3084\u307E\u3060 \u306F\u306A\u3053";
+        ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr));
+        const HWND comboField = FieldOfCombo(dlg.combo.m_hWnd);
+        ASSERT_NE(comboField, nullptr);
+        const std::wstring dialogFace = FaceOf((HWND)dlg.combo.m_hWnd);
+        EXPECT_EQ(FaceOf(dlg.field.m_hWnd), japanese) << "the plain field";
+        EXPECT_EQ(FaceOf(comboField), japanese) << "a combo box filled before the dialog font was set";
+
+        // The user steps through the list with the arrow key, then types.
+        const auto key = [&](WPARAM vk) {
+            SendMessageW(comboField, WM_KEYDOWN, vk, 0);
+            SendMessageW(comboField, WM_KEYUP, vk, 0xC0000000);
+        };
+        const auto type = [&](const wchar_t* text) {
+            SendMessageW(comboField, EM_SETSEL, 0, -1);
+            for (const wchar_t* p = text; *p; ++p)
+                SendMessageW(comboField, WM_CHAR, *p, 0);
+        };
+        const struct {
+            const char* step;
+            std::function<void()> act;
+            std::wstring face;
+        } steps[] = {
+            {"the Latin item chosen", [&] { key(VK_DOWN); }, dialogFace},
+            {"the Korean item chosen", [&] { key(VK_DOWN); }, korean},
+            {"Latin typed", [&] { type(L"Dvo\u0159\u00E1k"); }, dialogFace},
+            {"kana typed", [&] { type(L"\u3061\u3088\u3060 1\u756A"); }, japanese},
+            {"the first item chosen", [&] { key(VK_UP); key(VK_UP); key(VK_UP); }, japanese},
+        };
+        for (const auto& s : steps) {
+            s.act();
+            EXPECT_EQ(FaceOf(comboField), s.face) << s.step;
+        }
+        EXPECT_EQ(FaceOf((HWND)dlg.combo.m_hWnd), dialogFace) << "the combo box itself and its list keep the dialog font";
+        dlg.combo.SetCurSel(0);
+        dlg.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dlg.ShowWindow(SW_SHOW);
+        uitest::Pump(200);
+        windowshot::Screenshot(dlg.m_hWnd, L"combo-field-faces-ja.png");
+        dlg.DestroyWindow();
+    }
+    SetDialogCharset(DEFAULT_CHARSET);
+    options = saved;
 }

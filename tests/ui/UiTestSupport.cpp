@@ -259,6 +259,20 @@ std::vector<HWND> ThreadDialogs()
     return found;
 }
 
+bool ActiveUnlessElsewhere(HWND h)
+{
+    HWND active = GetActiveWindow();
+    if (active == h)
+        return true;
+    if (active)
+        return false;
+    HWND front = GetForegroundWindow();
+    DWORD process = 0;
+    if (front)
+        GetWindowThreadProcessId(front, &process);
+    return !front || process != GetCurrentProcessId();
+}
+
 namespace {
 
 struct PendingAnswer {

@@ -89,6 +89,12 @@ namespace uitest {
 
 // The visible dialog windows of this thread, newest first.
 std::vector<HWND> ThreadDialogs();
+// True when `h` is this thread's active window, or when this thread has no
+// active window because another program on the shared display holds the
+// foreground: tests run side by side, and their windows take the
+// activation from each other. Another of this thread's windows being
+// active is never taken.
+bool ActiveUnlessElsewhere(HWND h);
 // build/artefacts under the build folder (created when missing).
 using testpaths::ArtefactDir;
 // Number of pixels in the window's client area that differ from `background`.

@@ -476,8 +476,8 @@ TEST_F(FamilyViewTest, ChildColumnsHoldTheirTexts)
 
 // A place is shortened only when the box is full: whole where it fits; in
 // a box too narrow for it, its levels are kept whole from the one the style
-// keeps first and the first that does not fit is cut at the box's edge,
-// not turned into initials with room to spare.
+// keeps first and the first that does not fit is cut at the box's edge
+// with "…" after it, not turned into initials with room to spare.
 TEST_F(FamilyViewTest, PlaceIsShortenedOnlyWhenItsBoxIsFull)
 {
     const wchar_t kPlace[] = L"Gladsax, Kristianstads län, Sweden";
@@ -507,8 +507,9 @@ TEST_F(FamilyViewTest, PlaceIsShortenedOnlyWhenItsBoxIsFull)
         if (c.fits) {
             EXPECT_EQ(line, whole);
         } else {
-            EXPECT_EQ(line.rfind(L"12 MAR 1850 - Gladsax, Krist", 0), 0u) << testing::PrintToString(line);
+            EXPECT_EQ(line.rfind(L"12 MAR 1850 - Gladsax, Kri", 0), 0u) << testing::PrintToString(line);
             EXPECT_EQ(line.find(L"KL"), std::wstring::npos) << "no initials";
+            EXPECT_NE(line.find(L"\u2026, Sweden"), std::wstring::npos) << "the cut level ends in the mark";
             EXPECT_GT(used, room * 9 / 10) << "the box is full";
         }
         if (c.width == 1000)

@@ -10,11 +10,11 @@
 
 #include "app/MainFrame.h"
 #include "app/WebLinks.h"
-#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "reports/framework/WebSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"

@@ -11,7 +11,6 @@
 #include "collect/AhnentafelCollect.h"
 #include "collect/RegisterCollect.h"
 #include "collect/web/WebPages.h"
-#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
@@ -84,8 +83,8 @@ std::set<std::wstring> SiteFiles(const WebSite& site, const std::set<std::wstrin
 {
     std::set<std::wstring> want{L"images", L"index.htm", L"index2.htm", L"index3.htm"};
     for (int p = 1; p <= site.pageCount; ++p) {
-        want.insert(WebPersonPageName(p));
-        for (const std::wstring& extra : {WebNotesPageName(p), WebCitationsPageName(p)})
+        want.insert(WebPersonPageName(site.webSettings, p));
+        for (const std::wstring& extra : {WebNotesPageName(site.webSettings, p), WebCitationsPageName(site.webSettings, p)})
             if (found.count(extra))
                 want.insert(extra);
     }
@@ -102,6 +101,7 @@ WebSite SiteIn(const wchar_t* name, int type, LONG start)
     site.folder = testpaths::ArtefactDir() + L"\\" + name;
     site.heading = type == kWebAncestors ? L"Ancestors" : L"Descendants";
     site.reportSettings = std::make_shared<const ReportSettingsSnapshot>(ReportSettingsSnapshot::Read());
+    site.webSettings = WebSettingsSnapshot::Read();
     return site;
 }
 
@@ -152,7 +152,13 @@ TEST(WebPages, SampleFamilySitesOfEachType)
         const bool gedcom = c.type == kWebDescendants;
         testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", gedcom);
         WebSite site = SiteIn(c.folder, c.type, c.start);
+        // Settings written once the run has taken its own reach the next run only.
+        testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", !gedcom);
+        testpaths::ScratchProfile::SetInt(WebKey(), L"OptIndex", 0);
+        testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"zz");
         ASSERT_TRUE(GenerateWebSite(site));
+        testpaths::ScratchProfile::SetInt(WebKey(), L"OptIndex", 1);
+        testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"kyv");
         ASSERT_GT(site.pageCount, 0);
         EXPECT_TRUE(f.boxes.Boxes().empty());
         // Exactly the files of the site.
@@ -172,7 +178,7 @@ TEST(WebPages, SampleFamilySitesOfEachType)
         EXPECT_EQ(std::string::npos, all.find("\x1e")) << "no citation marker left";
         // The surname list reads "Chevalier, Lefèvre, ...": each comma
         // right after its name.
-        const std::string surnames = testpaths::ReadFileBytes(site.folder + L"\\" + WebSurnameListName());
+        const std::string surnames = testpaths::ReadFileBytes(site.folder + L"\\" + WebSurnameListName(site.webSettings));
         EXPECT_NE(std::string::npos, surnames.find("</a>,\r\n<a")) << surnames;
         EXPECT_EQ(std::string::npos, surnames.find("</a>\r\n,")) << "no blank before a comma";
     }
@@ -207,7 +213,7 @@ TEST(WebPages, HostileTextsShowAsTyped)
         << "the text shows as typed";
 
     // Another site in the same folder: the first one's pages are gone.
-    const std::wstring extra = site.folder + L"\\" + WebPersonPageName(9);
+    const std::wstring extra = site.folder + L"\\" + WebPersonPageName(site.webSettings, 9);
     CopyFileW((site.folder + L"\\index.htm").c_str(), extra.c_str(), FALSE);
     WebSite second = SiteIn(L"web-hostile", kWebAncestors, grandchild);
     ASSERT_TRUE(GenerateWebSite(second));
@@ -314,10 +320,10 @@ TEST(WebPages, NotesInlineAndApart)
         EXPECT_EQ(c.plainShown, pages.find("Plain <B>bold</B> &amp; &lt;script&gt;x&lt;/script&gt;<br>") !=
                                     std::string::npos);
         EXPECT_EQ(c.plainShown, pages.find("The child's note <I>open</I>") != std::string::npos);
-        EXPECT_EQ(c.present == 1, Exists(site.folder + L"\\" + WebNotesPageName(1)));
+        EXPECT_EQ(c.present == 1, Exists(site.folder + L"\\" + WebNotesPageName(site.webSettings, 1)));
         // The citations: linked from the entries, told on the citations page.
-        EXPECT_NE(std::string::npos, pages.find(Utf8(L"href=\"" + WebCitationsPageName(1) + L"#")));
-        const std::string cites = testpaths::ReadFileBytes(site.folder + L"\\" + WebCitationsPageName(1));
+        EXPECT_NE(std::string::npos, pages.find(Utf8(L"href=\"" + WebCitationsPageName(site.webSettings, 1) + L"#")));
+        const std::string cites = testpaths::ReadFileBytes(site.folder + L"\\" + WebCitationsPageName(site.webSettings, 1));
         EXPECT_NE(std::string::npos, cites.find("Parish &lt;book&gt; &amp; &quot;register&quot;"));
         EXPECT_NE(std::string::npos, cites.find("Census roll"));
         // The picture link after her name leads to her picture's copy, a
@@ -480,9 +486,9 @@ TEST(WebPages, CancelWhileThePersonPagesAreWritten)
     ASSERT_TRUE(press.pressed);
     ASSERT_GE(page, 2);
     ASSERT_LT(page, site.pageCount) << "pressed before the last page of " << site.pageCount;
-    EXPECT_TRUE(Exists(site.folder + L"\\" + WebPersonPageName(page)));
-    EXPECT_FALSE(Exists(site.folder + L"\\" + WebPersonPageName(page + 1)));
-    EXPECT_FALSE(Exists(site.folder + L"\\" + WebNameIndexName()));
+    EXPECT_TRUE(Exists(site.folder + L"\\" + WebPersonPageName(site.webSettings, page)));
+    EXPECT_FALSE(Exists(site.folder + L"\\" + WebPersonPageName(site.webSettings, page + 1)));
+    EXPECT_FALSE(Exists(site.folder + L"\\" + WebNameIndexName(site.webSettings)));
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 

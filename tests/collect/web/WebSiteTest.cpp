@@ -1,18 +1,18 @@
 // tests/collect/web/WebSiteTest.cpp
 // The pieces every page of the web site export shares, in the started
-// program: the settings of section Web with their defaults and ranges, the
-// site's file names and the checks of typed names and addresses, the page
+// program: the settings of section Web with their defaults and ranges and
+// the snapshot a run takes of them, the site's file names and the checks of typed names and addresses, the page
 // writer's UTF-8, the escaping of hostile texts, the folder's preparation
 // (only the generator's own files go) and the contents page, kept under
 // artefacts/web-common for web_check.py.
 #include <gtest/gtest.h>
 
 #include "collect/HtmlEscape.h"
-#include "collect/web/WebSettings.h"
 #include "collect/web/WebSite.h"
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
 #include "db/model/RecordKinds.h"
+#include "reports/framework/WebSettings.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -76,31 +76,42 @@ TEST(WebSettings, DefaultsRangesAndThePrefix)
     }
     testpaths::ScratchProfile::SetText(WebKey(), L"AncPrefix", L"  as typed ");
     EXPECT_EQ(L"  as typed ", GetWebAncPrefix());
-    // A run reads each key once; after it the profile is read afresh.
-    {
-        const WebSettingsRun run;
-        testpaths::ScratchProfile::SetInt(WebKey(), L"MaxGens", 12);
-        EXPECT_EQ(12, GetWebMaxGens());
-        testpaths::ScratchProfile::SetInt(WebKey(), L"MaxGens", 13);
-        testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"abc");
-        EXPECT_EQ(12, GetWebMaxGens()) << "kept for the run";
-        EXPECT_EQ(L"abc", GetWebRunFilePrefix());
-        testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"xyz");
-        EXPECT_EQ(L"abc", GetWebRunFilePrefix());
-    }
-    EXPECT_EQ(13, GetWebMaxGens()) << "read afresh after the run";
-    EXPECT_EQ(L"xyz", GetWebRunFilePrefix());
+    // A run's snapshot holds what the getters gave when it was taken; a
+    // setting written afterwards reaches the next snapshot only.
+    testpaths::ScratchProfile::SetInt(WebKey(), L"MaxGens", 12);
+    testpaths::ScratchProfile::SetInt(WebKey(), L"Photos", 5);
+    testpaths::ScratchProfile::SetInt(WebKey(), L"DoName", 1);
+    testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"a\"b");
+    const WebSettingsSnapshot run = WebSettingsSnapshot::Read();
+    EXPECT_EQ(12, run.MaxGens);
+    EXPECT_EQ(1, run.Photos) << "out of range: the default";
+    EXPECT_EQ(1, run.Live);
+    EXPECT_EQ(1, run.DoName);
+    EXPECT_EQ(L"kyv", run.FilePrefix) << "the checked prefix";
+    testpaths::ScratchProfile::SetInt(WebKey(), L"MaxGens", 13);
+    testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"xyz");
+    EXPECT_EQ(12, run.MaxGens);
+    EXPECT_EQ(L"kyv", run.FilePrefix);
+    EXPECT_EQ(13, WebSettingsSnapshot::Read().MaxGens);
+    EXPECT_EQ(L"xyz", WebSettingsSnapshot::Read().FilePrefix);
 }
 
 TEST(WebSite, NamesAddressesAndEscaping)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
-    EXPECT_EQ(L"kyvg01.htm", WebPersonPageName(1));
-    EXPECT_EQ(L"kyvn123.htm", WebNotesPageName(123));
-    EXPECT_EQ(L"index.htm", WebContentsPageName());
+    // The names follow the run's settings, not the store's.
+    WebSettingsSnapshot web = WebSettingsSnapshot::Read();
+    EXPECT_EQ(L"kyvg01.htm", WebPersonPageName(web, 1));
+    EXPECT_EQ(L"kyvn123.htm", WebNotesPageName(web, 123));
+    EXPECT_EQ(L"index.htm", WebContentsPageName(web));
+    EXPECT_EQ(L"images/", WebImagesPrefix(web));
     testpaths::ScratchProfile::SetInt(WebKey(), L"OptIndex", 0);
-    EXPECT_EQ(L"kyvx3.htm", WebNameIndexName());
+    testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"fam");
+    EXPECT_EQ(L"index3.htm", WebNameIndexName(web));
+    web = WebSettingsSnapshot::Read();
+    EXPECT_EQ(L"famx3.htm", WebNameIndexName(web));
+    EXPECT_EQ(L"famc07.htm", WebCitationsPageName(web, 7));
 
     WebSite site;
     const struct {
@@ -217,6 +228,7 @@ TEST(WebSite, ContentsPageWithHostileTexts)
     ASSERT_EQ(K5_UpdateRecord(1, kKindSubmitter, RecordRef(&sub)), 1);
 
     WebSite site;
+    site.webSettings = WebSettingsSnapshot::Read();
     site.pageType = kWebAncestors;
     site.folder = testpaths::ArtefactDir() + L"\\web-common";
     site.title = kHostile;
@@ -247,17 +259,17 @@ TEST(WebSite, ContentsPageWithHostileTexts)
     EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site.folder + L"\\index.htm").find("http://example.org/?a=1&amp;b=2"));
     for (int page = 1; page <= site.pageCount; ++page) {
         CWebPageFile file;
-        ASSERT_TRUE(file.Create(site.folder + L"\\" + WebPersonPageName(page)));
-        WriteWebPageStart(file, site, WebPageTitle(site, WebPersonPageName(page)), 3);
+        ASSERT_TRUE(file.Create(site.folder + L"\\" + WebPersonPageName(site.webSettings, page)));
+        WriteWebPageStart(file, site, WebPageTitle(site, WebPersonPageName(site.webSettings, page)), 3);
         file.Write(L"<p>Page " + std::to_wstring(page) + L"</p>\r\n");
         WriteWebPersonNavBar(file, site, page, page < site.pageCount ? page + 1 : 0);
         EXPECT_FALSE(file.Failed());
     }
     CWebPageFile names, surnames;
-    ASSERT_TRUE(names.Create(site.folder + L"\\" + WebNameIndexName()));
-    ASSERT_TRUE(surnames.Create(site.folder + L"\\" + WebSurnameListName()));
+    ASSERT_TRUE(names.Create(site.folder + L"\\" + WebNameIndexName(site.webSettings)));
+    ASSERT_TRUE(surnames.Create(site.folder + L"\\" + WebSurnameListName(site.webSettings)));
     WriteWebIndexPageHead(names, surnames, site);
-    names.Write(L"<blockquote><p>\r\n<a href=\"" + WebPersonPageName(1) + L"\">\x5c71\x7530 \x592a\x90ce</a><br>\r\n");
+    names.Write(L"<blockquote><p>\r\n<a href=\"" + WebPersonPageName(site.webSettings, 1) + L"\">\x5c71\x7530 \x592a\x90ce</a><br>\r\n");
     surnames.Write(L"\x5c71\x7530");
     WriteWebIndexNavBarAndFooter(names, surnames, site);
     EXPECT_FALSE(names.IsOpen());
