@@ -374,6 +374,8 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                 OutputColumnText(0, pDC, L, y, n);
                 OutputRtfTableRow(pDC, 0);
                 y -= lines > 1 ? (lines + 1) * Hb : Hb;
+                if (lines > 1 && IsRtfMode())
+                    AddRtfSpace((long)lines * Hb * 1440 / 1000);
                 continue;
             }
             int rowLine = 0;
@@ -395,8 +397,13 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             }
             OutputRtfTableRow(pDC, rowLine);
             y -= Hb;
-            if (lines > 1)
-                y -= Hb;   // a blank line after a record of several lines
+            if (lines > 1) {
+                // A blank line after a record of several lines, in an RTF
+                // file too, where the rows would otherwise follow one another.
+                y -= Hb;
+                if (IsRtfMode())
+                    AddRtfSpace((long)Hb * 1440 / 1000);
+            }
         }
         ::SelectObject(dc, before);
     }

@@ -440,7 +440,7 @@ void CScrapbookReport::AddRtfGridRow(CDC* pDC, CPrintInfo*, int32_t rin, const S
     if (!lastRow) {
         // The printed gap between two rows of cells.
         const int between = std::max(20, Twips(m_rowPitch) - Twips(m_cellHeight));
-        out->AddChild(new CRTFCode((L"\\pard\\sl-" + std::to_wstring(between) + L"\\slmult0{\\fs2\\par}\r\n").c_str()));
+        AddRtfSpace(between);
     }
 }
 

@@ -296,6 +296,9 @@ public:
     RECT SetRtfPageFromPrinter(CDC* pDC);
     void AddRtfPageBreak(bool pageBreak);
     void EndRtfPage() { AddRtfPageBreak(true); }
+    // An empty paragraph exactly twips high: the printed page's space
+    // between two rows.
+    void AddRtfSpace(long twips);
     // Ends the RTF page after a drawn page unless it is the last one printed
     // (the print range's end, or the last page when the range has none).
     void EndRtfPageUnlessLast(CPrintInfo* pInfo, UINT page)

@@ -193,6 +193,13 @@ void CReport::OutputRtfTableRow(CDC* pDC, int layout)
     m_nCurrentLayout = -1;   // a tabbed row after it sets its tab stops again
 }
 
+void CReport::AddRtfSpace(long twips)
+{
+    wchar_t buf[64];
+    swprintf(buf, 64, L"\\pard\\sl-%ld\\slmult0{\\fs2\\par}\r\n", twips);
+    GetOutputDocument()->AddChild(new CRTFCode(buf));
+}
+
 void CReport::AddRtfColumnRowText(CDC* pDC, CRTFObject& target, const CRTFColumnLayout* layout,
                                   CPersistentArray& entries)
 {

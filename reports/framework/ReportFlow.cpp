@@ -483,10 +483,8 @@ void CReport::FlowPageToOutput()
             const Band& band = bands[item.index];
             // The space the printed page leaves above the row: an empty
             // paragraph of exactly that height.
-            if (space[at] > 40) {
-                swprintf(buf, 160, L"\\pard\\sl-%ld\\slmult0{\\fs2\\par}\r\n", (long)space[at]);
-                out->AddChild(new CRTFCode(buf));
-            }
+            if (space[at] > 40)
+                AddRtfSpace((long)space[at]);
             // The row: as high as printed at least, its cells at the
             // printed places with the printed borders and fills.
             swprintf(buf, 160, L"\\trowd\\trgaph0\\trleft%ld\\trrh%ld", (long)(band.cells.front().left - marginLeft),

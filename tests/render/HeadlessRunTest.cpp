@@ -384,6 +384,55 @@ TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
     SetRtfOpenHook(old);
 }
 
+// A custom report whose columns take two lines leaves a blank line after
+// each record on paper; its RTF file does too (an empty paragraph after
+// the record's last row), where the records ran into one another before.
+// A layout of one line has no such gap on paper or in the file.
+TEST(HeadlessRun, CustomReportRecordsOfSeveralLinesStandApartInRtf)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    AddListRecords(f);
+    SelectEveryone();
+    const CCustomReportLayout kept = CustomReportContextLayout();
+    const std::string afterRow = "\\row \\pard\r\n";
+    const std::string spacer = afterRow + "\\pard\\sl-";
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+            ++n;
+        return n;
+    };
+    const struct Case {
+        const char* what;
+        CCustomReportLayout layout;
+        bool twoLines;
+    } cases[] = {
+        {"name, birth, birth place, marriage and notes", CustomLayout({kFieldDisplayName, 6009, 6010, 6017, kFieldNotes}, {}),
+         true},
+        {"the name alone", CustomLayout({kFieldDisplayName}, {}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomReportContextLayout() = c.layout;
+        DispatchPlan plan;
+        plan.key = kReportCustom;
+        ReportRunParams run;
+        CHeadlessCollectHost host;
+        const Written w = WriteReport(plan, run, host, f.dir.File(L"custom-gaps.rtf"));
+        ASSERT_GT(w.pages, 0);
+        const size_t rows = count(w.rtf, afterRow), gaps = count(w.rtf, spacer);
+        ASSERT_GT(rows, 2u);
+        if (c.twoLines)
+            EXPECT_EQ(rows, 2 * gaps) << "each record of two rows is followed by one blank line";
+        else
+            EXPECT_EQ(0u, gaps);
+    }
+    CustomReportContextLayout() = kept;
+}
+
 // A summary run without a start person has nobody to print: it collects
 // nothing, and so neither runs its host nor falls back to the progress
 // dialog's window.
