@@ -514,16 +514,6 @@ void CEntryListReport::HoldEntry(const CKyvListReportObject& entry)
     ::SelectObject(dc, before);
 }
 
-bool CEntryListReport::KeepGoing(ICollectProgress* progress)
-{
-    const DWORD now = ::GetTickCount();
-    if (now - m_lastService >= 40) {
-        m_lastService = now;
-        ServiceProgress(progress);
-    }
-    return !CollectCancelled(progress);
-}
-
 int CEntryListReport::ColumnLeft(int layout, int column, int L, int R) const
 {
     if (m_bPlanned && layout == m_planLayout)

@@ -232,8 +232,6 @@ protected:
     // column plan, keeps (7).
     void AddEntry(CKyvListReportObject* entry);
     void AddSortedEntry(CKyvListReportObject* entry);
-    // Services the progress now and then; false once the run is cancelled.
-    bool KeepGoing(ICollectProgress* progress);
     // A column's edges on an area from L to R: as planned over the list,
     // keeps (7), else as designed.
     int ColumnLeft(int layout, int column, int L, int R) const;
@@ -312,7 +310,6 @@ private:
     bool m_bPlanned = false;             // m_plan is fitted to the collected entries
     CDC* m_pMeasureDC = nullptr;         // the printer's context, while collecting
     scoped::Font m_measureFonts[2];      // body and heading, while collecting
-    DWORD m_lastService = 0;             // tick of the last look at the progress
     // Sizes of texts in the body and the heading font on the context in use.
     MeasureCache m_measured[2];
 };
