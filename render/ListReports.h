@@ -238,8 +238,10 @@ public:
 
     CString GetTitle() override;
     void FreeData() override;
-    // Measures the line on the printer and collects (Collect); 0, with
-    // nothing held, when not one line fits or nothing was collected.
+    // Measures the line on the printer and collects (Collect), then, for a
+    // list that plans its columns over the whole list, measures its rows
+    // (MeasureWholeList); 0, with nothing held, when not one line fits,
+    // nothing was collected or the run was cancelled.
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     // The height of the report's title in the footer font; 0 without a context.
