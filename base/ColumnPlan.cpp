@@ -263,3 +263,48 @@ bool CListColumnPlan::ShareAmong(const std::vector<int>& held, Group group, int 
         widths[members[k]] = std::min(m_columns[members[k]].least, held[members[k]]) + shared[k];
     return true;
 }
+
+// ---- CListColumnWants -------------------------------------------------------------------
+
+CListColumnWants::Want* CListColumnWants::At(int column)
+{
+    if (column < 0)
+        return nullptr;
+    if ((size_t)column >= m_wants.size())
+        m_wants.resize((size_t)column + 1);
+    return &m_wants[(size_t)column];
+}
+
+void CListColumnWants::Hold(int column, int width)
+{
+    if (Want* w = At(column))
+        w->held = std::max(w->held, width);
+}
+
+void CListColumnWants::HoldAtLeast(int column, int width)
+{
+    if (Want* w = At(column)) {
+        w->held = std::max(w->held, width);
+        w->least = std::max(w->least, width);
+    }
+}
+
+void CListColumnWants::HoldWithNext(int column, int width)
+{
+    if (Want* w = At(column))
+        w->withNext = std::max(w->withNext, width);
+}
+
+void CListColumnWants::HoldIn(CListColumnPlan& plan) const
+{
+    // Every kind starts at 0 in the plan and keeps its widest, so a want
+    // of 0 is as if it had not been told.
+    for (size_t c = 0; c < m_wants.size(); ++c) {
+        const Want& w = m_wants[c];
+        plan.Hold((int)c, w.held);
+        if (w.least > 0)
+            plan.HoldAtLeast((int)c, w.least);
+        if (w.withNext > 0)
+            plan.HoldWithNext((int)c, w.withNext);
+    }
+}

@@ -111,4 +111,25 @@ private:
     std::vector<Column> m_columns;
 };
 
+// What the columns of a list hold, gathered before the plan's edges are
+// known (a list measures its rows once, then lays its columns out on each
+// page's geometry): the widest of each kind counts, as in CListColumnPlan,
+// so the order of the texts is of no account.
+class CListColumnWants {
+public:
+    void Hold(int column, int width);
+    void HoldAtLeast(int column, int width);
+    void HoldWithNext(int column, int width);
+    // The plan holds every want, as if each had been told to it (a column
+    // the plan does not have is passed over).
+    void HoldIn(CListColumnPlan& plan) const;
+
+private:
+    struct Want {
+        int held = 0, least = 0, withNext = 0;
+    };
+    Want* At(int column);   // null for a negative column
+    std::vector<Want> m_wants;   // grows to the highest column told
+};
+
 #endif

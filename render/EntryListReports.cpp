@@ -475,53 +475,66 @@ void CEntryListReport::HoldEntry(const CKyvListReportObject& entry)
     entry.Rows(rows, false);
     const HDC dc = m_pMeasureDC->m_hDC;
     const HGDIOBJ before = ::GetCurrentObject(dc, OBJ_FONT);
+    int selected = -1;   // the font selected for the row measured last
     for (const EntryRow& row : rows) {
         if (row.layout != m_planLayout)
             continue;
-        ::SelectObject(dc, FontOf(row.font));
         const std::vector<EntryColumn>& columns = m_layoutColumns[(size_t)row.layout];
         for (size_t c = 0; c < columns.size() && c < row.texts.size(); ++c) {
-            const std::wstring text = StripRtfEscape(row.texts[c]).GetString();
-            if (text.empty())
+            if (row.texts[c].IsEmpty())
                 continue;
-            // Each line of the text whole, and the widest of its words.
-            int whole = 0, word = 0;
-            size_t start = 0;
-            while (start <= text.size()) {
-                size_t end = text.find_first_of(L"\r\n", start);
-                if (end == std::wstring::npos)
-                    end = text.size();
-                const std::wstring line = text.substr(start, end - start);
-                whole = std::max(whole, (int)MeasureText(m_pMeasureDC, row.font, line).cx);
-                if (columns[c].give != EntryColumn::kRest) {
-                    size_t w = 0;
-                    while (w < line.size()) {
-                        size_t b = w;
-                        while (b < line.size() && !UniIsBlank(line[b]))
-                            ++b;
-                        if (b > w)
-                            word = std::max(word, (int)MeasureText(m_pMeasureDC, row.font, line.substr(w, b - w)).cx);
-                        w = b + 1;
-                    }
+            const bool words = columns[c].give != EntryColumn::kRest;
+            // Places, labels and dates come back entry after entry: a text
+            // is taken apart and measured once in its font.
+            std::wstring& key = m_heldKey;
+            key.assign(1, (wchar_t)(L'0' + row.font * 2 + (words ? 1 : 0)));
+            key.append(row.texts[c].GetString(), (size_t)row.texts[c].GetLength());
+            auto known = m_heldTexts.find(key);
+            if (known == m_heldTexts.end()) {
+                if (selected != row.font) {
+                    ::SelectObject(dc, FontOf(row.font));
+                    selected = row.font;
                 }
-                start = end + 1;
+                if (m_heldTexts.size() >= kMostHeldTexts)
+                    m_heldTexts.clear();
+                known = m_heldTexts.emplace(key, MeasureHeld(row.font, row.texts[c], words)).first;
             }
-            m_plan.Hold((int)c, PlanWidth(whole));
-            if (word > 0)
-                m_plan.HoldAtLeast((int)c, PlanWidth(word));
+            const std::pair<int, int>& held = known->second;
+            if (held.first > 0)
+                m_plan.Hold((int)c, PlanWidth(held.first));
+            if (held.second > 0)
+                m_plan.HoldAtLeast((int)c, PlanWidth(held.second));
         }
     }
     ::SelectObject(dc, before);
 }
 
-bool CEntryListReport::KeepGoing(ICollectProgress* progress)
+std::pair<int, int> CEntryListReport::MeasureHeld(int font, const CString& cell, bool words)
 {
-    const DWORD now = ::GetTickCount();
-    if (now - m_lastService >= 40) {
-        m_lastService = now;
-        ServiceProgress(progress);
+    const std::wstring text = StripRtfEscape(cell).GetString();
+    // Each line of the text whole, and the widest of its words.
+    int whole = 0, word = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        whole = std::max(whole, (int)MeasureText(m_pMeasureDC, font, line).cx);
+        if (words) {
+            size_t w = 0;
+            while (w < line.size()) {
+                size_t b = w;
+                while (b < line.size() && !UniIsBlank(line[b]))
+                    ++b;
+                if (b > w)
+                    word = std::max(word, (int)MeasureText(m_pMeasureDC, font, line.substr(w, b - w)).cx);
+                w = b + 1;
+            }
+        }
+        start = end + 1;
     }
-    return !CollectCancelled(progress);
+    return {whole, word};
 }
 
 int CEntryListReport::ColumnLeft(int layout, int column, int L, int R) const

@@ -232,8 +232,6 @@ protected:
     // column plan, keeps (7).
     void AddEntry(CKyvListReportObject* entry);
     void AddSortedEntry(CKyvListReportObject* entry);
-    // Services the progress now and then; false once the run is cancelled.
-    bool KeepGoing(ICollectProgress* progress);
     // A column's edges on an area from L to R: as planned over the list,
     // keeps (7), else as designed.
     int ColumnLeft(int layout, int column, int L, int R) const;
@@ -277,10 +275,14 @@ private:
     // The plan holds the entry's texts of the planned layout: each whole,
     // and, in a column that wraps, its widest word as the least.
     void HoldEntry(const CKyvListReportObject& entry);
+    // A cell's text in a font: its widest line and, when words, its widest
+    // word (0 when it has none).
+    std::pair<int, int> MeasureHeld(int font, const CString& cell, bool words);
     void ForgetMeasures()
     {
         m_measured[0].Clear();
         m_measured[1].Clear();
+        m_heldTexts = std::unordered_map<std::wstring, std::pair<int, int>>();
     }
     // Sizes of texts measured on the context in use, in one font. Bounded
     // without forgetting what keeps coming: when the newer half is full it
@@ -312,9 +314,13 @@ private:
     bool m_bPlanned = false;             // m_plan is fitted to the collected entries
     CDC* m_pMeasureDC = nullptr;         // the printer's context, while collecting
     scoped::Font m_measureFonts[2];      // body and heading, while collecting
-    DWORD m_lastService = 0;             // tick of the last look at the progress
     // Sizes of texts in the body and the heading font on the context in use.
     MeasureCache m_measured[2];
+    // What HoldEntry measured of a cell's text (MeasureHeld), by its font,
+    // whether its words count and the text; bounded as the widths are.
+    static const size_t kMostHeldTexts = 1 << 16;
+    std::unordered_map<std::wstring, std::pair<int, int>> m_heldTexts;
+    std::wstring m_heldKey;              // the key looked up last, kept for its buffer
 };
 
 // List kind 8: the place list.

@@ -5,6 +5,7 @@
 #include "render/ListReports.h"
 #include "render/TextFitRule.h"
 
+#include "collect/CollectProtocol.h"
 #include "collect/ListCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -83,8 +84,11 @@ public:
     explicit CPageTextWidths(HDC dc) : m_dc(dc) {}
     int Measure(const wchar_t* text, int len) const override
     {
-        std::wstring key(text, (size_t)std::max(0, len));
-        const auto known = m_known.find(key);
+        // The key is looked up in a buffer kept from call to call: most
+        // texts are known, and a new string for each look would cost more
+        // than the look.
+        m_key.assign(text, (size_t)std::max(0, len));
+        const auto known = m_known.find(m_key);
         if (known != m_known.end())
             return known->second;
         SIZE size{};
@@ -94,7 +98,7 @@ public:
         // the words that come back often are measured again soon after.
         if (m_known.size() >= kMostKept)
             m_known.clear();
-        m_known.emplace(std::move(key), width);
+        m_known.emplace(m_key, width);
         return width;
     }
 
@@ -102,6 +106,7 @@ private:
     static const size_t kMostKept = 1 << 16;   // widths kept before they are dropped
     HDC m_dc;
     mutable std::unordered_map<std::wstring, int> m_known;
+    mutable std::wstring m_key;
 };
 
 int ListLinesPerPage(int printableHeight, int lineHeight, int frameDepth)
@@ -413,12 +418,101 @@ ListFrameDepths CListReport::Frame(CDC* pDC)
 int CListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
 {
     m_listColumnsDC = nullptr;   // a new collection: its columns are planned again
-    const int pages = PrepareCollection(pPrinterDC, height) ? Collect() : 0;
+    m_bWholeMeasured = false;
+    m_wholeWants = CListColumnWants();
+    int pages = PrepareCollection(pPrinterDC, height) ? Collect() : 0;
+    // A run cancelled while its rows are measured is a cancelled collection.
+    if (pages > 0 && !MeasureAtCollection(pPrinterDC, pages))
+        pages = 0;
     if (pages <= 0) {
         FreeCollection();
         return 0;
     }
     return pages;
+}
+
+bool CListReport::MeasureAtCollection(CDC* pDC, int pages)
+{
+    const UINT caption = WholeListCaption();
+    if (!caption)
+        return true;
+    // Measured as the pages measure: on the printer's context, in their
+    // mapping and in the row font.
+    const scoped::MapMode hiEnglish(AttribDC(pDC), MM_HIENGLISH);
+    const scoped::Font row(ListFont(Settings().FontListIndex));
+    ForgetPageWidths();
+    class Measure : public ICollectWorker {
+    public:
+        Measure(CListReport& list, CDC* pDC, HFONT row) : m_list(list), m_pDC(pDC), m_row(row) {}
+        bool Start(ICollectProgress* progress) override
+        {
+            return m_list.MeasureWholeList(m_pDC, m_row, wants, progress) && !CollectCancelled(progress);
+        }
+        CListColumnWants wants;
+
+    private:
+        CListReport& m_list;
+        CDC* m_pDC;
+        HFONT m_row;
+    };
+    Measure measure(*this, pDC, row.Get());
+    m_lastService = ::GetTickCount();
+    // The counter goes on showing the pages collected.
+    const bool complete = RunCollection(CollectHost(), measure, caption, pages, true);
+    if (complete) {
+        m_wholeWants = std::move(measure.wants);
+        m_wholeProbe = MeasureProbe(pDC, row.Get());
+        m_bWholeMeasured = true;
+    }
+    ForgetPageWidths();   // the context and the font go
+    return complete;
+}
+
+std::vector<int> CListReport::MeasureProbe(CDC* pDC, HFONT row)
+{
+    // Letters, digits and the marks of names and dates: a context of
+    // another printer or another resolution measures some of them
+    // otherwise.
+    static const wchar_t* const kTexts[] = {L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", L"abcdefghijklmnopqrstuvwxyz",
+                                            L"0123456789 /.,-'()\x2026", L"W", L"i", L"1"};
+    std::vector<int> probe;
+    for (const HDC dc : {pDC->m_hDC, AttribDC(pDC)}) {
+        probe.push_back(::GetDeviceCaps(dc, LOGPIXELSX));
+        probe.push_back(::GetDeviceCaps(dc, LOGPIXELSY));
+        const HGDIOBJ before = ::SelectObject(dc, row);
+        for (const wchar_t* text : kTexts) {
+            SIZE size{};
+            probe.push_back(GetTextExtentScript(dc, text, (int)wcslen(text), &size) ? (int)size.cx : -1);
+        }
+        ::SelectObject(dc, before);
+    }
+    return probe;
+}
+
+void CListReport::HoldWholeList(CDC* pDC, ListPageGeometry& g)
+{
+    const HFONT row = m_rowFont.Get();
+    if (m_bWholeMeasured && MeasureProbe(pDC, row) == m_wholeProbe) {
+        m_wholeWants.HoldIn(g.cols);
+        return;
+    }
+    // A page on another printer than the collection's measures the list
+    // again on its own context.
+    CListColumnWants wants;
+    MeasureWholeList(pDC, row, wants, nullptr);
+    wants.HoldIn(g.cols);
+}
+
+bool CListReport::KeepGoing(ICollectProgress* progress)
+{
+    if (!progress)
+        return true;
+    const DWORD now = ::GetTickCount();
+    if (now - m_lastService >= 40) {
+        m_lastService = now;
+        ServiceProgress(progress);
+    }
+    return !CollectCancelled(progress);
 }
 
 int CListReport::GetLineHeight(CDC* pDC)
@@ -464,7 +558,7 @@ ListPageGeometry CListReport::Geometry(CDC* pDC, CPrintInfo* pInfo)
     g.head2 = g.head1 - frame.headLine;
     g.Y0 = g.T - frame.rows;
     g.B = frame.foot - area.y - area.height;   // keeps (8)
-    g.cvn = Settings().Options.m_nAppendVal == 2;
+    g.cvn = ShowsCvn();
     g.X1 = g.L + (g.cvn ? 1000 : 500);
     g.shade = Shaded(pInfo);   // keeps (3)
     return g;
@@ -702,18 +796,24 @@ int CListReport::WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(
     return least;
 }
 
-void CListReport::ForEachPerson(const ListPageGeometry& g, ListPageRange range,
-                                const std::function<void(const CIndividual& person)>& person)
+bool CListReport::ForEveryPerson(ICollectProgress* progress,
+                                 const std::function<void(const CIndividual& person)>& person)
 {
-    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+    const int32_t records = ListCollection(Collected()).records;
+    for (int32_t k = 0; k < records; ++k) {
         const int32_t rin = ReadListRinRecord(Collected(), k);
         if (rin <= 0)
             break;
         CIndividual loaded;
         if (LoadListIndividual(rin, loaded))
             person(loaded);
+        if (!KeepGoing(progress))
+            return false;
     }
+    return true;
 }
+
+bool CListReport::ShowsCvn() const { return Settings().Options.m_nAppendVal == 2; }
 
 int CListReport::PlanNumberColumn(ListPageGeometry& g)
 {
@@ -721,14 +821,14 @@ int CListReport::PlanNumberColumn(ListPageGeometry& g)
     return g.cols.Add(g.L, g.X1 - 120, g.cvn ? L'l' : L'r');
 }
 
-void CListReport::HoldNumber(CDC* pDC, ListPageGeometry& g, int column, int32_t rin, const CIndividual* person)
+void CListReport::HoldNumber(CDC* pDC, HFONT font, CListColumnWants& wants, int32_t rin, const CIndividual* person)
 {
     CString number;
-    if (g.cvn && person)
+    if (ShowsCvn() && person)
         number = person->GetCvn();
     else
         number.Format(L"%ld", (long)rin);
-    g.cols.Hold(column, TextWidthIn(pDC, m_rowFont.Get(), number));
+    wants.Hold(0, TextWidthIn(pDC, font, number));
 }
 
 // ---- Person texts -------------------------------------------------------------------------
@@ -803,14 +903,14 @@ const int kPersonGap = 100;
 
 } // namespace
 
-ListPersonCells CListReport::MeasurePerson(CDC* pDC, int32_t rin, int nameForm, bool cvn)
+ListPersonCells CListReport::MeasurePerson(CDC* pDC, HFONT row, int32_t rin, int nameForm, bool cvn,
+                                           std::unordered_map<int32_t, int>* relatedWholes)
 {
     ListPersonCells c;
     c.rin = rin;
     c.number.Format(L"%ld", (long)rin);
     CIndividual person;
     c.loaded = LoadListIndividual(rin, person);
-    const HFONT row = m_rowFont.Get();
     if (!c.loaded) {
         c.numberWidth = TextWidthIn(pDC, row, c.number);
         return c;
@@ -830,12 +930,25 @@ ListPersonCells CListReport::MeasurePerson(CDC* pDC, int32_t rin, int nameForm, 
     c.relLabel = rel.label;
     c.relFamily = rel.family;
     c.relPerson = rel.person;
+    if (!rel.label)
+        return c;
+    if (relatedWholes) {
+        // Only the width counts: a person related to several others is
+        // measured once.
+        const auto known = relatedWholes->find(rel.person);
+        if (known != relatedWholes->end()) {
+            c.relatedWhole = known->second;
+            return c;
+        }
+    }
     CIndividual related;
-    if (rel.label && LoadListIndividual(rel.person, related)) {
+    if (LoadListIndividual(rel.person, related)) {
         c.related = related.FormatDisplayName(Settings().Options.m_nAppendVal, 80, 1 << 30, nullptr);
         const int option = Settings().Options.m_nAppendVal;
         c.relatedWhole = NameWidthIn(pDC, row, related, option, option >= 0 ? &c.related : nullptr);
     }
+    if (relatedWholes)
+        relatedWholes->emplace(rel.person, c.relatedWhole);
     return c;
 }
 
@@ -844,7 +957,7 @@ ListPersonCells CListReport::PlannedPerson(CDC* pDC, const ListPageGeometry& g, 
 {
     if (index < g.people.size() && g.people[index].rin == rin)
         return g.people[index];
-    return MeasurePerson(pDC, rin, nameForm, g.cvn);
+    return MeasurePerson(pDC, m_rowFont.Get(), rin, nameForm, g.cvn);
 }
 
 void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId,
@@ -855,7 +968,7 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
         const int32_t rin = ReadListRinRecord(Collected(), k);
         if (rin <= 0)
             break;
-        g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
+        g.people.push_back(MeasurePerson(pDC, m_rowFont.Get(), rin, nameForm, g.cvn));
     }
     if (ReuseListColumns(pDC, g))
         return;
@@ -869,38 +982,46 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     cols.Add(Rc, R - 2100, L'r');
     cols.Add(R - 2030, R - 1875, L'l');
     cols.Add(R - 1875, R, L'l', true);
-    const HFONT row = m_rowFont.Get();
     HoldHeadings(pDC, g, PersonHeadings(g, relatedId));
-    // Every row of the list, so that the columns stand where they stand on
-    // every page. Each column keeps its widest text whatever the order, so
-    // the rows are measured in record-number order, which reads the family
-    // file front to back instead of jumping about it.
+    HoldWholeList(pDC, g);
+    cols.Fit();
+    KeepListColumns(pDC, g);
+}
+
+bool CListReport::MeasurePersonList(CDC* pDC, HFONT row, int nameForm, CListColumnWants& wants,
+                                    ICollectProgress* progress)
+{
+    // Each column keeps its widest text whatever the order, so the rows
+    // are measured in record-number order, which reads the family file
+    // front to back instead of jumping about it.
     std::vector<int32_t> rins = ReadListRinRecords(Collected());
     std::sort(rins.begin(), rins.end());
+    const bool cvn = ShowsCvn();
+    std::unordered_map<int32_t, int> relatedWholes;
     for (const int32_t rin : rins) {
-        const ListPersonCells c = MeasurePerson(pDC, rin, nameForm, g.cvn);
+        if (!KeepGoing(progress))
+            return false;
+        const ListPersonCells c = MeasurePerson(pDC, row, rin, nameForm, cvn, &relatedWholes);
         if (!c.loaded)
             continue;
-        cols.Hold(0, c.numberWidth);
+        wants.Hold(0, c.numberWidth);
         // The name and the birth date right-aligned after it share their
         // two columns, as the rows fit the name.
         const int birthRoom = c.birth.IsEmpty() ? 800 : c.birthWidth + (c.hasYear ? 120 : 470);
         if (!c.birth.IsEmpty())
-            cols.Hold(kPerBorn, birthRoom);
-        cols.HoldWithNext(kPerName, c.nameWhole + birthRoom);
-        cols.Hold(kPerDied, c.deathWidth + kPersonGap);
+            wants.Hold(kPerBorn, birthRoom);
+        wants.HoldWithNext(kPerName, c.nameWhole + birthRoom);
+        wants.Hold(kPerDied, c.deathWidth + kPersonGap);
         if (c.relLabel) {
             CString family;
             family.Format(L"%ld", (long)c.relFamily);
-            cols.Hold(kPerFamily, TextWidthIn(pDC, row, family) + kPersonGap);
+            wants.Hold(kPerFamily, TextWidthIn(pDC, row, family) + kPersonGap);
             // The relation's letter keeps 0.06 inch from the name after it.
-            cols.Hold(kPerLabel, TextWidthIn(pDC, row, Str(c.relLabel)) + 60);
-            if (!c.related.IsEmpty() || c.relatedWhole > 0)
-                cols.Hold(kPerRelated, c.relatedWhole);
+            wants.Hold(kPerLabel, TextWidthIn(pDC, row, Str(c.relLabel)) + 60);
+            wants.Hold(kPerRelated, c.relatedWhole);
         }
     }
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    return true;
 }
 
 bool CListReport::ReuseListColumns(CDC* pDC, ListPageGeometry& g) const

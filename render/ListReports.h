@@ -60,11 +60,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class CIndividual;
 class CKyvEvent;
+class ICollectProgress;
 class ITextWidth;
 class CPageTextWidths;
 class CMarriage;
@@ -236,8 +238,10 @@ public:
 
     CString GetTitle() override;
     void FreeData() override;
-    // Measures the line on the printer and collects (Collect); 0, with
-    // nothing held, when not one line fits or nothing was collected.
+    // Measures the line on the printer and collects (Collect), then, for a
+    // list that plans its columns over the whole list, measures its rows
+    // (MeasureWholeList); 0, with nothing held, when not one line fits,
+    // nothing was collected or the run was cancelled.
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     // The height of the report's title in the footer font; 0 without a context.
@@ -341,10 +345,10 @@ protected:
     // for NameWidthIn.
     int WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(const ITextWidth*, int)>& fitted,
                      const CString* whole = nullptr);
-    // Calls person(individual) for each individual of the range that loads
-    // (at most N), without drawing.
-    void ForEachPerson(const ListPageGeometry& g, ListPageRange range,
-                       const std::function<void(const CIndividual& person)>& person);
+    // Calls person(individual) for each individual of the collection that
+    // loads, without drawing; false once the run is cancelled (progress
+    // null: nobody to ask).
+    bool ForEveryPerson(ICollectProgress* progress, const std::function<void(const CIndividual& person)>& person);
     // The columns planned over the whole list on the page's context, when
     // they were (true, g.cols set): every page then draws its rows in the
     // same columns. KeepListColumns keeps g.cols for the pages after.
@@ -352,7 +356,33 @@ protected:
     void KeepListColumns(CDC* pDC, const ListPageGeometry& g);
     // The plan's number column (column 0) from L to X1 - 120; its index.
     int PlanNumberColumn(ListPageGeometry& g);
-    void HoldNumber(CDC* pDC, ListPageGeometry& g, int column, int32_t rin, const CIndividual* person);
+    // Column 0 holds the record number, or the CVN when the list shows CVNs.
+    void HoldNumber(CDC* pDC, HFONT font, CListColumnWants& wants, int32_t rin, const CIndividual* person);
+    // Whether column 0 shows the individuals' CVNs (else record numbers).
+    bool ShowsCvn() const;
+
+    // ---- The whole list's columns ----
+    // A list whose columns stand in the same places on every page measures
+    // every row of the whole list once, as the last step of its collection
+    // (under the run's host, with its progress and Cancel, on the
+    // printer's context in the pages' mapping), and each page lays its
+    // columns out from what was measured.
+    // The caption of the list's collection when it plans its columns over
+    // the whole list; 0 for a list that plans each page alone.
+    virtual UINT WholeListCaption() const { return 0; }
+    // Measures the texts of every row of the whole list into wants, each in
+    // the row font on the context as the rows draw it; false once the run
+    // is cancelled (progress null: nobody to ask).
+    virtual bool MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress)
+    {
+        return true;
+    }
+    // The plan holds what the whole list's rows want: as measured at the
+    // collection when the page's context measures as the collection's did
+    // (the same printer), else measured again on the page's context.
+    void HoldWholeList(CDC* pDC, ListPageGeometry& g);
+    // Services the progress now and then; false once the run is cancelled.
+    bool KeepGoing(ICollectProgress* progress);
 
     // ---- Person texts ----
     // The first of the two events whose date has a value; null when neither.
@@ -381,13 +411,20 @@ protected:
     // The row of record number rin as its page plans it (g.people at
     // index), or measured now when the plan does not hold it.
     ListPersonCells PlannedPerson(CDC* pDC, const ListPageGeometry& g, size_t index, int32_t rin, int nameForm);
-    // The cells of a person row measured in the row font.
-    ListPersonCells MeasurePerson(CDC* pDC, int32_t rin, int nameForm, bool cvn);
+    // The cells of a person row measured in the row font. relatedWholes,
+    // when given, keeps the related persons' widths by record number: a
+    // related person it holds is not read again, and the row gets the
+    // width alone (relatedWhole, without the related text).
+    ListPersonCells MeasurePerson(CDC* pDC, HFONT row, int32_t rin, int nameForm, bool cvn,
+                                  std::unordered_map<int32_t, int>* relatedWholes = nullptr);
     // Plans the columns of the duplicates and sorted lists in g.cols from
-    // the individuals of the whole list, measured once a run on the first
-    // page drawn (on the same context), so that every page has its columns
-    // in the same places; keeps the rows of the range in g.people.
+    // the individuals of the whole list (HoldWholeList), so that every page
+    // has its columns in the same places; keeps the rows of the range in
+    // g.people.
     void PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId, ListPageGeometry& g);
+    // Measures the person rows of the whole list (the duplicates and sorted
+    // lists) into wants, as MeasureWholeList.
+    bool MeasurePersonList(CDC* pDC, HFONT row, int nameForm, CListColumnWants& wants, ICollectProgress* progress);
     // The seven column headings of the duplicates and sorted lists.
     std::vector<ListHeading> PersonHeadings(const ListPageGeometry& g, UINT relatedId) const;
 
@@ -430,6 +467,20 @@ private:
     // one line fits, keeps (5).
     bool PrepareCollection(CDC* pDC, int printableHeight);
     ListPageGeometry Geometry(CDC* pDC, CPrintInfo* pInfo);
+    // The whole list measured on the collection's context (a list that
+    // plans over it) under the run's host; false when it was cancelled.
+    bool MeasureAtCollection(CDC* pDC, int pages);
+    // What a context's measures are known by: its resolution and the
+    // widths of a few texts in the row font on it (and on its attribute
+    // context). Two contexts of one printer give the same.
+    std::vector<int> MeasureProbe(CDC* pDC, HFONT row);
+
+    // The whole list's wants as the collection measured them, and the
+    // probe of its context (m_bWholeMeasured false: not measured).
+    CListColumnWants m_wholeWants;
+    std::vector<int> m_wholeProbe;
+    bool m_bWholeMeasured = false;
+    DWORD m_lastService = 0;   // tick of the last look at the progress
 
     UINT m_titleId;
     bool m_fontFrame;
@@ -442,6 +493,8 @@ public:
 
 protected:
     int Collect() override;
+    UINT WholeListCaption() const override;
+    bool MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
@@ -454,6 +507,8 @@ public:
 
 protected:
     int Collect() override;
+    UINT WholeListCaption() const override;
+    bool MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
@@ -469,6 +524,8 @@ public:
 
 protected:
     int Collect() override;
+    UINT WholeListCaption() const override;
+    bool MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress) override;
     bool HasPage(int) override { return true; }
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
@@ -508,6 +565,8 @@ public:
 
 protected:
     int Collect() override;
+    UINT WholeListCaption() const override;
+    bool MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress) override;
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
@@ -523,6 +582,8 @@ public:
 
 protected:
     int Collect() override;
+    UINT WholeListCaption() const override;
+    bool MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
@@ -541,6 +602,8 @@ public:
 
 protected:
     int Collect() override;
+    UINT WholeListCaption() const override;
+    bool MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress) override;
     void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     std::vector<ListHeading> Headings(const ListPageGeometry& g) const override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;

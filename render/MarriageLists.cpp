@@ -11,6 +11,7 @@
 #include "db/model/Place.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/listcollect.h"
 #include "lang/ids/listreports.h"
 #include "reports/framework/ReportRun.h"
 #include "ui/DcTextWidth.h"
@@ -118,8 +119,16 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
     cols.Add(m.Rd, g.R, L'l', true);
     // A place shortens before a name is cut.
     cols.GiveWayFirst(kMarPlace);
-    const HFONT row = m_rowFont.Get();
     HoldHeadings(pDC, g, Headings(g));
+    HoldWholeList(pDC, g);
+    cols.Fit();
+    KeepListColumns(pDC, g);
+}
+
+UINT CMarriageListReport::WholeListCaption() const { return IDS_LSTC_MARRIAGES; }
+
+bool CMarriageListReport::MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress)
+{
     auto nameWidth = [&](int32_t rin) {
         CIndividual person;
         if (!LoadListIndividual(rin, person))
@@ -129,16 +138,18 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
     // Every row of the list, so that the columns stand where they stand on
     // every page.
     for (int32_t k = 0; k < m_records; ++k) {
+        if (!KeepGoing(progress))
+            return false;
         const int32_t mrin = ReadListRinRecord(Collected(), k);
         if (mrin <= 0)
             break;
-        cols.Hold(kMarNumber, TextWidthIn(pDC, row, Number(mrin)));
+        wants.Hold(kMarNumber, TextWidthIn(pDC, row, Number(mrin)));
         CMarriage marriage;
         if (!LoadListMarriage(mrin, marriage))
             continue;
         // A name keeps 0.15 inch from the column after it.
         if (marriage.m_nHusband)
-            cols.Hold(kMarHusband, nameWidth(marriage.m_nHusband) + 150);
+            wants.Hold(kMarHusband, nameWidth(marriage.m_nHusband) + 150);
         // The wife's name and the date right-aligned after it share their
         // two columns, as the rows fit the name.
         const CKyvEvent& event = marriage.GetMarriageEvent();
@@ -146,35 +157,34 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
         const bool year = event.GetDate().GetYear() != 0 && !event.GetDate().HasStatus();
         const int dateRoom = date.IsEmpty() ? 200 : TextWidthIn(pDC, row, date) + (year ? 50 : 400);
         if (!date.IsEmpty())
-            cols.Hold(kMarDate, dateRoom);
+            wants.Hold(kMarDate, dateRoom);
         if (marriage.m_nWife)
-            cols.HoldWithNext(kMarWife, nameWidth(marriage.m_nWife) + dateRoom);
+            wants.HoldWithNext(kMarWife, nameWidth(marriage.m_nWife) + dateRoom);
         // The status stands 0.005 inch into its column and keeps 0.06 inch
         // from the place.
         const CString status = StatusText(marriage);
         if (!status.IsEmpty())
-            cols.Hold(kMarStatus, 5 + TextWidthIn(pDC, row, status) + 60);
+            wants.Hold(kMarStatus, 5 + TextWidthIn(pDC, row, status) + 60);
         if (!marriage.m_nHusband && !marriage.m_nWife) {
             // The "*" stands 0.025 inch into its column and keeps 0.04 inch
             // from the name after it.
-            cols.Hold(kMarStar, 25 + TextWidthIn(pDC, row, L"*") + 40);
+            wants.Hold(kMarStar, 25 + TextWidthIn(pDC, row, L"*") + 40);
             // The first child's name (or the words for none) in the husband's column.
             int32_t child = 0;
             if (marriage.m_nChildCount != 0)   // -1: not known
                 K5_GetRelation(mrin, kRelChildren, 1, &child);
             CIndividual person;
             if (child > 0 && LoadListIndividual(child, person))
-                cols.Hold(kMarHusband, NameWidthIn(pDC, row, person, m_sort != 0 ? -1 : Settings().Options.m_nAppendVal));
+                wants.Hold(kMarHusband, NameWidthIn(pDC, row, person, m_sort != 0 ? -1 : Settings().Options.m_nAppendVal));
             else
-                cols.Hold(kMarHusband, TextWidthIn(pDC, row, Str(IDS_LSTR_NO_SPOUSES)));
+                wants.Hold(kMarHusband, TextWidthIn(pDC, row, Str(IDS_LSTR_NO_SPOUSES)));
         }
         if (!event.GetPlace().IsEmpty())
-            cols.Hold(kMarPlace, WholeWidthIn(pDC, row, [&](const ITextWidth* measure, int width) {
+            wants.Hold(kMarPlace, WholeWidthIn(pDC, row, [&](const ITextWidth* measure, int width) {
                           return FormatPlaceFitted(&event, 80, L",", measure, width);
                       }));
     }
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    return true;
 }
 
 std::vector<ListHeading> CMarriageListReport::Headings(const ListPageGeometry&) const
@@ -293,30 +303,35 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int, ListPageGeom
     cols.Add(R - 3300, R - 2200, L'r');
     cols.Add(R - 2200, R - 1100, L'r');
     cols.Add(R - 1100, R, L'r');
-    const HFONT row = m_rowFont.Get();
     HoldHeadings(pDC, g, Headings(g));
     // Every row of the list, so that the columns stand where they stand on
     // every page.
-    ListPageGeometry everyRow;
-    everyRow.N = INT32_MAX;
-    ForEachPerson(everyRow, ListPageRange{0, ListCollection(Collected()).records}, [&](const CIndividual& person) {
-        HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
+    HoldWholeList(pDC, g);
+    cols.Fit();
+    KeepListColumns(pDC, g);
+}
+
+UINT CIncompleteORVOrdinancesListReport::WholeListCaption() const { return IDS_LSTC_ORDINANCES; }
+
+bool CIncompleteORVOrdinancesListReport::MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants,
+                                                          ICollectProgress* progress)
+{
+    return ForEveryPerson(progress, [&](const CIndividual& person) {
+        HoldNumber(pDC, row, wants, person.GetRecordNumber(), &person);
         // The name and the birth year right-aligned after it share their
         // two columns, as the rows fit the name.
         const CString born = Year(DatedOf(person.GetBirth(), person.GetChristening()));
         const int bornRoom = born.IsEmpty() ? 200 : TextWidthIn(pDC, row, born) + 120;
         if (!born.IsEmpty())
-            cols.Hold(kOrdBorn, bornRoom);
-        cols.HoldWithNext(kOrdName, NameWidthIn(pDC, row, person, -1) + bornRoom);
-        cols.Hold(kOrdDied, TextWidthIn(pDC, row, Year(DatedOf(person.GetDeath(), person.GetBurial()))) + kCellGap);
+            wants.Hold(kOrdBorn, bornRoom);
+        wants.HoldWithNext(kOrdName, NameWidthIn(pDC, row, person, -1) + bornRoom);
+        wants.Hold(kOrdDied, TextWidthIn(pDC, row, Year(DatedOf(person.GetDeath(), person.GetBurial()))) + kCellGap);
         const CString dates[3] = {DateText(&person.GetBaptism()), DateText(&person.GetEndowment()),
                                   DateText(&person.GetSealingToParents())};
         for (int i = 0; i < 3; ++i)
             if (!dates[i].IsEmpty())
-                cols.Hold(kOrdBaptism + i, TextWidthIn(pDC, row, dates[i]) + kCellGap);
+                wants.Hold(kOrdBaptism + i, TextWidthIn(pDC, row, dates[i]) + kCellGap);
     });
-    cols.Fit();
-    KeepListColumns(pDC, g);
 }
 
 std::vector<ListHeading> CIncompleteORVOrdinancesListReport::Headings(const ListPageGeometry& g) const
@@ -387,8 +402,17 @@ void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int, ListPageGeomet
     cols.Add(Rs, R - 1450, L'r');
     cols.Add(R - 1400, R - 800, L'l');
     cols.Add(R - 800, R, L'r');
-    const HFONT row = m_rowFont.Get();
     HoldHeadings(pDC, g, Headings(g));
+    HoldWholeList(pDC, g);
+    cols.Fit();
+    KeepListColumns(pDC, g);
+}
+
+UINT CIncompleteORVSealingsListReport::WholeListCaption() const { return IDS_LSTC_SEALINGS; }
+
+bool CIncompleteORVSealingsListReport::MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants,
+                                                        ICollectProgress* progress)
+{
     auto nameWidth = [&](int32_t rin) {
         CIndividual person;
         if (!LoadListIndividual(rin, person))
@@ -399,25 +423,26 @@ void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int, ListPageGeomet
     // every page.
     const int32_t records = ListCollection(Collected()).records;
     for (int32_t k = 0; k < records; ++k) {
+        if (!KeepGoing(progress))
+            return false;
         const int32_t mrin = ReadListRinRecord(Collected(), k);
         if (mrin <= 0)
             break;
         // The number is right-aligned 0.02 inch left of its column's edge.
-        cols.Hold(kSeaNumber, TextWidthIn(pDC, row, Number(mrin)) + 20);
+        wants.Hold(kSeaNumber, TextWidthIn(pDC, row, Number(mrin)) + 20);
         CMarriage marriage;
         if (!LoadListMarriage(mrin, marriage))
             continue;
         // A name keeps 0.15 inch from the column after it.
         if (marriage.m_nHusband)
-            cols.Hold(kSeaHusband, nameWidth(marriage.m_nHusband) + 150);
+            wants.Hold(kSeaHusband, nameWidth(marriage.m_nHusband) + 150);
         if (marriage.m_nWife)
-            cols.Hold(kSeaWife, nameWidth(marriage.m_nWife) + 150);
-        cols.Hold(kSeaYear, TextWidthIn(pDC, row, Year(&marriage.GetMarriageEvent())) + 100);
-        cols.Hold(kSeaStatus, TextWidthIn(pDC, row, StatusText(marriage)));
-        cols.Hold(kSeaSealing, TextWidthIn(pDC, row, DateText(&marriage.GetSealingToSpouse())) + 100);
+            wants.Hold(kSeaWife, nameWidth(marriage.m_nWife) + 150);
+        wants.Hold(kSeaYear, TextWidthIn(pDC, row, Year(&marriage.GetMarriageEvent())) + 100);
+        wants.Hold(kSeaStatus, TextWidthIn(pDC, row, StatusText(marriage)));
+        wants.Hold(kSeaSealing, TextWidthIn(pDC, row, DateText(&marriage.GetSealingToSpouse())) + 100);
     }
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    return true;
 }
 
 std::vector<ListHeading> CIncompleteORVSealingsListReport::Headings(const ListPageGeometry&) const

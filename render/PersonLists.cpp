@@ -34,6 +34,14 @@ int CDuplicatesListReport::Collect()
                                  CollectHost());
 }
 
+UINT CDuplicatesListReport::WholeListCaption() const { return IDS_LSTC_DUPLICATES; }
+
+bool CDuplicatesListReport::MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants,
+                                             ICollectProgress* progress)
+{
+    return MeasurePersonList(pDC, row, 0, wants, progress);
+}
+
 void CDuplicatesListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
 {
     PlanPersonColumns(pDC, ListPageRecords(Collected(), page), 0, 0, g);
@@ -110,20 +118,23 @@ void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int, ListPageGeometry
     cols.Add(g.X1, R - 3000, L'l', true);
     cols.Add(R - 3000, R - 1500, L'r');
     cols.Add(R - 1500, R, L'r');
-    const HFONT row = m_rowFont.Get();
     HoldHeadings(pDC, g, Headings(g));
-    // Every row of the list, so that the columns stand where they stand on
-    // every page.
-    ListPageGeometry everyRow;
-    everyRow.N = INT32_MAX;
-    ForEachPerson(everyRow, ListPageRange{0, ListCollection(Collected()).records}, [&](const CIndividual& person) {
-        HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
-        cols.Hold(kUnlName, NameWidthIn(pDC, row, person, -1) - 100);
-        cols.Hold(kUnlBorn, TextWidthIn(pDC, row, BirthText(person)) + 100);
-        cols.Hold(kUnlDied, TextWidthIn(pDC, row, DeathText(person)) + 100);
-    });
+    HoldWholeList(pDC, g);
     cols.Fit();
     KeepListColumns(pDC, g);
+}
+
+UINT CUnlinkedIndividualsListReport::WholeListCaption() const { return IDS_LSTC_UNLINKED; }
+
+bool CUnlinkedIndividualsListReport::MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants,
+                                                      ICollectProgress* progress)
+{
+    return ForEveryPerson(progress, [&](const CIndividual& person) {
+        HoldNumber(pDC, row, wants, person.GetRecordNumber(), &person);
+        wants.Hold(kUnlName, NameWidthIn(pDC, row, person, -1) - 100);
+        wants.Hold(kUnlBorn, TextWidthIn(pDC, row, BirthText(person)) + 100);
+        wants.Hold(kUnlDied, TextWidthIn(pDC, row, DeathText(person)) + 100);
+    });
 }
 
 std::vector<ListHeading> CUnlinkedIndividualsListReport::Headings(const ListPageGeometry& g) const
@@ -189,6 +200,16 @@ CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
     CString title;
     title.FormatMessage(IDS_LSTR_EOL_OF, DisplayName(pDC, m_subject, g.R - g.L).GetString());
     return title;
+}
+
+UINT CSortedListReport::WholeListCaption() const
+{
+    return m_mode == 102 ? IDS_LSTC_SORTED : m_mode == 103 ? IDS_LSTC_ALPHA : IDS_LSTC_END_OF_LINE;
+}
+
+bool CSortedListReport::MeasureWholeList(CDC* pDC, HFONT row, CListColumnWants& wants, ICollectProgress* progress)
+{
+    return MeasurePersonList(pDC, row, m_mode == 102 ? 1 : 0, wants, progress);
 }
 
 void CSortedListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)

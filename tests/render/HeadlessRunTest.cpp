@@ -176,6 +176,14 @@ LONG AddListRecords(CollectFamily& f)
     return source;
 }
 
+// The lists whose columns are planned over every row of the list, which
+// they measure as the last step of their collection.
+static bool PlansOverWholeList(ReportClassKey key)
+{
+    return key == kReportSortedList || key == kReportMarriageList || key == kReportUnlinkedList ||
+           key == kReportDuplicatesList || key == kReportIncompleteOrdinances || key == kReportIncompleteSealings;
+}
+
 TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
 {
     if (!HasPrinter())
@@ -254,8 +262,12 @@ TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
         }
         EXPECT_GT(alone.pages, 0);
         // The pedigree chart without continuations and the family ordinance
-        // summary collect without a worker; the others once, with the host.
-        EXPECT_EQ(host.runs, c.key == kReportPedigreeChart || c.key == kReportFamilyOrdinanceSummary ? 0 : 1)
+        // summary collect without a worker; the lists whose columns stand in
+        // the same places on every page measure their rows in a second run;
+        // the others collect once, with the host.
+        EXPECT_EQ(host.runs, c.key == kReportPedigreeChart || c.key == kReportFamilyOrdinanceSummary ? 0
+                             : PlansOverWholeList(c.key)                                          ? 2
+                                                                                                  : 1)
             << "the collection ran with the run's host";
         EXPECT_EQ(host.messages, std::vector<std::wstring>()) << "no message";
         EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
@@ -695,6 +707,95 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// A host without a window whose user presses Cancel as its second run
+// begins: a list's measuring of its rows, after its records were collected.
+class CCancelSecondRunHost : public CHeadlessCollectHost {
+public:
+    bool Run(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable) override
+    {
+        if (runs != 1)
+            return CHeadlessCollectHost::Run(worker, captionId, counterStart, cancellable);
+        ++runs;
+        cancellableRun = cancellable;
+        Pressed progress;
+        const bool complete = worker.Start(&progress);
+        looks = progress.looks;
+        return complete && !progress.Cancelled();
+    }
+    bool cancellableRun = false;   // the second run offered Cancel
+    int looks = 0;                 // how often its work asked whether to stop
+
+private:
+    class Pressed : public ICollectProgress {
+    public:
+        void SetCounter(int) override {}
+        void SetTexts(const std::wstring&, const std::wstring&) override {}
+        bool Service() override { return false; }
+        bool RequestContinue() override { return false; }
+        void Finish(int, int) override {}
+        int Message(UINT, UINT, UINT) override { return IDOK; }
+        bool Cancelled() const override
+        {
+            ++looks;
+            return true;
+        }
+        mutable int looks = 0;
+    };
+};
+
+} // namespace
+
+// A list cancelled while it measures its rows for its columns (after its
+// records were collected) is a cancelled run: nothing is written and its
+// collection is freed, for every list that measures so.
+TEST(HeadlessRun, AListCancelledWhileItMeasuresItsRowsWritesNothing)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    AddListRecords(f);
+    const int32_t people = K5_GetMaxRIN(kKindIndividual);
+    const int32_t marriages = K5_GetMaxRIN(kKindMarriage);
+    const struct Case {
+        const char* list;
+        ReportClassKey key;
+        int mode;
+        int32_t start, end;
+    } cases[] = {
+        {"list by record number", kReportSortedList, 102, 1, people},
+        {"list by name", kReportSortedList, 103, 0, 0},
+        {"end-of-line list", kReportSortedList, 106, 0, 0},
+        {"marriage list", kReportMarriageList, 0, 1, marriages},
+        {"unlinked list", kReportUnlinkedList, 0, 0, 0},
+        {"duplicates list", kReportDuplicatesList, 0, 0, 0},
+        {"incomplete ordinances", kReportIncompleteOrdinances, 0, 0, 0},
+        {"incomplete sealings", kReportIncompleteSealings, 0, 1, marriages},
+    };
+    const std::wstring path = f.dir.File(L"cancelled.rtf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        ASSERT_TRUE(PlansOverWholeList(c.key));
+        DispatchPlan plan;
+        plan.key = c.key;
+        plan.objectMode = c.mode;
+        ReportRunParams run;
+        run.startRIN = c.start;
+        run.endRIN = c.end;
+        CCancelSecondRunHost host;
+        const Written w = WriteReport(plan, run, host, path);
+        EXPECT_EQ(host.runs, 2) << "the records collected, then the rows measured";
+        EXPECT_TRUE(host.cancellableRun) << "the measuring offers Cancel";
+        EXPECT_GT(host.looks, 0) << "the measuring looked for Cancel";
+        EXPECT_EQ(w.pages, 0) << "a cancelled run prints nothing";
+        EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "no file written";
+        EXPECT_FALSE(w.held) << "the cancelled run's collection is freed";
+        EXPECT_EQ(host.messages, std::vector<std::wstring>()) << "no message";
+    }
+}
 
 // A report that asks puts its question to the run's host: the ancestry
 // wall chart of a line of five forefathers, one generation a sheet, asks

@@ -129,7 +129,9 @@ TEST(RunSettings, ASettingWrittenDuringARunWaitsForTheNextRun)
         ASSERT_FALSE(before.empty());
         CWritingHost writing(write);
         const std::string during = WrittenRtf(plan, run, writing, path);
-        EXPECT_EQ(writing.runs, 1) << "the setting was written while the run collected";
+        // A list whose columns stand in the same places on every page
+        // measures its rows in a second run after collecting its records.
+        EXPECT_EQ(writing.runs, c.key == kReportSortedList ? 2 : 1) << "the setting was written while the run collected";
         EXPECT_TRUE(during == before) << "the run followed a setting written after it started";
         const std::string after = WrittenRtf(plan, run, quiet, path);
         EXPECT_FALSE(after.empty());
