@@ -752,34 +752,9 @@ void CReport::AddRtfPageBreak(bool pageBreak)
     m_pageDrawing.RemoveAllChildren();
     JoinLineSegments(drawing);
     const std::vector<PageFill> fills = FilledRectangles(drawing);
-    // The page's lines go out after its texts: a word processor stacks a
-    // positioned text's frame over the shapes written before it, and a
-    // chart's rule under a name vanished behind the name's frame. The
-    // filled and framed shapes stay before the texts, behind them, and so
-    // does a line that a filled shape drawn after it covers in part, as on
-    // paper.
-    std::vector<CRTFObject*> lines;
-    for (size_t i = 0; i < drawing.size(); ++i) {
-        const auto* line = dynamic_cast<const CRTFLine*>(drawing[i]);
-        bool covered = false;
-        for (size_t j = i + 1; line && !covered && j < drawing.size(); ++j) {
-            const auto* r = dynamic_cast<const CRTFRectangle*>(drawing[j]);
-            covered = r && r->m_bFilled && std::max(line->m_x1, line->m_x2) >= std::min(r->m_left, r->m_right) &&
-                      std::min(line->m_x1, line->m_x2) <= std::max(r->m_left, r->m_right) &&
-                      std::max(line->m_y1, line->m_y2) >= std::min(r->m_top, r->m_bottom) &&
-                      std::min(line->m_y1, line->m_y2) <= std::max(r->m_top, r->m_bottom);
-        }
-        if (line && !covered)
-            lines.push_back(drawing[i]);
-        else
-            m_pageDrawing.AddChild(drawing[i]);
-    }
+    for (CRTFObject* o : drawing)
+        m_pageDrawing.AddChild(o);
     for (CRTFDocument* page : {&m_pageDrawing, &m_pageText, &m_pagePictures}) {
-        if (page == &m_pagePictures) {
-            for (CRTFObject* o : lines)
-                out->AddChild(o);
-            positioned = positioned || !lines.empty();
-        }
         for (CRTFObject* o = page->GetFirstChild(); o; o = page->GetNextChild()) {
             if (page == &m_pageText)
                 ShadeRunOnFills(o, fills, *out);

@@ -586,14 +586,6 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     EXPECT_GT(whole, 0);
     EXPECT_GT(fitted, 0);
     EXPECT_LT(fitted, whole) << "the name of box 8 is written at the size its box holds";
-    // The page's rules come after its texts: a word processor stacks a
-    // positioned text's frame over the shapes written before it, which hid
-    // the rule under each name. Every line of page 1 follows its names.
-    const size_t lastName = bytes.rfind("\\posx", bytes.find("\\page"));
-    const size_t firstLine = bytes.find("{\\sp{\\sn shapeType}{\\sv 20}}");
-    ASSERT_NE(lastName, std::string::npos);
-    ASSERT_NE(firstLine, std::string::npos);
-    EXPECT_GT(firstLine, lastName) << "a line of page 1 is written before the page's last text";
     // Narrow columns are told once per run; nothing else.
     for (const auto& box : f.boxes.Boxes())
         if (box.text != LoadStringText(IDS_PED_NARROW_BOXES))
