@@ -489,18 +489,21 @@ std::vector<int> CListReport::MeasureProbe(CDC* pDC, HFONT row)
     return probe;
 }
 
-void CListReport::HoldWholeList(CDC* pDC, ListPageGeometry& g)
+void CListReport::FitWholeList(CDC* pDC, ListPageGeometry& g, const std::vector<ListHeading>& headings)
 {
+    HoldHeadings(pDC, g, headings);
     const HFONT row = m_rowFont.Get();
     if (m_bWholeMeasured && MeasureProbe(pDC, row) == m_wholeProbe) {
         m_wholeWants.HoldIn(g.cols);
-        return;
+    } else {
+        // A page on another printer than the collection's measures the list
+        // again on its own context.
+        CListColumnWants wants;
+        MeasureWholeList(pDC, row, wants, nullptr);
+        wants.HoldIn(g.cols);
     }
-    // A page on another printer than the collection's measures the list
-    // again on its own context.
-    CListColumnWants wants;
-    MeasureWholeList(pDC, row, wants, nullptr);
-    wants.HoldIn(g.cols);
+    g.cols.Fit();
+    KeepListColumns(pDC, g);
 }
 
 bool CListReport::KeepGoing(ICollectProgress* progress)
@@ -982,10 +985,7 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     cols.Add(Rc, R - 2100, L'r');
     cols.Add(R - 2030, R - 1875, L'l');
     cols.Add(R - 1875, R, L'l', true);
-    HoldHeadings(pDC, g, PersonHeadings(g, relatedId));
-    HoldWholeList(pDC, g);
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    FitWholeList(pDC, g, PersonHeadings(g, relatedId));
 }
 
 bool CListReport::MeasurePersonList(CDC* pDC, HFONT row, int nameForm, CListColumnWants& wants,

@@ -377,10 +377,12 @@ protected:
     {
         return true;
     }
-    // The plan holds what the whole list's rows want: as measured at the
-    // collection when the page's context measures as the collection's did
-    // (the same printer), else measured again on the page's context.
-    void HoldWholeList(CDC* pDC, ListPageGeometry& g);
+    // Ends the plan of a list's columns over the whole list: the headings
+    // held, then what the whole list's rows want (as measured at the
+    // collection when the page's context measures as the collection's did,
+    // the same printer, else measured again on the page's context), the
+    // plan fitted and kept for the pages after (KeepListColumns).
+    void FitWholeList(CDC* pDC, ListPageGeometry& g, const std::vector<ListHeading>& headings);
     // Services the progress now and then; false once the run is cancelled.
     bool KeepGoing(ICollectProgress* progress);
 
@@ -418,7 +420,7 @@ protected:
     ListPersonCells MeasurePerson(CDC* pDC, HFONT row, int32_t rin, int nameForm, bool cvn,
                                   std::unordered_map<int32_t, int>* relatedWholes = nullptr);
     // Plans the columns of the duplicates and sorted lists in g.cols from
-    // the individuals of the whole list (HoldWholeList), so that every page
+    // the individuals of the whole list (FitWholeList), so that every page
     // has its columns in the same places; keeps the rows of the range in
     // g.people.
     void PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId, ListPageGeometry& g);

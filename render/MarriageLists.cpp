@@ -119,10 +119,7 @@ void CMarriageListReport::PlanColumns(CDC* pDC, int, ListPageGeometry& g)
     cols.Add(m.Rd, g.R, L'l', true);
     // A place shortens before a name is cut.
     cols.GiveWayFirst(kMarPlace);
-    HoldHeadings(pDC, g, Headings(g));
-    HoldWholeList(pDC, g);
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    FitWholeList(pDC, g, Headings(g));
 }
 
 UINT CMarriageListReport::WholeListCaption() const { return IDS_LSTC_MARRIAGES; }
@@ -303,12 +300,9 @@ void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int, ListPageGeom
     cols.Add(R - 3300, R - 2200, L'r');
     cols.Add(R - 2200, R - 1100, L'r');
     cols.Add(R - 1100, R, L'r');
-    HoldHeadings(pDC, g, Headings(g));
     // Every row of the list, so that the columns stand where they stand on
     // every page.
-    HoldWholeList(pDC, g);
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    FitWholeList(pDC, g, Headings(g));
 }
 
 UINT CIncompleteORVOrdinancesListReport::WholeListCaption() const { return IDS_LSTC_ORDINANCES; }
@@ -402,10 +396,7 @@ void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int, ListPageGeomet
     cols.Add(Rs, R - 1450, L'r');
     cols.Add(R - 1400, R - 800, L'l');
     cols.Add(R - 800, R, L'r');
-    HoldHeadings(pDC, g, Headings(g));
-    HoldWholeList(pDC, g);
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    FitWholeList(pDC, g, Headings(g));
 }
 
 UINT CIncompleteORVSealingsListReport::WholeListCaption() const { return IDS_LSTC_SEALINGS; }

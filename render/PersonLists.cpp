@@ -118,10 +118,7 @@ void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int, ListPageGeometry
     cols.Add(g.X1, R - 3000, L'l', true);
     cols.Add(R - 3000, R - 1500, L'r');
     cols.Add(R - 1500, R, L'r');
-    HoldHeadings(pDC, g, Headings(g));
-    HoldWholeList(pDC, g);
-    cols.Fit();
-    KeepListColumns(pDC, g);
+    FitWholeList(pDC, g, Headings(g));
 }
 
 UINT CUnlinkedIndividualsListReport::WholeListCaption() const { return IDS_LSTC_UNLINKED; }
